@@ -1,0 +1,54 @@
+# Larkspan: `make run` starts the app, `make test` runs every test. Both install what is missing.
+SHELL := /bin/bash
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+# Debian 12 packages the project builds, tests and runs with.
+PACKAGES := cmake make g++ pkg-config \
+	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
+	fonts-wine fonts-dejavu-core xvfb xauth
+
+# Chromium refuses to start as root with its sandbox on.
+ifeq ($(shell id -u),0)
+WEBENGINE_ENV := QTWEBENGINE_DISABLE_SANDBOX=1
+endif
+
+SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
+
+.PHONY: all deps build test bench run screenshot clean format
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR)
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && $(WEBENGINE_ENV) QT_QPA_PLATFORM=offscreen \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	$(WEBENGINE_ENV) $(BUILD_DIR)/bench/run-benchmarks
+
+run: build
+	@if [ "$$(id -u)" = 0 ]; then echo "Running as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set for the preview."; fi
+	$(WEBENGINE_ENV) $(BUILD_DIR)/larkspan
+
+clean:
+	rm -rf $(BUILD_DIR)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "generator/generated_code.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace larkspan {
+
+// A file that could not be written. what() reads: Cannot create file "<path>". <reason>
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(std::string path, std::string reason);
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    std::string reason_;
+};
+
+// The folder holding the running executable, with its final separator.
+// Found from the executable's own location, never from the working directory.
+std::string ExecutableDirectory();
+
+// ExecutableDirectory() + "temp.html".
+std::string PreviewFilePath();
+
+// Writes bytes as the whole content of path, or nothing at all: a temporary file in the
+// same folder is renamed over the target. Throws FileWriteError.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Writes LinesToText(page) to PreviewFilePath() and returns that path. Throws FileWriteError.
+std::string WritePreviewFile(const Lines& page);
+
+} // namespace larkspan

@@ -1,0 +1,70 @@
+#include "model/menu_item_list.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace larkspan {
+
+MenuItemList::MenuItemList() : items_{MenuItem{"Home", "/"}} {}
+
+MenuItemList::MenuItemList(std::vector<MenuItem> items) : items_(std::move(items)) {}
+
+int MenuItemList::Count() const { return static_cast<int>(items_.size()); }
+
+const MenuItem& MenuItemList::ItemAt(int p) const {
+    if (p < 0 || p >= Count()) {
+        throw std::out_of_range("menu item position out of range");
+    }
+    return items_[static_cast<std::size_t>(p)];
+}
+
+void MenuItemList::Append(MenuItem item) { items_.push_back(std::move(item)); }
+
+void MenuItemList::ReplaceAt(int p, MenuItem item) {
+    if (p >= 0 && p < Count()) {
+        items_[static_cast<std::size_t>(p)] = std::move(item);
+    }
+}
+
+void MenuItemList::RemoveAt(int p) {
+    if (p >= 0 && p < Count()) {
+        items_.erase(items_.begin() + p);
+        current_ = -1;
+    }
+}
+
+void MenuItemList::MoveUp(int p) {
+    if (p > 0 && p < Count()) {
+        std::swap(items_[static_cast<std::size_t>(p)], items_[static_cast<std::size_t>(p - 1)]);
+        current_ = p - 1;
+    }
+}
+
+void MenuItemList::MoveDown(int p) {
+    if (p >= 0 && p < Count() - 1) {
+        std::swap(items_[static_cast<std::size_t>(p)], items_[static_cast<std::size_t>(p + 1)]);
+        current_ = p + 1;
+    }
+}
+
+void MenuItemList::setCurrentIndex(int index) {
+    if (index >= -1 && index < Count()) {
+        current_ = index;
+    }
+}
+
+bool IsSelectedItem(SelectedItemIndex selectedItem, int p, int count) {
+    return selectedItem > 0 && selectedItem <= count && selectedItem == p + 1;
+}
+
+std::vector<std::string> SelectedItemChoices(const MenuItemList& list) {
+    std::vector<std::string> choices;
+    choices.reserve(static_cast<std::size_t>(list.Count()) + 1);
+    choices.emplace_back("[none]");
+    for (const MenuItem& item : list.items()) {
+        choices.push_back(item.caption);
+    }
+    return choices;
+}
+
+} // namespace larkspan

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace larkspan {
+
+// One menu entry. Both texts are held exactly as typed: never trimmed, checked or escaped.
+struct MenuItem {
+    std::string caption;
+    std::string link;
+
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
+
+// Names at most one item, counting from 1; 0 (or anything outside 1..Count) names none.
+using SelectedItemIndex = std::int32_t;
+
+// The ordered item list and its current item. Positions count from 0; currentIndex is -1
+// when no item is current. Operations with a position out of bounds change nothing.
+class MenuItemList {
+public:
+    // The start list: one item, "Home" linking to "/", and no current item.
+    MenuItemList();
+    explicit MenuItemList(std::vector<MenuItem> items);
+
+    int Count() const;
+    // Precondition 0 <= p < Count(); throws std::out_of_range otherwise.
+    const MenuItem& ItemAt(int p) const;
+
+    void Append(MenuItem item);
+    void ReplaceAt(int p, MenuItem item);
+    void RemoveAt(int p);
+    void MoveUp(int p);
+    void MoveDown(int p);
+
+    int currentIndex() const { return current_; }
+    // A value outside -1..Count()-1 is ignored.
+    void setCurrentIndex(int index);
+
+    const std::vector<MenuItem>& items() const { return items_; }
+
+private:
+    std::vector<MenuItem> items_;
+    int current_ = -1;
+};
+
+// True when the item at 0-based position p of a list of count items is the one that
+// selectedItem names.
+bool IsSelectedItem(SelectedItemIndex selectedItem, int p, int count);
+
+// "[none]" followed by every caption in list order: Count() + 1 entries.
+std::vector<std::string> SelectedItemChoices(const MenuItemList& list);
+
+} // namespace larkspan
