@@ -41,11 +41,14 @@ test: build
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
-	$(WEBENGINE_ENV) $(BUILD_DIR)/bench/run-benchmarks
+	@for b in $(BUILD_DIR)/bench/larkspan-bench-*; do \
+		[ -x "$$b" ] || continue; echo "== $$(basename $$b)"; \
+		$(WEBENGINE_ENV) "$$b" || exit 1; \
+	done
 
+# The app itself turns the preview's sandbox off when it runs as root, and says so.
 run: build
-	@if [ "$$(id -u)" = 0 ]; then echo "Running as root: QTWEBENGINE_DISABLE_SANDBOX=1 is set for the preview."; fi
-	$(WEBENGINE_ENV) $(BUILD_DIR)/larkspan
+	$(BUILD_DIR)/larkspan
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -79,6 +79,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Panel2->setFixedHeight(45);
     column->addWidget(Panel2);
 
+    buildPages();
+
     setCentralWidget(central);
     resize(623, 591);
 

@@ -44,5 +44,9 @@ public:
     QFrame* Panel2 = nullptr;
 
 private:
+    // Builds the settings pages (TabSheet4, TabSheet9, TabSheet11) and the code pages
+    // (TabSheet6, TabSheet7) into their empty tab pages; defined in tform1_pages.cpp.
+    void buildPages();
+
     larkspan::MenuItemList items_;
 };

@@ -1,0 +1,3 @@
+#include "ui/tform1.h"
+
+void TForm1::buildPages() {}
