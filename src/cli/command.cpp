@@ -1,0 +1,129 @@
+#include "cli/command.h"
+
+#include "cli/project.h"
+#include "generator/page_file.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace larkspan::cli {
+
+namespace {
+
+constexpr const char* kProgram = "larkspan-gen";
+
+constexpr const char* kFooter =
+    R"(Templates: horizontal (a bar of links), vertical (a column of links),
+combobox (a drop-down list that follows the chosen link).
+
+Project file (UTF-8 JSON; every key optional):
+  {"items": [{"caption": "Home", "link": "/"}, ...],
+   "horizontal": {FIELD: VALUE, ...}, "vertical": {...}, "combobox": {...}}
+  Each item needs exactly "caption" and "link", both strings. Field values are strings,
+  selectedItem a JSON integer. Sections of all three templates are checked, whichever
+  template is generated. Without --project the items are one item "Home" linking to "/"
+  and every field has its default (see --list-fields).
+
+--set FIELD=VALUE overrides a field of the chosen template after the project is read; it
+  splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = none) takes
+  an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
+  no point or exponent.
+
+Texts go into the code verbatim; none may hold a line break (CR or LF) or NUL.
+The output is the chosen part's lines, each ended by CR LF, bytes unchanged.
+--output writes the file whole or not at all ("-" is a file name there).
+
+Exit status: 0 success; 1 a file or stream could not be read or written;
+2 bad usage or bad input (template, part, field, value, item or JSON).)";
+
+void Report(const std::string& message) {
+    const std::string line = std::string(kProgram) + ": " + OneLine(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void WriteStandardOutput(const std::string& text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        throw CliError(ExitStatus::kIoFailure, "cannot write to standard output");
+    }
+}
+
+} // namespace
+
+int RunCommand(int argc, const char* const* argv) {
+    CLI::App app{"Writes the head code, the body code or the whole XHTML page of a navigation "
+                 "menu.",
+                 kProgram};
+    app.footer(kFooter);
+
+    std::string templateName;
+    std::string projectPath;
+    std::vector<std::string> assignments;
+    std::string partName = "page";
+    std::string outputPath;
+    bool listFields = false;
+
+    app.add_option("TEMPLATE", templateName, "horizontal, vertical or combobox")->required();
+    auto* project = app.add_option("--project", projectPath,
+                                   "read items and fields from this JSON file, \"-\" for "
+                                   "standard input")
+                        ->type_name("FILE");
+    auto* set = app.add_option("--set", assignments, "set one field of the template (repeatable)")
+                    ->type_name("FIELD=VALUE")
+                    ->allow_extra_args(false);
+    auto* part = app.add_option("--part", partName, "the text to write (default page)")
+                     ->type_name("head|body|page");
+    auto* output =
+        app.add_option("--output", outputPath, "write to this file instead of standard output")
+            ->type_name("FILE");
+    app.add_flag("--list-fields", listFields,
+                 "print FIELD=DEFAULT for each field of the template, and nothing else")
+        ->excludes(project)
+        ->excludes(set)
+        ->excludes(part)
+        ->excludes(output);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) { // --help
+            return app.exit(error);
+        }
+        Report(std::string(error.what()) + " (see --help)");
+        return static_cast<int>(ExitStatus::kBadInput);
+    }
+
+    try {
+        const Template which = ParseTemplate(templateName);
+        const Part chosenPart = ParsePart(partName);
+        if (listFields) {
+            WriteStandardOutput(ListFields(which));
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
+        Project data = project->count() == 0 ? Project{} : LoadProject(projectPath);
+        for (const auto& assignment : assignments) {
+            ApplySetting(data, which, assignment);
+        }
+        const std::string text = LinesToText(GeneratePart(data, which, chosenPart));
+        if (output->count() > 0) {
+            WriteFileAtomically(outputPath, text);
+        } else {
+            WriteStandardOutput(text);
+        }
+        return static_cast<int>(ExitStatus::kSuccess);
+    } catch (const CliError& error) {
+        Report(error.what());
+        return static_cast<int>(error.status());
+    } catch (const FileWriteError& error) {
+        Report(error.what());
+        return static_cast<int>(ExitStatus::kIoFailure);
+    } catch (const std::exception& error) {
+        Report(error.what());
+        return static_cast<int>(ExitStatus::kIoFailure);
+    }
+}
+
+} // namespace larkspan::cli
