@@ -4,12 +4,17 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QWebEngineView;
+class TForm2;
 
 // The main window. Controls carry their names as objectName so they can be found with findChild.
 class TForm1 : public QMainWindow {
@@ -22,8 +27,23 @@ public:
     larkspan::MenuItemList& menuItems() { return items_; }
     const larkspan::MenuItemList& menuItems() const { return items_; }
 
+    // Main menu. File1 holds the five navigation entries, N1 and Exit1; Help1 holds
+    // HelpOnline1 and About1. None has a keyboard short-cut.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* MenuItems1 = nullptr;    // "Menu Items"
+    QAction* MenuSettings1 = nullptr; // "Horizontal Menu"
+    QAction* VerticalMenu1 = nullptr; // "Vertical Menu"
+    QAction* ComboBoxMenu1 = nullptr; // "Combo-Box Menu"
+    QAction* MenuCode1 = nullptr;     // "Menu Code"
+    QAction* N1 = nullptr;            // separator
+    QAction* Exit1 = nullptr;         // "E&xit"
+    QAction* HelpOnline1 = nullptr;   // "Help (Online)"
+    QAction* About1 = nullptr;        // "About"
+
     // Frame and tabs.
-    QFrame* Panel1 = nullptr;
+    QLabel* Panel1 = nullptr; // the banner "Larkspan  "
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;  // "Menu Items"
     QWidget* TabSheet2 = nullptr;  // "Horizontal Menu", holds PageControl2
@@ -41,12 +61,84 @@ public:
     QWidget* TabSheet7 = nullptr; // "XHTML File:"
     QGroupBox* GroupBox1 = nullptr;
     QWebEngineView* WebBrowser1 = nullptr;
+
+    // Bottom bar.
     QFrame* Panel2 = nullptr;
+    QPushButton* BitBtn22 = nullptr; // "Help (online)"
+    QPushButton* BitBtn21 = nullptr; // "About"
+    QLabel* Label12 = nullptr;       // home page link
+    QPushButton* BitBtn20 = nullptr; // "Close"
+
+    // The two "More to Come..." pages.
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QPushButton* BitBtn19 = nullptr;
+    QLabel* Label22 = nullptr;
+    QLabel* Label23 = nullptr;
+    QPushButton* BitBtn30 = nullptr;
+
+    // The "Menu Items" page.
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "&New"
+    QPushButton* BitBtn4 = nullptr; // "Up"
+    QPushButton* BitBtn3 = nullptr; // "Dn"
+    QPushButton* BitBtn5 = nullptr; // "&Edit"
+    QPushButton* BitBtn2 = nullptr; // "&Delete"
+
+    // The item dialog, created hidden right after the window's own controls.
+    TForm2* ItemDialog = nullptr;
+
+    // clang-format off
+    // --- Settings pages, code pages, rebuilds and colour picking (tform1_pages.cpp, tform1_rebuild.cpp) ---
+    // ---
+    // clang-format on
+
+public slots:
+    // Frame.
+    void BitBtn19Click(); // opens the home page
+    void BitBtn20Click(); // closes the window, which ends the program
+    void BitBtn21Click(); // the About box
+    void BitBtn22Click(); // opens the online help
+
+    // Item list page.
+    void ListBox1Click();
+    void BitBtn1Click(); // New
+    void BitBtn5Click(); // Edit
+    void BitBtn2Click(); // Delete
+    void BitBtn3Click(); // Dn
+    void BitBtn4Click(); // Up
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TForm2;
+
+    void FormCreate();
+    void FormShow();
+
     // Builds the settings pages (TabSheet4, TabSheet9, TabSheet11) and the code pages
     // (TabSheet6, TabSheet7) into their empty tab pages; defined in tform1_pages.cpp.
     void buildPages();
 
+    // Frame pieces, tform1.cpp.
+    void buildMainMenu();
+    void buildBottomBar(QWidget* parent);
+    void buildMoreToComePage(QWidget* page, const char* firstLabel, const char* secondLabel,
+                             const char* button, QLabel*& first, QLabel*& second,
+                             QPushButton*& home);
+
+    // Item list page, tform1_items.cpp.
+    void buildItemsPage();
+    // Rewrites every row of ListBox1 from items_ and highlights the current item's row.
+    void refreshListBox();
+    // Highlights the current item's row, or no row.
+    void showCurrentRow();
+    void onListRowChanged(int row);
+
     larkspan::MenuItemList items_;
+    bool firstShowPending = false;
+    bool centred_ = false;
+    bool syncingList_ = false;
 };
