@@ -101,3 +101,15 @@ inline void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10
 }
 
 } // namespace larkspan::test
+
+// main() for a window or preview test: the preview needs OpenGL contexts shared before the
+// application object exists, which QTEST_MAIN cannot arrange.
+#define LARKSPAN_UI_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char** argv) {                                                              \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
