@@ -20,11 +20,16 @@ enum class ExitStatus : int {
     kBadInput = 2,  // bad usage, bad arguments or a bad project
 };
 
-// A failure reported to the user as one line on standard error.
+// The message with every control character and every byte that is not well-formed UTF-8
+// written as an escape (\n, \xFF), so that it prints as one line of text.
+std::string OneLine(std::string_view message);
+
+// A failure reported to the user as one line on standard error. The message is kept as
+// OneLine(message), so a NUL or a line break from the user's input cannot cut or split it.
 class CliError : public std::runtime_error {
 public:
-    CliError(ExitStatus status, const std::string& message)
-        : std::runtime_error(message), status_(status) {}
+    CliError(ExitStatus status, std::string_view message)
+        : std::runtime_error(OneLine(message)), status_(status) {}
     ExitStatus status() const { return status_; }
 
 private:
@@ -70,8 +75,5 @@ std::string ListFields(Template which);
 
 // The line list that --part names, generated from the project with the template.
 Lines GeneratePart(const Project& project, Template which, Part part);
-
-// The message with every control character written as an escape, so that it fits on one line.
-std::string OneLine(std::string_view message);
 
 } // namespace larkspan::cli

@@ -1,0 +1,501 @@
+// Runs the built larkspan-gen as a separate process and checks what it writes and returns.
+
+#include "generator/generated_code.h"
+#include "generator/menu_generators.h"
+#include "generator/menu_settings.h"
+#include "model/menu_item_list.h"
+#include "run_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace larkspan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CommandResult;
+
+const std::string kGen = LARKSPAN_GEN_PATH;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A fresh folder per test, removed afterwards.
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-gen-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path WriteProject(const std::string& json, const std::string& name = "project.json") {
+        WriteFile(dir_ / name, json);
+        return dir_ / name;
+    }
+
+    fs::path dir_;
+};
+
+// A project that uses every kind of value: markup and quotes in captions, an empty link,
+// a non-ASCII caption, a tab, a field set to the empty text and a selected item.
+const char* const kRichProject = R"({
+  "items": [
+    {"caption": "Home", "link": "/"},
+    {"caption": "<b>News</b> & \"more\"", "link": "news.html?a=1&b=2"},
+    {"caption": "Caf\u00e9\tbar", "link": ""}
+  ],
+  "horizontal": {"className": "top nav", "backgroundColor": "navy", "fontSize": "",
+                 "selectedItem": 2},
+  "vertical": {"width": "15em", "padding": "0", "borderLeftWidth": "4px"},
+  "combobox": {"textColor": "#123456", "selectedItem": 3}
+})";
+
+MenuItemList RichItems() {
+    return MenuItemList(
+        {{"Home", "/"}, {"<b>News</b> & \"more\"", "news.html?a=1&b=2"}, {"Caf\xC3\xA9\tbar", ""}});
+}
+
+HorizontalMenuSettings RichHorizontal() {
+    HorizontalMenuSettings settings;
+    settings.className = "top nav";
+    settings.backgroundColor = "navy";
+    settings.fontSize = "";
+    settings.selectedItem = 2;
+    return settings;
+}
+
+VerticalMenuSettings RichVertical() {
+    VerticalMenuSettings settings;
+    settings.width = "15em";
+    settings.padding = "0";
+    settings.borderLeftWidth = "4px";
+    return settings;
+}
+
+ComboBoxMenuSettings RichComboBox() {
+    ComboBoxMenuSettings settings;
+    settings.textColor = "#123456";
+    settings.selectedItem = 3;
+    return settings;
+}
+
+TEST_F(CommandTest, DefaultRunPrintsTheStartPageIn75CrLfLines) {
+    const CommandResult result = test::RunCommand(kGen, {"horizontal"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(CountOf(result.out, "\r\n"), 75u);
+    EXPECT_EQ(CountOf(result.out, "\n"), 75u) << "every line feed follows a carriage return";
+    EXPECT_TRUE(result.out.ends_with("</html>\r\n"));
+    EXPECT_EQ(result.out,
+              LinesToText(GenerateHorizontalMenu(MenuItemList(), HorizontalMenuSettings()).page));
+}
+
+struct RoundTripCase {
+    std::string name;
+    std::string templateName;
+    std::function<GeneratedCode()> expected;
+};
+
+void PrintTo(const RoundTripCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ProjectRoundTripTest : public CommandTest,
+                             public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(ProjectRoundTripTest, OutputEqualsTheGeneratorFedTheSameListAndRecord) {
+    const fs::path project = WriteProject(kRichProject);
+    const GeneratedCode expected = GetParam().expected();
+    const std::vector<std::pair<std::string, const Lines*>> parts{
+        {"page", &expected.page}, {"head", &expected.headCode}, {"body", &expected.bodyCode}};
+    for (const auto& [part, lines] : parts) {
+        const CommandResult result = test::RunCommand(
+            kGen, {GetParam().templateName, "--project", project.string(), "--part", part});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, LinesToText(*lines)) << "part " << part;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ProjectRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"horizontal", "horizontal",
+                      [] { return GenerateHorizontalMenu(RichItems(), RichHorizontal()); }},
+        RoundTripCase{"vertical", "vertical",
+                      [] { return GenerateVerticalMenu(RichItems(), RichVertical()); }},
+        RoundTripCase{"combobox", "combobox",
+                      [] { return GenerateComboBoxMenu(RichItems(), RichComboBox()); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CommandTest, HeadAndBodyPartsDifferFromThePageAndFromEachOther) {
+    const CommandResult head = test::RunCommand(kGen, {"vertical", "--part", "head"});
+    const CommandResult body = test::RunCommand(kGen, {"vertical", "--part", "body"});
+    const CommandResult page = test::RunCommand(kGen, {"vertical"});
+    ASSERT_EQ(head.exitCode, 0) << head.err;
+    ASSERT_EQ(body.exitCode, 0) << body.err;
+    const GeneratedCode code = GenerateVerticalMenu(MenuItemList(), VerticalMenuSettings());
+    EXPECT_EQ(head.out, LinesToText(code.headCode));
+    EXPECT_EQ(body.out, LinesToText(code.bodyCode));
+    EXPECT_NE(head.out, body.out);
+    EXPECT_NE(page.out.find(body.out), std::string::npos) << "the page holds the body code";
+}
+
+TEST_F(CommandTest, SetOverridesTheProjectAndLaterSetsWin) {
+    const fs::path project = WriteProject(kRichProject);
+    const CommandResult result = test::RunCommand(
+        kGen, {"horizontal", "--project", project.string(), "--set", "className=first", "--set",
+               "className=side", "--set", "selectedItem=3", "--set", "fontFamily=a=b", "--set",
+               "textColor="});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    HorizontalMenuSettings settings = RichHorizontal();
+    settings.className = "side";
+    settings.selectedItem = 3;
+    settings.fontFamily = "a=b"; // split at the first "=" only
+    settings.textColor = "";
+    EXPECT_EQ(result.out, LinesToText(GenerateHorizontalMenu(RichItems(), settings).page));
+}
+
+TEST_F(CommandTest, SetAppliesToTheChosenTemplateOnly) {
+    // className exists in all three records; --set must not leak into another template.
+    const CommandResult result =
+        test::RunCommand(kGen, {"combobox", "--set", "className=pick", "--part", "body"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ComboBoxMenuSettings settings;
+    settings.className = "pick";
+    EXPECT_EQ(result.out, LinesToText(GenerateComboBoxMenu(MenuItemList(), settings).bodyCode));
+}
+
+TEST_F(CommandTest, SelectedItemAcceptsNegativeAndLeadingZeroDecimals) {
+    for (const auto& [text, value] : std::vector<std::pair<std::string, SelectedItemIndex>>{
+             {"-2147483648", -2147483647 - 1}, {"2147483647", 2147483647}, {"001", 1}}) {
+        const CommandResult result =
+            test::RunCommand(kGen, {"combobox", "--part", "body", "--set", "selectedItem=" + text});
+        ASSERT_EQ(result.exitCode, 0) << text << ": " << result.err;
+        ComboBoxMenuSettings settings;
+        settings.selectedItem = value;
+        EXPECT_EQ(result.out, LinesToText(GenerateComboBoxMenu(MenuItemList(), settings).bodyCode))
+            << text;
+    }
+}
+
+TEST_F(CommandTest, EmptyItemListGeneratesAMenuWithoutEntries) {
+    const fs::path project = WriteProject(R"({"items": []})");
+    const CommandResult result =
+        test::RunCommand(kGen, {"vertical", "--project", project.string(), "--part", "body"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, LinesToText(GenerateVerticalMenu(MenuItemList(std::vector<MenuItem>{}),
+                                                           VerticalMenuSettings())
+                                          .bodyCode));
+    EXPECT_EQ(result.out.find("Home"), std::string::npos);
+}
+
+TEST_F(CommandTest, OutputWritesTheFileAndPrintsNothing) {
+    const fs::path target = dir_ / "menu.html";
+    WriteFile(target, "an older and much longer text than the new one will be ... ... ...\n");
+    const CommandResult result =
+        test::RunCommand(kGen, {"combobox", "--part", "head", "--output", target.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(target),
+              LinesToText(GenerateComboBoxMenu(MenuItemList(), ComboBoxMenuSettings()).headCode));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "no temporary file is left beside the output";
+}
+
+TEST_F(CommandTest, ProjectFromStandardInput) {
+    const CommandResult fromStdin =
+        test::RunCommand(kGen, {"horizontal", "--project", "-"}, kRichProject);
+    ASSERT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
+    EXPECT_EQ(fromStdin.out,
+              LinesToText(GenerateHorizontalMenu(RichItems(), RichHorizontal()).page));
+}
+
+TEST_F(CommandTest, ListFieldsGivesEveryFieldWithItsDefaultInRecordOrder) {
+    const CommandResult result = test::RunCommand(kGen, {"combobox", "--list-fields"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "backgroundColor=#000000\n"
+                          "textColor=#FFFFFF\n"
+                          "width=200px\n"
+                          "fontFamily=Arial, Helvetica, sans-serif\n"
+                          "fontStyle=normal\n"
+                          "fontSize=12px\n"
+                          "fontWeight=bold\n"
+                          "className=cb_mnu_01\n"
+                          "selectedItem=0\n");
+}
+
+TEST_F(CommandTest, ListedFieldsAreAllAcceptedBySetAndKeepTheDefaults) {
+    const std::vector<std::pair<std::string, std::size_t>> templates{
+        {"horizontal", 16}, {"vertical", 17}, {"combobox", 9}};
+    for (const auto& [name, fieldCount] : templates) {
+        const CommandResult listing = test::RunCommand(kGen, {name, "--list-fields"});
+        ASSERT_EQ(listing.exitCode, 0) << listing.err;
+        std::vector<std::string> args{name};
+        std::istringstream lines(listing.out);
+        for (std::string line; std::getline(lines, line);) {
+            args.push_back("--set");
+            args.push_back(line);
+        }
+        EXPECT_EQ((args.size() - 1) / 2, fieldCount) << name;
+        const CommandResult withSets = test::RunCommand(kGen, args);
+        const CommandResult plain = test::RunCommand(kGen, {name});
+        ASSERT_EQ(withSets.exitCode, 0) << name << ": " << withSets.err;
+        EXPECT_EQ(withSets.out, plain.out) << name;
+    }
+}
+
+TEST_F(CommandTest, HelpDocumentsEveryOptionAndExitsZero) {
+    const CommandResult result = test::RunCommand(kGen, {"--help"});
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* word :
+         {"TEMPLATE", "horizontal", "vertical", "combobox", "--project", "--set", "FIELD=VALUE",
+          "--part", "head|body|page", "--output", "--list-fields", "selectedItem", "Exit status"}) {
+        EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad input: one line on standard error, nothing on standard output, the output file untouched.
+//
+// In args, {project} is replaced by the path of a file holding `project`, {out} by the path of
+// an output file that already exists, and {dir} by the test's folder.
+
+struct BadCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::optional<std::string> project;
+    int exitCode;
+    std::string message;
+    std::string input = {};
+};
+
+void PrintTo(const BadCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class BadInputTest : public CommandTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadInputTest, FailsWithOneLineNamingTheProblemAndWritesNothing) {
+    const BadCase& row = GetParam();
+    const fs::path out = dir_ / "out.html";
+    const std::string before = "previous content\r\n";
+    WriteFile(out, before);
+    const fs::path project = dir_ / "project.json";
+    if (row.project) {
+        WriteFile(project, *row.project);
+    }
+    std::vector<std::string> args;
+    for (std::string arg : row.args) {
+        for (const auto& [key, value] : {std::pair{std::string("{project}"), project.string()},
+                                         std::pair{std::string("{out}"), out.string()},
+                                         std::pair{std::string("{dir}"), dir_.string()}}) {
+            if (const auto at = arg.find(key); at != std::string::npos) {
+                arg.replace(at, key.size(), value);
+            }
+        }
+        args.push_back(arg);
+    }
+
+    const CommandResult result = test::RunCommand(kGen, args, row.input);
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("larkspan-gen: ")) << result.err;
+    EXPECT_EQ(CountOf(result.err, "\n"), 1u) << result.err;
+    EXPECT_TRUE(result.err.ends_with("\n")) << result.err;
+    EXPECT_NE(result.err.find(row.message), std::string::npos)
+        << "stderr: " << result.err << "wanted: " << row.message;
+    EXPECT_EQ(ReadFile(out), before);
+    const auto entries = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+    EXPECT_EQ(entries, row.project ? 2 : 1) << "no other file is created";
+}
+
+// Writes the bad project to {project} and generates horizontal into {out}.
+BadCase ProjectCase(std::string name, std::string json, std::string message,
+                    std::vector<std::string> templateAndMore = {"horizontal"}) {
+    std::vector<std::string> args = std::move(templateAndMore);
+    args.insert(args.end(), {"--project", "{project}", "--output", "{out}"});
+    return {std::move(name), std::move(args), std::move(json), 2, std::move(message)};
+}
+
+BadCase SetCase(std::string name, std::string assignment, std::string message,
+                std::string templateName = "horizontal") {
+    return {std::move(name),
+            {std::move(templateName), "--set", std::move(assignment), "--output", "{out}"},
+            std::nullopt,
+            2,
+            std::move(message)};
+}
+
+const char* const kItemsOk = R"({"caption": "A", "link": "/a"})";
+
+std::string ItemsJson(const std::string& secondItem) {
+    return std::string(R"({"items": [)") + kItemsOk + ", " + secondItem + "]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputTest,
+    ::testing::Values(
+        // Usage
+        BadCase{"NoTemplate", {"--output", "{out}"}, {}, 2, "TEMPLATE is required"},
+        BadCase{"UnknownTemplate",
+                {"diagonal", "--output", "{out}"},
+                {},
+                2,
+                R"(unknown template "diagonal")"},
+        BadCase{"TemplateNamesAreCaseSensitive",
+                {"Horizontal", "--output", "{out}"},
+                {},
+                2,
+                R"(unknown template "Horizontal")"},
+        BadCase{"UnknownPart",
+                {"horizontal", "--part", "foot", "--output", "{out}"},
+                {},
+                2,
+                R"(unknown part "foot")"},
+        BadCase{"UnknownOption",
+                {"horizontal", "--colour", "red", "--output", "{out}"},
+                {},
+                2,
+                "--colour"},
+        BadCase{
+            "SecondTemplate", {"horizontal", "vertical", "--output", "{out}"}, {}, 2, "vertical"},
+        BadCase{"ProjectWithoutFile",
+                {"horizontal", "--output", "{out}", "--project"},
+                {},
+                2,
+                "--project"},
+        BadCase{"ListFieldsWithSet",
+                {"horizontal", "--list-fields", "--set", "className=x", "--output", "{out}"},
+                {},
+                2,
+                "excludes"},
+        // --set
+        SetCase("SetWithoutEquals", "className", "expected FIELD=VALUE"),
+        SetCase("SetEmpty", "", "expected FIELD=VALUE"),
+        SetCase("SetUnknownField", "colour=red", R"(unknown field "colour")"),
+        SetCase("SetFieldOfAnotherTemplate", "padding=1px", R"(unknown field "padding")"),
+        SetCase("SetSelectedItemOnVertical", "selectedItem=1", R"(unknown field "selectedItem")",
+                "vertical"),
+        SetCase("SetValueWithLineFeed", "className=a\nb", R"("className" holds a line break)"),
+        SetCase("SetValueWithCarriageReturn", "fontSize=12px\r",
+                R"("fontSize" holds a line break)"),
+        SetCase("SetSelectedItemDecimalPoint", "selectedItem=1.0", "selectedItem must be"),
+        SetCase("SetSelectedItemExponent", "selectedItem=1e3", "selectedItem must be"),
+        SetCase("SetSelectedItemLeadingBlank", "selectedItem= 1", "selectedItem must be"),
+        SetCase("SetSelectedItemPlusSign", "selectedItem=+1", "selectedItem must be"),
+        SetCase("SetSelectedItemEmpty", "selectedItem=", "selectedItem must be"),
+        SetCase("SetSelectedItemHex", "selectedItem=0x10", "selectedItem must be"),
+        SetCase("SetSelectedItemTooLarge", "selectedItem=2147483648", "selectedItem must be"),
+        SetCase("SetSelectedItemTooSmall", "selectedItem=-2147483649", "selectedItem must be"),
+        // Project structure
+        ProjectCase("TopLevelArray", "[]", "must be a JSON object, not array"),
+        ProjectCase("TopLevelString", R"("items")", "must be a JSON object, not string"),
+        ProjectCase("UnknownTopLevelKey", R"({"item": []})", R"(unknown key "item")"),
+        ProjectCase("ItemsNotArray", R"({"items": {"caption": "A", "link": "/"}})",
+                    R"("items" must be an array)"),
+        ProjectCase("ItemNotObject", ItemsJson(R"("B")"), "item 2 must be an object"),
+        ProjectCase("ItemWithoutCaption", ItemsJson(R"({"link": "/b"})"),
+                    R"(item 2 has no "caption")"),
+        ProjectCase("ItemWithoutLink", ItemsJson(R"({"caption": "B"})"), R"(item 2 has no "link")"),
+        ProjectCase("ItemLinkNotString", ItemsJson(R"({"caption": "B", "link": 7})"),
+                    R"(item 2: "link" must be a string)"),
+        ProjectCase("ItemCaptionNull", ItemsJson(R"({"caption": null, "link": "/"})"),
+                    R"(item 2: "caption" must be a string)"),
+        ProjectCase("ItemUnknownKey", ItemsJson(R"({"caption": "B", "link": "/", "href": "/"})"),
+                    R"(item 2: unknown key "href")"),
+        ProjectCase("ItemCaptionWithLineFeed", ItemsJson(R"({"caption": "B\nC", "link": "/"})"),
+                    R"(item 2: "caption" holds a line break)"),
+        ProjectCase("ItemLinkWithCarriageReturn", ItemsJson(R"({"caption": "B", "link": "/\r"})"),
+                    R"(item 2: "link" holds a line break)"),
+        ProjectCase("ItemCaptionWithNul", ItemsJson(R"({"caption": "B\u0000", "link": "/"})"),
+                    R"(item 2: "caption" holds a line break or NUL)"),
+        ProjectCase("SectionNotObject", R"({"horizontal": ["className"]})",
+                    R"("horizontal" must be an object)"),
+        ProjectCase("UnknownField", R"({"horizontal": {"colour": "red"}})",
+                    R"(unknown field "colour")"),
+        ProjectCase("BadSectionOfAnotherTemplate", R"({"combobox": {"padding": "1px"}})",
+                    R"("combobox": unknown field "padding")"),
+        ProjectCase("FieldNotString", R"({"vertical": {"width": 200}})",
+                    R"(field "width" must be a string)"),
+        ProjectCase("FieldWithLineFeed", R"({"horizontal": {"className": "a\nb"}})",
+                    R"(field "className" holds a line break)"),
+        ProjectCase("SelectedItemFloat", R"({"horizontal": {"selectedItem": 1.0}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("SelectedItemExponent", R"({"combobox": {"selectedItem": 1e3}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("SelectedItemString", R"({"horizontal": {"selectedItem": "1"}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("SelectedItemBoolean", R"({"horizontal": {"selectedItem": true}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("SelectedItemTooLarge", R"({"horizontal": {"selectedItem": 2147483648}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("SelectedItemTooSmall", R"({"horizontal": {"selectedItem": -2147483649}})",
+                    R"(field "selectedItem" must be an integer)"),
+        ProjectCase("DuplicateKey", R"({"vertical": {"width": "1px", "width": "2px"}})",
+                    R"(duplicate key "width")"),
+        // Malformed JSON
+        ProjectCase("TrailingComma",
+                    "{\n  \"items\": [\n    {\"caption\": \"A\", \"link\": \"/\"},\n  ]\n}",
+                    "invalid JSON at line 4, column 3"),
+        ProjectCase("ColumnCountsCharacters", "{\"items\": [{\"caption\": \"\xC3\xA9\xC3\xA9\" x",
+                    "invalid JSON at line 1, column 29"),
+        ProjectCase("Truncated", R"({"items": [{"caption": "A", "link": "/")",
+                    "invalid JSON at line 1, column 40"),
+        ProjectCase("EmptyFile", "", "invalid JSON at line 1, column 1"),
+        ProjectCase("NotUtf8", "{\"items\": [{\"caption\": \"\xFF\", \"link\": \"/\"}]}",
+                    "ill-formed UTF-8"),
+        ProjectCase("Comment", "{} // none", "invalid JSON at line 1, column 4"),
+        BadCase{"MalformedStandardInput",
+                {"horizontal", "--project", "-", "--output", "{out}"},
+                {},
+                2,
+                "<stdin>: invalid JSON at line 2, column 1",
+                "{\n"},
+        // Input and output failures
+        BadCase{"MissingProjectFile",
+                {"horizontal", "--project", "{dir}/absent.json", "--output", "{out}"},
+                {},
+                1,
+                "No such file or directory"},
+        BadCase{"ProjectIsADirectory",
+                {"horizontal", "--project", "{dir}", "--output", "{out}"},
+                {},
+                1,
+                "Is a directory"},
+        BadCase{"OutputFolderMissing",
+                {"horizontal", "--output", "{dir}/none/out.html"},
+                {},
+                1,
+                "/none/out.html"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace larkspan

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace larkspan::test {
+
+// What a finished child process left behind.
+struct CommandResult {
+    int exitCode = -1; // the exit status, or 128 + signal number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs the executable at path with args (argv[0] is the path), feeding input to its standard
+// input and capturing standard output and standard error. Nothing goes through a shell.
+CommandResult RunCommand(const std::string& path, const std::vector<std::string>& args,
+                         const std::string& input = {});
+
+} // namespace larkspan::test
