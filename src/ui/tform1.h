@@ -93,6 +93,49 @@ public:
     // ---
     // clang-format on
 
+    // The selected-item stores and selectors of the horizontal and combo-box pages, and the
+    // vertical page's unused hidden edit. The other settings controls are found by name.
+    class QLineEdit* leSelected = nullptr;
+    class QLineEdit* Edit1 = nullptr;
+    class QLineEdit* le2Selected = nullptr;
+    class QComboBox* ComboBox1 = nullptr;
+    class QComboBox* ComboBox22 = nullptr;
+    // The code views (head code, body code, page) and the two shared dialogs.
+    class QPlainTextEdit* Memo1 = nullptr;
+    class QPlainTextEdit* Memo2 = nullptr;
+    class QPlainTextEdit* Memo3 = nullptr;
+    class QFileDialog* SaveDialog1 = nullptr;
+    class QColorDialog* ColorDialog1 = nullptr;
+    // The pages' controls by page, the reading of each page into its settings record, and the
+    // rebuilds' state (ui/tform1_pages.h).
+    class TForm1Pages* Pages = nullptr;
+
+    // Generate one template's code from its page and the item list, show it in the code
+    // views, write the page file and preview it.
+    void RebuildSimpleMenu();
+    void RebuildSimpleVerticalMenu();
+    void RebuildComboBoxMenu();
+    // The field's new text after the shared colour dialog: the chosen colour, or text on Cancel.
+    QString PickColor(const QString& text);
+
+public slots:
+    void ComboBox1Select(int index);  // writes the chosen index into leSelected
+    void ComboBox22Select(int index); // writes the chosen index into le2Selected
+    void leSelectedChange();          // guarded RebuildSimpleMenu
+    void le2SelectedChange();         // guarded RebuildComboBoxMenu
+    void LabeledEdit1KeyDown();       // the refresh notice
+    void PageControl1Change();        // the tab-change rule
+    void MenuItems1Click();
+    void MenuSettings1Click();
+    void VerticalMenu1Click();
+    void ComboBoxMenu1Click();
+    void MenuCode1Click();
+    void BitBtn13Click(); // copy Memo1
+    void BitBtn14Click(); // save Memo1
+    void BitBtn16Click(); // copy Memo2
+    void BitBtn15Click(); // save Memo2
+    void BitBtn17Click(); // copy Memo3
+    void BitBtn18Click(); // save Memo3
 public slots:
     // Frame.
     void BitBtn19Click(); // opens the home page
