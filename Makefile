@@ -50,6 +50,10 @@ bench: build
 run: build
 	$(BUILD_DIR)/larkspan
 
+# Renders the main window offscreen into docs/screenshot.png.
+screenshot: build
+	tools/screenshot $(BUILD_DIR) docs/screenshot.png
+
 clean:
 	rm -rf $(BUILD_DIR)
 

@@ -26,6 +26,9 @@ public:
 
     larkspan::MenuItemList& menuItems() { return items_; }
     const larkspan::MenuItemList& menuItems() const { return items_; }
+    // Rewrites every row of ListBox1 from the item list and highlights the current item's row;
+    // for code that changes menuItems() directly.
+    void refreshListBox();
 
     // Main menu. File1 holds the five navigation entries, N1 and Exit1; Help1 holds
     // HelpOnline1 and About1. None has a keyboard short-cut.
@@ -90,9 +93,6 @@ public:
 
     // clang-format off
     // --- Settings pages, code pages, rebuilds and colour picking (tform1_pages.cpp, tform1_rebuild.cpp) ---
-    // ---
-    // clang-format on
-
     // The selected-item stores and selectors of the horizontal and combo-box pages, and the
     // vertical page's unused hidden edit. The other settings controls are found by name.
     class QLineEdit* leSelected = nullptr;
@@ -136,6 +136,9 @@ public slots:
     void BitBtn15Click(); // save Memo2
     void BitBtn17Click(); // copy Memo3
     void BitBtn18Click(); // save Memo3
+    // ---
+    // clang-format on
+
 public slots:
     // Frame.
     void BitBtn19Click(); // opens the home page
@@ -174,8 +177,6 @@ private:
 
     // Item list page, tform1_items.cpp.
     void buildItemsPage();
-    // Rewrites every row of ListBox1 from items_ and highlights the current item's row.
-    void refreshListBox();
     // Highlights the current item's row, or no row.
     void showCurrentRow();
     void onListRowChanged(int row);

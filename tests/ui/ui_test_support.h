@@ -78,10 +78,11 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15
 }
 
 // Runs action on the next modal window to open (a dialog shown with exec()), from inside its
-// own event loop, so a test can drive it and close it instead of blocking. Gives up after
-// timeoutMs. Call it right before the code that opens the dialog.
-inline void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10000) {
-    auto timer = new QTimer;
+// own event loop, so a test can drive it and close it instead of blocking. The action must
+// close the dialog on every path. Gives up after timeoutMs; delete the returned timer to stop
+// waiting sooner (for instance when the step under test should not open a dialog at all).
+inline QPointer<QTimer> onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10000) {
+    auto* timer = new QTimer;
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     timer->setInterval(10);
@@ -98,6 +99,7 @@ inline void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 10
                          }
                      });
     timer->start();
+    return timer;
 }
 
 } // namespace larkspan::test

@@ -1,0 +1,626 @@
+// The "Menu Items" page and the "Item Info" dialog, driven through their real controls.
+
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui_test_support.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using larkspan::test::onNextModal;
+
+namespace {
+
+// The visible buttons of the page, in a fixed order: New, Edit, Delete, Up, Dn.
+QString visibleButtons(const TForm1& form) {
+    QStringList names;
+    const std::pair<const QPushButton*, const char*> buttons[] = {
+        {form.BitBtn1, "New"}, {form.BitBtn5, "Edit"}, {form.BitBtn2, "Delete"},
+        {form.BitBtn4, "Up"},  {form.BitBtn3, "Dn"},
+    };
+    for (const auto& [button, name] : buttons) {
+        if (button->isVisibleTo(form.TabSheet1)) {
+            names << QLatin1String(name);
+        }
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QStringList rowTexts(const QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) {
+        rows << list->item(i)->text();
+    }
+    return rows;
+}
+
+// How a dialog step sets one field: "~" leaves it as shown, anything else replaces the text.
+void setField(QLineEdit* edit, const QString& value) {
+    if (value != QLatin1String("~")) {
+        edit->setText(value);
+    }
+}
+
+} // namespace
+
+class ItemsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void pageLayout();
+    void flows_data();
+    void flows();
+    void dialogOpensAsSpecified();
+    void dialogKeyboard();
+    void itemTextStaysOneLine_data();
+    void itemTextStaysOneLine();
+    void pastedLineBreaksBecomeBlanks_data();
+    void pastedLineBreaksBecomeBlanks();
+    void editWithoutCurrentItemOpensNothing_data();
+    void editWithoutCurrentItemOpensNothing();
+    void accessKeysOpenTheirFlows();
+    void pageTabOrder();
+    void laterShowsKeepTheCurrentItem();
+    void listWidensWithWindow();
+
+private:
+    // Opens the dialog with the given action (New, Edit or a double-click on a row) and
+    // answers it: sets caption and link ("~" leaves a field), then closes it with how
+    // ("ok", "enter", "cancel", "esc" or "closebox"). Records what the dialog showed.
+    void runDialogStep(const std::function<void()>& open, const QString& caption,
+                       const QString& link, const QString& how);
+
+    TForm1* form_ = nullptr;
+    QStringList dialogShows_;
+};
+
+void ItemsTest::init() {
+    form_ = new TForm1;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    dialogShows_.clear();
+}
+
+void ItemsTest::cleanup() {
+    delete form_;
+    form_ = nullptr;
+}
+
+void ItemsTest::runDialogStep(const std::function<void()>& open, const QString& caption,
+                              const QString& link, const QString& how) {
+    bool opened = false;
+    QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
+        opened = true;
+        auto* dialog = qobject_cast<TForm2*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        // What the dialog shows as it opens: texts, whether the whole caption is selected,
+        // and where the focus is.
+        const bool wholeSelected =
+            dialog->LabeledEdit1->selectedText() == dialog->LabeledEdit1->text();
+        dialogShows_ << QStringLiteral("%1|%2|%3|%4")
+                            .arg(dialog->LabeledEdit1->text(), dialog->LabeledEdit2->text(),
+                                 wholeSelected ? QStringLiteral("selected")
+                                               : QStringLiteral("not-selected"),
+                                 dialog->focusWidget() == dialog->LabeledEdit1
+                                     ? QStringLiteral("focus")
+                                     : QStringLiteral("no-focus"));
+        setField(dialog->LabeledEdit1, caption);
+        setField(dialog->LabeledEdit2, link);
+        if (how == QLatin1String("ok")) {
+            dialog->BitBtn5->click();
+        } else if (how == QLatin1String("enter")) {
+            QTest::keyClick(dialog->LabeledEdit2, Qt::Key_Return);
+        } else if (how == QLatin1String("cancel")) {
+            dialog->BitBtn2->click();
+        } else if (how == QLatin1String("esc")) {
+            QTest::keyClick(dialog->LabeledEdit1, Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
+        // Whatever happened above, the dialog must not stay open.
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    open();
+    delete watch.data(); // a dialog that did not open must not be answered later
+    QVERIFY(opened);
+    QVERIFY(!form_->ItemDialog->isVisible());
+}
+
+void ItemsTest::startState() {
+    QCOMPARE(form_->PageControl1->currentWidget(), form_->TabSheet1);
+    QCOMPARE(rowTexts(form_->ListBox1), QStringList{QStringLiteral("Home")});
+    QCOMPARE(form_->menuItems().Count(), 1);
+    QCOMPARE(form_->menuItems().ItemAt(0).link, std::string("/"));
+    QCOMPARE(form_->menuItems().currentIndex(), 0);
+    QCOMPARE(form_->ListBox1->currentRow(), 0);
+    QVERIFY(form_->ListBox1->item(0)->isSelected());
+    QCOMPARE(visibleButtons(*form_), QStringLiteral("New,Edit,Delete"));
+    QVERIFY(form_->BitBtn4->isHidden());
+    QVERIFY(form_->BitBtn3->isHidden());
+    QVERIFY(form_->ItemDialog->isHidden());
+}
+
+void ItemsTest::pageLayout() {
+    const std::pair<QWidget*, QRect> expected[] = {
+        {form_->BitBtn1, QRect(8, 6, 113, 29)},    {form_->ListBox1, QRect(8, 37, 591, 170)},
+        {form_->BitBtn4, QRect(11, 216, 49, 25)},  {form_->BitBtn3, QRect(66, 216, 49, 25)},
+        {form_->BitBtn5, QRect(404, 216, 97, 25)}, {form_->BitBtn2, QRect(513, 216, 86, 25)},
+    };
+    // The page is laid out for a 615 pixels wide inside; the right-anchored controls keep
+    // their distance from its right edge, whatever the style makes of the page's frame.
+    const int extra = form_->TabSheet1->width() - 615;
+    for (const auto& [widget, rect] : expected) {
+        QRect want = rect;
+        if (widget == form_->ListBox1) {
+            want.setWidth(rect.width() + extra);
+        } else if (widget == form_->BitBtn5 || widget == form_->BitBtn2) {
+            want.translate(extra, 0);
+        }
+        QCOMPARE(widget->geometry(), want);
+    }
+    QCOMPARE(form_->BitBtn1->text(), QStringLiteral("&New"));
+    QCOMPARE(form_->BitBtn4->text(), QStringLiteral("Up"));
+    QCOMPARE(form_->BitBtn3->text(), QStringLiteral("Dn"));
+    QCOMPARE(form_->BitBtn5->text(), QStringLiteral("&Edit"));
+    QCOMPARE(form_->BitBtn2->text(), QStringLiteral("&Delete"));
+    for (QPushButton* b :
+         {form_->BitBtn1, form_->BitBtn4, form_->BitBtn3, form_->BitBtn5, form_->BitBtn2}) {
+        QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    }
+}
+
+// Steps, one string each:
+//   new:CAPTION:LINK:HOW      New, then answer the dialog (see runDialogStep)
+//   edit:CAPTION:LINK:HOW     Edit
+//   dbl:ROW:CAPTION:LINK:HOW  double-click on ROW
+//   click:ROW                 the user clicks ROW
+//   delete, up, dn            the buttons
+void ItemsTest::flows_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QStringList>("dialogShows");
+
+    const QString all = QStringLiteral("New,Edit,Delete,Up,Dn");
+    const QString single = QStringLiteral("New,Edit,Delete");
+    const QString newOnly = QStringLiteral("New");
+    const QString newItem = QStringLiteral("[new item]||selected|focus");
+    const QString home = QStringLiteral("Home|/|selected|focus");
+    using L = QStringList;
+
+    QTest::newRow("new, OK without typing appends [new item]")
+        << L{QStringLiteral("new:~:~:ok")}
+        << L{QStringLiteral("Home"), QStringLiteral("[new item]")}
+        << L{QStringLiteral("/"), QString()} << 1 << all << L{newItem};
+    QTest::newRow("new with typed texts, Enter")
+        << L{QStringLiteral("new:Products:/products.html:enter")}
+        << L{QStringLiteral("Home"), QStringLiteral("Products")}
+        << L{QStringLiteral("/"), QStringLiteral("/products.html")} << 1 << all << L{newItem};
+    QTest::newRow("new, Cancel changes nothing; Edit shows the current item")
+        << L{QStringLiteral("new:Typed:/typed:cancel"), QStringLiteral("edit:~:~:cancel")}
+        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << 0 << single << L{newItem, home};
+    QTest::newRow("new, Esc changes nothing")
+        << L{QStringLiteral("new:Typed:/typed:esc")} << L{QStringLiteral("Home")}
+        << L{QStringLiteral("/")} << 0 << single << L{newItem};
+    QTest::newRow("new, close box changes nothing")
+        << L{QStringLiteral("new:Typed:/typed:closebox")} << L{QStringLiteral("Home")}
+        << L{QStringLiteral("/")} << 0 << single << L{newItem};
+    QTest::newRow("new always opens on [new item], whatever was typed before")
+        << L{QStringLiteral("new:Typed:/typed:cancel"), QStringLiteral("new:~:~:cancel")}
+        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << 0 << single
+        << L{newItem, newItem};
+    QTest::newRow("edit, OK changes the row in place")
+        << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("click:0"),
+             QStringLiteral("edit:First:/1:ok")}
+        << L{QStringLiteral("First"), QStringLiteral("Second")}
+        << L{QStringLiteral("/1"), QStringLiteral("/2")} << 0 << all << L{newItem, home};
+    QTest::newRow("edit accepts empty texts")
+        << L{QStringLiteral("edit:::ok")} << L{QString()} << L{QString()} << 0 << single << L{home};
+    QTest::newRow("edit texts are kept untrimmed")
+        << L{QStringLiteral("edit:  Home  : / :ok")} << L{QStringLiteral("  Home  ")}
+        << L{QStringLiteral(" / ")} << 0 << single << L{home};
+    QTest::newRow("double-click edits that row")
+        << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("dbl:0:Changed:~:ok")}
+        << L{QStringLiteral("Changed"), QStringLiteral("Second")}
+        << L{QStringLiteral("/"), QStringLiteral("/2")} << 0 << all << L{newItem, home};
+    QTest::newRow("delete removes the row; no row highlighted, only New")
+        << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("delete")}
+        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << -1 << newOnly << L{newItem};
+    QTest::newRow("delete every item, then New still works")
+        << L{QStringLiteral("delete"), QStringLiteral("new:~:~:ok")}
+        << L{QStringLiteral("[new item]")} << L{QString()} << 0 << single << L{newItem};
+    QTest::newRow("delete every item leaves an empty list")
+        << L{QStringLiteral("delete")} << L{} << L{} << -1 << newOnly << L{};
+    QTest::newRow("click after delete shows the buttons again")
+        << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("delete"),
+             QStringLiteral("click:0")}
+        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << 0 << single << L{newItem};
+    QTest::newRow("up on the first row changes nothing")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("click:0"), QStringLiteral("up")}
+        << L{QStringLiteral("Home"), QStringLiteral("B")}
+        << L{QStringLiteral("/"), QStringLiteral("/b")} << 0 << all << L{newItem};
+    QTest::newRow("dn on the last row changes nothing")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("dn")}
+        << L{QStringLiteral("Home"), QStringLiteral("B")}
+        << L{QStringLiteral("/"), QStringLiteral("/b")} << 1 << all << L{newItem};
+    QTest::newRow("dn twice moves the same item on")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("new:C:/c:ok"),
+             QStringLiteral("click:0"), QStringLiteral("dn"), QStringLiteral("dn")}
+        << L{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Home")}
+        << L{QStringLiteral("/b"), QStringLiteral("/c"), QStringLiteral("/")} << 2 << all
+        << L{newItem, newItem};
+    QTest::newRow("up twice moves the same item on")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("new:C:/c:ok"), QStringLiteral("up"),
+             QStringLiteral("up")}
+        << L{QStringLiteral("C"), QStringLiteral("Home"), QStringLiteral("B")}
+        << L{QStringLiteral("/c"), QStringLiteral("/"), QStringLiteral("/b")} << 0 << all
+        << L{newItem, newItem};
+    QTest::newRow("edit after a move edits the moved item")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("up"), QStringLiteral("edit:B2:~:ok")}
+        << L{QStringLiteral("B2"), QStringLiteral("Home")}
+        << L{QStringLiteral("/b"), QStringLiteral("/")} << 0 << all
+        << L{newItem, QStringLiteral("B|/b|selected|focus")};
+}
+
+void ItemsTest::flows() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, links);
+    QFETCH(int, current);
+    QFETCH(QString, buttons);
+    QFETCH(QStringList, dialogShows);
+
+    for (const QString& step : steps) {
+        const QStringList part = step.split(QLatin1Char(':'));
+        const QString& verb = part.at(0);
+        if (verb == QLatin1String("new")) {
+            runDialogStep([&] { form_->BitBtn1->click(); }, part.at(1), part.at(2), part.at(3));
+        } else if (verb == QLatin1String("edit")) {
+            runDialogStep([&] { form_->BitBtn5->click(); }, part.at(1), part.at(2), part.at(3));
+        } else if (verb == QLatin1String("dbl")) {
+            const int row = part.at(1).toInt();
+            runDialogStep(
+                [&] {
+                    QWidget* viewport = form_->ListBox1->viewport();
+                    const QPoint at =
+                        form_->ListBox1->visualItemRect(form_->ListBox1->item(row)).center();
+                    // A double-click as the window system delivers it: press, release,
+                    // double-click, release.
+                    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+                },
+                part.at(2), part.at(3), part.at(4));
+        } else if (verb == QLatin1String("click")) {
+            const int row = part.at(1).toInt();
+            QTest::mouseClick(form_->ListBox1->viewport(), Qt::LeftButton, {},
+                              form_->ListBox1->visualItemRect(form_->ListBox1->item(row)).center());
+        } else if (verb == QLatin1String("delete")) {
+            QVERIFY(form_->BitBtn2->isVisibleTo(form_));
+            form_->BitBtn2->click();
+        } else if (verb == QLatin1String("up")) {
+            QVERIFY(form_->BitBtn4->isVisibleTo(form_));
+            form_->BitBtn4->click();
+        } else if (verb == QLatin1String("dn")) {
+            QVERIFY(form_->BitBtn3->isVisibleTo(form_));
+            form_->BitBtn3->click();
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
+    QStringList modelCaptions;
+    QStringList modelLinks;
+    for (const auto& item : form_->menuItems().items()) {
+        modelCaptions << QString::fromStdString(item.caption);
+        modelLinks << QString::fromStdString(item.link);
+    }
+    QCOMPARE(modelCaptions, captions);
+    QCOMPARE(modelLinks, links);
+    QCOMPARE(rowTexts(form_->ListBox1), captions);
+    QCOMPARE(form_->menuItems().currentIndex(), current);
+    const QList<QListWidgetItem*> selected = form_->ListBox1->selectedItems();
+    if (current < 0) {
+        QVERIFY(selected.isEmpty());
+    } else {
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(form_->ListBox1->row(selected.first()), current);
+        QCOMPARE(form_->ListBox1->currentRow(), current);
+    }
+    QCOMPARE(visibleButtons(*form_), buttons);
+    QCOMPARE(dialogShows_, dialogShows);
+}
+
+void ItemsTest::dialogOpensAsSpecified() {
+    TForm2* dialog = form_->ItemDialog;
+    QVERIFY(dialog);
+    QCOMPARE(dialog->objectName(), QStringLiteral("ItemDialog"));
+    QCOMPARE(dialog->parentWidget(), form_);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Item Info"));
+    QVERIFY(dialog->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog->minimumSize(), QSize(396, 169));
+    QCOMPARE(dialog->maximumSize(), QSize(396, 169));
+    QCOMPARE(dialog->font().pointSize(), 8);
+
+    QCOMPARE(dialog->LabeledEdit1->geometry(), QRect(8, 31, 373, 21));
+    QCOMPARE(dialog->LabeledEdit2->geometry(), QRect(8, 83, 373, 21));
+    QCOMPARE(dialog->BitBtn2->geometry(), QRect(8, 124, 86, 25));
+    QCOMPARE(dialog->BitBtn5->geometry(), QRect(295, 124, 86, 25));
+    QCOMPARE(dialog->LabeledEdit1Label->text(), QStringLiteral("Item (Caption):"));
+    QCOMPARE(dialog->LabeledEdit2Label->text(), QStringLiteral("Link:"));
+    QCOMPARE(dialog->LabeledEdit1Label->buddy(), dialog->LabeledEdit1);
+    QCOMPARE(dialog->LabeledEdit2Label->buddy(), dialog->LabeledEdit2);
+    for (QLabel* label : {dialog->LabeledEdit1Label, dialog->LabeledEdit2Label}) {
+        const QLineEdit* edit = qobject_cast<QLineEdit*>(label->buddy());
+        // The caption stands above its field, left-aligned with it, not overlapping it.
+        QVERIFY(label->geometry().bottom() < edit->geometry().top());
+        QCOMPARE(label->x(), edit->x());
+        QVERIFY(label->width() >= label->sizeHint().width());
+    }
+    QCOMPARE(dialog->BitBtn2->text(), QStringLiteral("Cancel"));
+    QCOMPARE(dialog->BitBtn5->text(), QStringLiteral("OK"));
+    QVERIFY(dialog->BitBtn5->isDefault());
+    QVERIFY(!dialog->BitBtn2->isDefault());
+    QVERIFY(!dialog->BitBtn2->icon().isNull());
+    QVERIFY(!dialog->BitBtn5->icon().isNull());
+
+    QPoint formCentre;
+    QPoint dialogCentre;
+    bool modal = false;
+    onNextModal([&](QWidget* shown) {
+        modal = shown == dialog && dialog->isModal();
+        formCentre = form_->frameGeometry().center();
+        dialogCentre = dialog->frameGeometry().center();
+        dialog->reject();
+    });
+    form_->BitBtn1->click();
+    QVERIFY(modal);
+    QVERIFY((formCentre - dialogCentre).manhattanLength() <= 20);
+}
+
+void ItemsTest::dialogKeyboard() {
+    TForm2* dialog = form_->ItemDialog;
+    QStringList order;
+    onNextModal([&](QWidget*) {
+        dialog->activateWindow();
+        if (QTest::qWaitForWindowActive(dialog)) {
+            for (int i = 0; i < 4; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                order << (focus ? focus->objectName() : QStringLiteral("none"));
+                QTest::keyClick(focus ? focus : dialog, Qt::Key_Tab);
+            }
+        }
+        dialog->reject();
+    });
+    form_->BitBtn1->click();
+    QCOMPARE(order, (QStringList{QStringLiteral("LabeledEdit1"), QStringLiteral("LabeledEdit2"),
+                                 QStringLiteral("BitBtn2"), QStringLiteral("BitBtn5")}));
+
+    // Typing replaces the selected caption; Enter is OK.
+    onNextModal([&](QWidget*) {
+        QTest::keyClicks(dialog->LabeledEdit1, QStringLiteral("Typed"));
+        QTest::keyClick(dialog->LabeledEdit1, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    form_->BitBtn1->click();
+    QCOMPARE(form_->menuItems().Count(), 2);
+    QCOMPARE(form_->menuItems().ItemAt(1).caption, std::string("Typed"));
+}
+
+void ItemsTest::itemTextStaysOneLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain text unchanged") << QStringLiteral(" a\tb ") << QStringLiteral(" a\tb ");
+    QTest::newRow("CR LF is one blank") << QStringLiteral("a\r\nb") << QStringLiteral("a b");
+    QTest::newRow("CR is one blank") << QStringLiteral("a\rb") << QStringLiteral("a b");
+    QTest::newRow("LF is one blank") << QStringLiteral("a\nb") << QStringLiteral("a b");
+    QTest::newRow("LF CR is two blanks") << QStringLiteral("a\n\rb") << QStringLiteral("a  b");
+    QTest::newRow("trailing CR LF") << QStringLiteral("a\r\n") << QStringLiteral("a ");
+    QTest::newRow("NUL dropped") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                                 << QStringLiteral("ab");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void ItemsTest::itemTextStaysOneLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(TForm2::AsItemText(text), expected);
+}
+
+// The texts reach the field by setText and by a paste from the clipboard; OK keeps the item
+// on one line either way.
+void ItemsTest::pastedLineBreaksBecomeBlanks_data() {
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expectedCaption");
+    QTest::addColumn<QString>("expectedLink");
+    const QString nul(QChar(0));
+    for (bool paste : {false, true}) {
+        const char* how = paste ? "pasted" : "set";
+        QTest::addRow("%s CR LF", how)
+            << paste << QStringLiteral("Two\r\nLines") << QStringLiteral("/a\r\n/b")
+            << QStringLiteral("Two Lines") << QStringLiteral("/a /b");
+        QTest::addRow("%s CR and LF", how)
+            << paste << QStringLiteral("A\rB\nC") << QStringLiteral("/x\n")
+            << QStringLiteral("A B C") << QStringLiteral("/x ");
+        QTest::addRow("%s NUL", how)
+            << paste << QString(QStringLiteral("Nu") + nul + QStringLiteral("ll"))
+            << QString(nul + QStringLiteral("/n")) << QStringLiteral("Null")
+            << QStringLiteral("/n");
+    }
+}
+
+void ItemsTest::pastedLineBreaksBecomeBlanks() {
+    QFETCH(bool, paste);
+    QFETCH(QString, caption);
+    QFETCH(QString, link);
+    QFETCH(QString, expectedCaption);
+    QFETCH(QString, expectedLink);
+    TForm2* dialog = form_->ItemDialog;
+    onNextModal([&](QWidget*) {
+        for (auto [edit, text] :
+             {std::pair{dialog->LabeledEdit1, caption}, std::pair{dialog->LabeledEdit2, link}}) {
+            if (paste) {
+                QGuiApplication::clipboard()->setText(text);
+                edit->selectAll();
+                edit->paste();
+            } else {
+                edit->setText(text);
+            }
+        }
+        dialog->BitBtn5->click();
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+    form_->BitBtn5->click();
+    const auto& item = form_->menuItems().ItemAt(0);
+    QCOMPARE(QString::fromStdString(item.caption), expectedCaption);
+    QCOMPARE(QString::fromStdString(item.link), expectedLink);
+    QCOMPARE(form_->ListBox1->item(0)->text(), expectedCaption);
+}
+
+void ItemsTest::editWithoutCurrentItemOpensNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Edit handler on an empty list") << QStringLiteral("handler-empty");
+    QTest::newRow("Edit handler with no row highlighted") << QStringLiteral("handler-none");
+    QTest::newRow("double-click on an empty list") << QStringLiteral("dbl-empty");
+    QTest::newRow("Delete, Up, Dn handlers with no current item") << QStringLiteral("others");
+}
+
+void ItemsTest::editWithoutCurrentItemOpensNothing() {
+    QFETCH(QString, how);
+    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
+                  QStringLiteral("ok"));
+    form_->BitBtn2->click(); // deletes "Second"; no current item now
+    if (how != QLatin1String("handler-none") && how != QLatin1String("others")) {
+        form_->ListBox1->setCurrentRow(0);
+        form_->BitBtn2->click(); // the list is empty now
+        QCOMPARE(form_->menuItems().Count(), 0);
+    }
+    bool opened = false;
+    QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
+        opened = true;
+        modal->close();
+    });
+    if (how == QLatin1String("dbl-empty")) {
+        QWidget* viewport = form_->ListBox1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, 5));
+    } else if (how == QLatin1String("others")) {
+        form_->BitBtn2Click();
+        form_->BitBtn3Click();
+        form_->BitBtn4Click();
+    } else {
+        form_->BitBtn5Click();
+    }
+    QTest::qWait(100);
+    delete watch.data();
+    QVERIFY(!opened);
+    QCOMPARE(visibleButtons(*form_), QStringLiteral("New"));
+    QCOMPARE(form_->menuItems().currentIndex(), -1);
+    const bool emptied = how == QLatin1String("handler-empty") || how == QLatin1String("dbl-empty");
+    QCOMPARE(form_->menuItems().Count(), emptied ? 0 : 1);
+}
+
+void ItemsTest::accessKeysOpenTheirFlows() {
+    // The keys go to the list; the window is made active again after each dialog.
+    auto focusList = [this] {
+        form_->activateWindow();
+        form_->ListBox1->setFocus();
+        return QTest::qWaitForWindowActive(form_) &&
+               QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->ListBox1; });
+    };
+    QVERIFY(focusList());
+    // Alt+N: New.
+    bool newOpened = false;
+    QPointer<QTimer> watch = onNextModal([&](QWidget*) {
+        newOpened = form_->ItemDialog->addMode;
+        form_->ItemDialog->reject();
+    });
+    // A mnemonic presses its button with a short animation: the dialog opens a moment later.
+    QTest::keyClick(form_->ListBox1, Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(newOpened);
+    delete watch.data();
+    // Alt+E: Edit.
+    bool editOpened = false;
+    watch = onNextModal([&](QWidget*) {
+        editOpened = !form_->ItemDialog->addMode;
+        form_->ItemDialog->reject();
+    });
+    QVERIFY(focusList());
+    QTest::keyClick(form_->ListBox1, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(editOpened);
+    delete watch.data();
+    // Alt+D: Delete.
+    QVERIFY(focusList());
+    QTest::keyClick(form_->ListBox1, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(form_->menuItems().Count(), 0);
+}
+
+void ItemsTest::pageTabOrder() {
+    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
+                  QStringLiteral("ok"));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    form_->ListBox1->setFocus();
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("ListBox1"), QStringLiteral("BitBtn1"),
+                                 QStringLiteral("BitBtn2"), QStringLiteral("BitBtn3"),
+                                 QStringLiteral("BitBtn4"), QStringLiteral("BitBtn5")}));
+}
+
+void ItemsTest::laterShowsKeepTheCurrentItem() {
+    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
+                  QStringLiteral("ok"));
+    QCOMPARE(form_->menuItems().currentIndex(), 1);
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    QCOMPARE(form_->menuItems().currentIndex(), 1);
+    QCOMPARE(form_->ListBox1->currentRow(), 1);
+}
+
+void ItemsTest::listWidensWithWindow() {
+    const int listWidth = form_->ListBox1->width();
+    const int editX = form_->BitBtn5->x();
+    const int deleteX = form_->BitBtn2->x();
+    const int upX = form_->BitBtn4->x();
+    form_->resize(form_->width() + 120, form_->height());
+    QTRY_COMPARE(form_->ListBox1->width(), listWidth + 120);
+    QCOMPARE(form_->BitBtn5->x(), editX + 120);
+    QCOMPARE(form_->BitBtn2->x(), deleteX + 120);
+    QCOMPARE(form_->BitBtn4->x(), upX);
+    QCOMPARE(form_->ListBox1->x(), 8);
+}
+
+LARKSPAN_UI_TEST_MAIN(ItemsTest)
+#include "items_test.moc"
