@@ -154,6 +154,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(BitBtn20, BitBtn21);
     setTabOrder(BitBtn21, BitBtn22);
 
+    // No minimum or maximum size: the window may be made smaller than its contents.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+
     // The client area is 623 x 591 below the menu bar.
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 
