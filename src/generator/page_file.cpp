@@ -59,6 +59,27 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Puts the finished temporary file in the place of path. Returns 0 or an errno value.
+//
+// When path is an existing regular file the two names are swapped and the former page, now
+// under the temporary name, is unlinked. A plain rename over an existing file makes some file
+// systems (ext4 with auto_da_alloc) allocate and start writing out the new file's data on the
+// spot, which costs several times the write itself; the preview needs no such flush.
+int Replace(const std::string& temporary, const std::string& path) {
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        if (::unlink(temporary.c_str()) == 0) {
+            return 0;
+        }
+        // Something other than a file took the target's place meanwhile: swap back and let
+        // the rename below report it.
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+    }
+    // No existing file, or no exchange on this file system: an ordinary rename.
+    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 FileWriteError::FileWriteError(std::string path, std::string reason)
@@ -109,8 +130,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     if (::close(fd) != 0 && errno != EINTR && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (error == 0) {
+        error = Replace(temporary, path);
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
