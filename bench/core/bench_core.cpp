@@ -19,8 +19,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <map>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -143,12 +144,17 @@ public:
         }
     }
 
-    double Fastest(const std::string& key) const {
-        const auto found = fastest_.find(key);
-        if (found == fastest_.end()) {
-            throw std::runtime_error("no result for " + key);
+    // The sum of the results of keys, or nothing when one of them did not run (a filter).
+    std::optional<double> Sum(std::initializer_list<std::string> keys) const {
+        double sum = 0;
+        for (const std::string& key : keys) {
+            const auto found = fastest_.find(key);
+            if (found == fastest_.end()) {
+                return std::nullopt;
+            }
+            sum += found->second;
         }
-        return found->second;
+        return sum;
     }
 
 private:
@@ -216,23 +222,26 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
-    const std::string large = std::to_string(kLargeCount);
+    const std::string large = "/" + std::to_string(kLargeCount);
     for (const larkspan::Template& t : larkspan::Templates()) {
         const std::string name = t.name;
-        const double work = collector.Fastest("generate/" + name + "/" + large) +
-                            collector.Fastest("lines_to_text/" + name + "/" + large);
-        const double pipeline =
-            work + collector.Fastest("write_preview_file/" + name + "/" + large);
-        const double reference = collector.Fastest("single_write/" + name + "/" + large);
-        std::printf("ratio %s %d %.2f\n", t.name, kLargeCount, pipeline / reference);
+        const auto pipeline =
+            collector.Sum({"generate/" + name + large, "lines_to_text/" + name + large,
+                           "write_preview_file/" + name + large});
+        const auto reference = collector.Sum({"single_write/" + name + large});
+        if (pipeline && reference) {
+            std::printf("ratio %s %d %.2f\n", t.name, kLargeCount, *pipeline / *reference);
+        }
     }
     for (const larkspan::Template& t : larkspan::Templates()) {
         const std::string name = t.name;
-        const double small = collector.Fastest("generate/" + name + "/1000") +
-                             collector.Fastest("lines_to_text/" + name + "/1000");
-        const double big = collector.Fastest("generate/" + name + "/" + large) +
-                           collector.Fastest("lines_to_text/" + name + "/" + large);
-        std::printf("scaling %s %.1f\n", t.name, big / small);
+        const auto small =
+            collector.Sum({"generate/" + name + "/1000", "lines_to_text/" + name + "/1000"});
+        const auto big =
+            collector.Sum({"generate/" + name + large, "lines_to_text/" + name + large});
+        if (small && big) {
+            std::printf("scaling %s %.1f\n", t.name, *big / *small);
+        }
     }
     return 0;
 }

@@ -17,15 +17,15 @@ Lines ComboBoxHeadCode(const ComboBoxMenuSettings& s) {
     head.emplace_back();
     head.emplace_back("<style type=\"text/css\">");
     head.emplace_back();
-    head.push_back(Join({".", s.className, "{"}));
-    head.push_back(Join({"\twidth: ", s.width, ";"}));
-    head.push_back(Join({"\tfont-family: ", s.fontFamily, ";"}));
-    head.push_back(Join({"\tfont-size: ", s.fontSize, ";"}));
-    head.push_back(Join({"\tfont-weight: ", s.fontWeight, ";"}));
-    head.push_back(Join({"\tfont-style: ", s.fontStyle, ";"}));
+    head.push_back(Join(".", s.className, "{"));
+    head.push_back(Join("\twidth: ", s.width, ";"));
+    head.push_back(Join("\tfont-family: ", s.fontFamily, ";"));
+    head.push_back(Join("\tfont-size: ", s.fontSize, ";"));
+    head.push_back(Join("\tfont-weight: ", s.fontWeight, ";"));
+    head.push_back(Join("\tfont-style: ", s.fontStyle, ";"));
     head.emplace_back("\ttext-decoration: none;");
-    head.push_back(Join({"\tbackground: ", s.backgroundColor, ";"}));
-    head.push_back(Join({"\tcolor: ", s.textColor, ";"}));
+    head.push_back(Join("\tbackground: ", s.backgroundColor, ";"));
+    head.push_back(Join("\tcolor: ", s.textColor, ";"));
     head.emplace_back("}");
     head.emplace_back();
     head.emplace_back("</style>");
@@ -47,13 +47,13 @@ Lines ComboBoxBodyCode(const MenuItemList& items, const ComboBoxMenuSettings& s)
     const int count = items.Count();
     Lines body;
     body.reserve(static_cast<std::size_t>(count) + 2);
-    body.push_back(Join({"<select name=\"DropMenu1\" onChange=\"HDD_Menu('parent',this)\" class=\"",
-                         s.className, "\"> "}));
+    body.push_back(Join("<select name=\"DropMenu1\" onChange=\"HDD_Menu('parent',this)\" class=\"",
+                        s.className, "\"> "));
     for (int p = 0; p < count; ++p) {
         const MenuItem& item = items.ItemAt(p);
         const std::string_view afterLink =
             IsSelectedItem(s.selectedItem, p, count) ? "\" selected >" : "\" >";
-        body.push_back(Join({"<option value=\"", item.link, afterLink, item.caption, "</option>"}));
+        body.push_back(Join("<option value=\"", item.link, afterLink, item.caption, "</option>"));
     }
     body.emplace_back("</select>");
     return body;
