@@ -132,6 +132,9 @@ void SingleWrite(benchmark::State& state, const Template& t) {
 // Shows the usual table and keeps the "min" aggregate of every benchmark, in microseconds.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so that the summary lines start a line of their own in logs.
+    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
