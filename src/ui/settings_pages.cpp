@@ -248,10 +248,15 @@ QWidget* buildControl(QGroupBox* group, const ControlRow& row, BuiltPage& page) 
 } // namespace
 
 void SettingsComboBox::keyPressEvent(QKeyEvent* event) {
-    QScopedValueRollback handling(handlingKey_, true);
-    QScopedValueRollback typing(typingKey_,
-                                event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    const QScopedValueRollback handling(handlingKey_, true);
+    const QScopedValueRollback typing(typing_, typing_ || event->key() == Qt::Key_Return ||
+                                                   event->key() == Qt::Key_Enter);
     QComboBox::keyPressEvent(event);
+}
+
+void SettingsComboBox::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback typing(typing_, true);
+    QComboBox::focusOutEvent(event);
 }
 
 QStringList FontFamilyChoices() {

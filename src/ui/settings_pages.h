@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class QFocusEvent;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -29,23 +30,27 @@ QStringList FontSizeChoices();
 QStringList FontWeightChoices();
 QStringList BorderWidthChoices();
 
-// An editable drop-down of a settings page. Its text is the value. Return or Enter in its field
-// is typing: unlike a plain QComboBox it never counts as choosing an entry (see isTyping()).
+// An editable drop-down of a settings page. Its text is the value. Only choosing an entry from
+// its list (or stepping through the entries with the arrow keys or the wheel) is a choice:
+// QComboBox also reports an activation when Return is pressed in its field or the field loses
+// the focus while its text equals an entry, and those are typing (see raisesNoChoice()).
 class SettingsComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
 
     // True while a key press is being handled by the drop-down itself.
     bool handlingKey() const { return handlingKey_; }
-    // True while Return or Enter is being handled: an activation raised now is no choice.
-    bool isTyping() const { return typingKey_; }
+    // True while Return or Enter or a change of focus is being handled: an activation raised
+    // now is no choice.
+    bool raisesNoChoice() const { return typing_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool handlingKey_ = false;
-    bool typingKey_ = false;
+    bool typing_ = false;
 };
 
 enum class ControlKind {

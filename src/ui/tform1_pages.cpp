@@ -74,9 +74,9 @@ void TForm1::buildPages() {
         }
         for (SettingsComboBox* box : page.choiceLists) {
             // The chosen entry is in the field before the rebuild reads it. Return in the field
-            // is typing, not a choice.
+            // and leaving it are typing, not a choice.
             connect(box, &QComboBox::activated, this, [this, box, rebuild] {
-                if (!box->isTyping()) {
+                if (!box->raisesNoChoice()) {
                     (this->*rebuild)();
                 }
             });

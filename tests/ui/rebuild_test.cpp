@@ -1,0 +1,592 @@
+// The rebuild operations and their triggers: list choices, "Refresh", the tab-change rule, the
+// File menu, the selected-item sequence, the refresh notice, and a page file that cannot be
+// written.
+
+#include "pages_test_support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QtTest>
+
+using larkspan::test::ShownWindow;
+
+namespace {
+
+const QString kNotice = QStringLiteral("Click \"Refresh\" to reload...");
+
+enum Template { Horizontal, Vertical, ComboBox, Blank };
+
+larkspan::GeneratedCode expected(const TForm1& form, int which) {
+    switch (which) {
+    case Horizontal:
+        return larkspan::test::expectedHorizontal(form);
+    case Vertical:
+        return larkspan::test::expectedVertical(form);
+    default:
+        return larkspan::test::expectedComboBox(form);
+    }
+}
+
+// The body code's first line tells the templates apart.
+QString bodyOpening(int which) {
+    switch (which) {
+    case Horizontal:
+        return QStringLiteral("<div class=\"");
+    case Vertical:
+        return QStringLiteral("<div id=\"");
+    default:
+        return QStringLiteral("<select name=\"DropMenu1\"");
+    }
+}
+
+void clickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(bar != nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(tabs->currentIndex(), index);
+}
+
+QString bodyText(const ShownWindow& w) {
+    return larkspan::test::previewBodyText(w->WebBrowser1);
+}
+
+// The preview shows "<html><body></body></html>" (the parser adds the head and keeps the line
+// break that ends the text).
+bool isBlankPage(const ShownWindow& w) {
+    QString html = larkspan::test::previewHtml(w->WebBrowser1);
+    html.remove(QRegularExpression(QStringLiteral("\\s")));
+    return html == QStringLiteral("<html><head></head><body></body></html>");
+}
+
+// The line of the body code that marks the selected item ("" when none does).
+QString markedLine(const ShownWindow& w) {
+    const QStringList lines = w->Memo2->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("class=\"selected\"")) ||
+            line.contains(QStringLiteral("\" selected >"))) {
+            return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class RebuildTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { window = std::make_unique<ShownWindow>(); }
+    void cleanup() { window.reset(); }
+
+    void nothingIsGeneratedAtStart();
+    void triggersRebuildTheirPage_data();
+    void triggersRebuildTheirPage();
+    void typingShowsTheNoticeAndRebuildsNothing_data();
+    void typingShowsTheNoticeAndRebuildsNothing();
+    void returnOrLeavingADropDownIsTypingNotAChoice();
+    void choosingTheSelectedItemMarksItOnce_data();
+    void choosingTheSelectedItemMarksItOnce();
+    void anIndexPastTheEndShowsNoEntryUntilTheListGrows_data();
+    void anIndexPastTheEndShowsNoEntryUntilTheListGrows();
+    void theStoreRebuildsOnlyForAnIndexWithinTheList();
+    void tabChangeRule_data();
+    void tabChangeRule();
+    void codeTabNestedTabsRunNothing();
+    void fileMenuEntriesSetTabsAndRunTheRuleOnce_data();
+    void fileMenuEntriesSetTabsAndRunTheRuleOnce();
+    void itemListChangesWaitForTheNextRebuild();
+    void aSecondTemplateReplacesTheFirst();
+    void aPageFileThatCannotBeWrittenIsReported();
+
+private:
+    std::unique_ptr<ShownWindow> window;
+};
+
+void RebuildTest::nothingIsGeneratedAtStart() {
+    QCOMPARE(window->form->PageControl1->currentIndex(), 0);
+    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+        QVERIFY(view->toPlainText().isEmpty());
+    }
+    QCOMPARE(window->rebuilds(), 0);
+    for (QComboBox* selector : {window->form->ComboBox1, window->form->ComboBox22}) {
+        QCOMPARE(selector->count(), 1);
+        QCOMPARE(selector->currentText(), QStringLiteral("[none]"));
+    }
+}
+
+void RebuildTest::triggersRebuildTheirPage_data() {
+    QTest::addColumn<QString>("page");    // the tab page to bring to the front first
+    QTest::addColumn<QString>("control"); // a drop-down to choose in, or a button to click
+    QTest::addColumn<int>("entry");       // the entry to choose; -1 for a click
+    QTest::addColumn<int>("which");
+    const auto choose = [](const char* page, const char* box, int entry, Template which) {
+        QTest::addRow("choose %s entry %d", box, entry)
+            << QString::fromLatin1(page) << QString::fromLatin1(box) << entry << int(which);
+    };
+    const auto click = [](const char* page, const char* button, Template which) {
+        QTest::addRow("click %s", button)
+            << QString::fromLatin1(page) << QString::fromLatin1(button) << -1 << int(which);
+    };
+    choose("TabSheet4", "ComboBox2", 4, Horizontal);
+    choose("TabSheet4", "ComboBox3", 1, Horizontal);
+    choose("TabSheet4", "ComboBox4", 7, Horizontal);
+    choose("TabSheet4", "ComboBox5", 3, Horizontal);
+    choose("TabSheet4", "ComboBox6", 2, Horizontal);
+    choose("TabSheet4", "ComboBox7", 2, Horizontal);
+    choose("TabSheet4", "ComboBox8", 0, Horizontal);
+    choose("TabSheet4", "ComboBox9", 1, Horizontal);
+    choose("TabSheet9", "ComboBox11", 5, Vertical);
+    choose("TabSheet9", "ComboBox12", 2, Vertical);
+    choose("TabSheet9", "ComboBox13", 16, Vertical);
+    choose("TabSheet9", "ComboBox14", 0, Vertical);
+    choose("TabSheet9", "ComboBox15", 2, Vertical);
+    choose("TabSheet9", "ComboBox16", 0, Vertical);
+    choose("TabSheet9", "ComboBox17", 2, Vertical);
+    choose("TabSheet9", "ComboBox18", 1, Vertical);
+    choose("TabSheet11", "ComboBox10", 2, ComboBox);
+    choose("TabSheet11", "ComboBox19", 1, ComboBox);
+    choose("TabSheet11", "ComboBox20", 0, ComboBox);
+    choose("TabSheet11", "ComboBox21", 2, ComboBox);
+    click("TabSheet4", "BitBtn7", Horizontal);
+    click("TabSheet9", "BitBtn29", Vertical);
+    click("TabSheet11", "BitBtn31", ComboBox);
+}
+
+void RebuildTest::triggersRebuildTheirPage() {
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(int, entry);
+    QFETCH(int, which);
+    larkspan::test::showTabPage(window->find(page));
+    // Clear the views so that only the trigger can fill them.
+    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+        view->clear();
+    }
+    QFile::remove(larkspan::test::previewFile());
+    const int before = window->rebuilds();
+
+    if (entry >= 0) {
+        auto* box = window->find<QComboBox>(control);
+        QVERIFY(box != nullptr);
+        const QString chosen = box->itemText(entry);
+        larkspan::test::chooseEntry(box, entry);
+        QCOMPARE(box->currentText(), chosen);
+        // The rebuild read the chosen entry.
+        QVERIFY2(window->form->Memo1->toPlainText().contains(QStringLiteral(": ") + chosen +
+                                                             QLatin1Char(';')),
+                 qPrintable(chosen));
+    } else {
+        QTest::mouseClick(window->find<QPushButton>(control), Qt::LeftButton);
+    }
+
+    QCOMPARE(window->rebuilds(), before + 1);
+    QVERIFY(window->form->Memo2->toPlainText().startsWith(bodyOpening(which)));
+    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
+    QVERIFY(window->messages.isEmpty());
+}
+
+void RebuildTest::typingShowsTheNoticeAndRebuildsNothing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("which");
+    for (const char* name :
+         {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "LabeledEdit5",
+          "LabeledEdit6", "LabeledEdit19", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5",
+          "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << int(Horizontal);
+    }
+    for (const char* name :
+         {"LabeledEdit7", "LabeledEdit8", "LabeledEdit9", "LabeledEdit10", "LabeledEdit11",
+          "LabeledEdit12", "LabeledEdit13", "LabeledEdit14", "LabeledEdit18", "ComboBox11",
+          "ComboBox12", "ComboBox13", "ComboBox14", "ComboBox15", "ComboBox16", "ComboBox17",
+          "ComboBox18"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << int(Vertical);
+    }
+    for (const char* name : {"LabeledEdit15", "LabeledEdit16", "LabeledEdit17", "LabeledEdit21",
+                             "ComboBox10", "ComboBox19", "ComboBox20", "ComboBox21"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << int(ComboBox);
+    }
+}
+
+void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
+    QFETCH(QString, field);
+    QFETCH(int, which);
+    QWidget* control = window->find(field);
+    QVERIFY(control != nullptr);
+    larkspan::test::showTabPage(control);
+    QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
+    const int before = window->rebuilds();
+    const QString head = window->form->Memo1->toPlainText();
+    const QString page = window->form->Memo3->toPlainText();
+
+    // A key that changes nothing shows the notice as well.
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_End);
+    QTRY_COMPARE(bodyText(*window), kNotice);
+
+    // Go back to the page, then type: the notice again, the text changed, nothing rebuilt.
+    QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
+                                                : which == Vertical ? "BitBtn29"
+                                                                    : "BitBtn31"),
+                      Qt::LeftButton);
+    QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
+    const int afterRefresh = window->rebuilds();
+    QCOMPARE(afterRefresh, before + 1);
+    control->setFocus();
+    QTest::keyClicks(control, QStringLiteral("zq"));
+    QTRY_COMPARE(bodyText(*window), kNotice);
+    QVERIFY(larkspan::ui::ControlText(control).endsWith(QStringLiteral("zq")));
+    QCOMPARE(window->rebuilds(), afterRefresh);
+    QCOMPARE(window->form->Memo1->toPlainText(), head);
+    QCOMPARE(window->form->Memo3->toPlainText(), page);
+
+    // The typed text reaches the code at the next rebuild of that page.
+    QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
+                                                : which == Vertical ? "BitBtn29"
+                                                                    : "BitBtn31"),
+                      Qt::LeftButton);
+    QVERIFY(window->form->Memo3->toPlainText().contains(QStringLiteral("zq")));
+    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
+}
+
+void RebuildTest::returnOrLeavingADropDownIsTypingNotAChoice() {
+    window->form->MenuSettings1->trigger();
+    auto* box = window->find<QComboBox>("ComboBox4");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    const int before = window->rebuilds();
+    // "14px" is one of the entries: typing it and pressing Return is still no choice.
+    QTest::keyClicks(box, QStringLiteral("14px"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->currentText(), QStringLiteral("14px"));
+    QCOMPARE(box->count(), 17);
+    QCOMPARE(window->rebuilds(), before);
+    QTRY_COMPARE(bodyText(*window), kNotice);
+    // Leaving the field with a text that equals an entry is no choice either.
+    box->setEditText(QStringLiteral("36px"));
+    window->find("LabeledEdit1")->setFocus();
+    QTRY_VERIFY(!box->hasFocus());
+    QCOMPARE(window->rebuilds(), before);
+    QCOMPARE(box->currentText(), QStringLiteral("36px"));
+}
+
+void RebuildTest::choosingTheSelectedItemMarksItOnce_data() {
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("horizontal") << QStringLiteral("ComboBox1") << QStringLiteral("leSelected")
+                                << QStringLiteral("<li><a href=\"/\" class=\"selected\">Home");
+    QTest::newRow("combo-box") << QStringLiteral("ComboBox22") << QStringLiteral("le2Selected")
+                               << QStringLiteral("<option value=\"/\" selected >Home");
+}
+
+void RebuildTest::choosingTheSelectedItemMarksItOnce() {
+    QFETCH(QString, selector);
+    QFETCH(QString, store);
+    QFETCH(QString, marked);
+    auto* box = window->find<QComboBox>(selector);
+    auto* edit = window->find<QLineEdit>(store);
+    larkspan::test::showTabPage(box);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(0), QStringLiteral("[none]"));
+    QCOMPARE(box->itemText(1), QStringLiteral("Home"));
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+
+    int before = window->rebuilds();
+    larkspan::test::chooseEntry(box, 1);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QCOMPARE(window->rebuilds(), before + 1);
+    QVERIFY(window->form->Memo2->toPlainText().contains(marked));
+    QCOMPARE(box->currentIndex(), 1);
+
+    // The entry already held: nothing happens.
+    before = window->rebuilds();
+    larkspan::test::chooseEntry(box, 1);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QCOMPARE(window->rebuilds(), before);
+
+    // "[none]" gives 0 and unmarks the item.
+    larkspan::test::chooseEntry(box, 0);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    QCOMPARE(window->rebuilds(), before + 1);
+    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+}
+
+void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows_data() {
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("horizontal") << QStringLiteral("ComboBox1") << QStringLiteral("leSelected") << 1
+                                << QStringLiteral("class=\"selected\"");
+    QTest::newRow("combo-box") << QStringLiteral("ComboBox22") << QStringLiteral("le2Selected") << 3
+                               << QStringLiteral("\" selected >");
+}
+
+void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows() {
+    QFETCH(QString, selector);
+    QFETCH(QString, store);
+    QFETCH(int, mainTab);
+    QFETCH(QString, marked);
+    larkspan::MenuItemList& items = window->form->menuItems();
+    items.Append({"Products", "/products"});
+    items.Append({"About", "/about"});
+    window->form->refreshListBox();
+    auto* box = window->find<QComboBox>(selector);
+    auto* edit = window->find<QLineEdit>(store);
+
+    clickTab(window->form->PageControl1, mainTab);
+    QCOMPARE(box->count(), 4);
+    larkspan::test::chooseEntry(box, 3);
+    QCOMPARE(edit->text(), QStringLiteral("3"));
+    QVERIFY(window->form->Memo2->toPlainText().contains(QStringLiteral("About")));
+    QCOMPARE(window->form->Memo2->toPlainText().count(marked), 1);
+    QVERIFY(markedLine(*window).contains(QStringLiteral(">About<")));
+
+    // Two items go; the page is opened again.
+    items.RemoveAt(0);
+    items.RemoveAt(0);
+    window->form->refreshListBox();
+    clickTab(window->form->PageControl1, 0);
+    clickTab(window->form->PageControl1, mainTab);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->currentIndex(), -1);
+    QVERIFY(box->currentText().isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("3"));
+    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+
+    // Two new items: the third one is marked again.
+    items.Append({"One", "/1"});
+    items.Append({"Two", "/2"});
+    window->form->refreshListBox();
+    clickTab(window->form->PageControl1, 0);
+    clickTab(window->form->PageControl1, mainTab);
+    QCOMPARE(box->count(), 4);
+    QCOMPARE(box->currentIndex(), 3);
+    QCOMPARE(box->currentText(), QStringLiteral("Two"));
+    QVERIFY(markedLine(*window).contains(QStringLiteral(">Two<")));
+    QCOMPARE(window->form->Memo2->toPlainText().count(marked), 1);
+}
+
+void RebuildTest::theStoreRebuildsOnlyForAnIndexWithinTheList() {
+    window->form->MenuSettings1->trigger();
+    const int before = window->rebuilds();
+    // Only the selector writes the store in the running program; the guard is checked here by
+    // writing it directly.
+    window->form->leSelected->setText(QStringLiteral("2")); // above the count of 1
+    window->form->leSelected->setText(QStringLiteral("-1"));
+    window->form->le2Selected->setText(QStringLiteral("5"));
+    QCOMPARE(window->rebuilds(), before);
+    window->form->leSelected->setText(QStringLiteral("1"));
+    QCOMPARE(window->rebuilds(), before + 1);
+    window->form->le2Selected->setText(QStringLiteral("0"));
+    QCOMPARE(window->rebuilds(), before + 2);
+    QVERIFY(window->form->Memo2->toPlainText().startsWith(bodyOpening(ComboBox)));
+}
+
+void RebuildTest::tabChangeRule_data() {
+    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<int>("nestedTab");
+    QTest::addColumn<int>("which");
+    QTest::newRow("Horizontal Menu / Standard Top-Menu") << 1 << 0 << int(Horizontal);
+    QTest::newRow("Horizontal Menu / More to Come...") << 1 << 1 << int(Blank);
+    QTest::newRow("Vertical Menu / Standard Top-Menu") << 2 << 0 << int(Vertical);
+    QTest::newRow("Vertical Menu / More to Come...") << 2 << 1 << int(Blank);
+    QTest::newRow("Combo-Box Menu") << 3 << -1 << int(ComboBox);
+    QTest::newRow("Menu Items") << 0 << -1 << int(Blank);
+    QTest::newRow("HTML/CSS Code / Menu Code:") << 4 << 0 << int(Blank);
+    QTest::newRow("HTML/CSS Code / XHTML File:") << 4 << 1 << int(Blank);
+}
+
+void RebuildTest::tabChangeRule() {
+    QFETCH(int, mainTab);
+    QFETCH(int, nestedTab);
+    QFETCH(int, which);
+    TForm1& form = *window->form;
+    // Start from a rebuilt vertical page on a tab other than the one under test.
+    const int start = mainTab == 2 ? 3 : 2;
+    clickTab(form.PageControl1, start);
+    QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
+    const QString head = form.Memo1->toPlainText();
+    const int before = window->rebuilds();
+
+    // The nested tab row is set first, while its page is not shown, so that one switch of the
+    // main row decides.
+    QTabWidget* nested = mainTab == 1   ? form.PageControl2
+                         : mainTab == 2 ? form.PageControl4
+                         : mainTab == 4 ? form.PageControl3
+                                        : nullptr;
+    if (nested != nullptr) {
+        const QSignalBlocker quiet(nested);
+        nested->setCurrentIndex(nestedTab);
+    }
+    clickTab(form.PageControl1, mainTab);
+
+    if (which == Blank) {
+        QTRY_VERIFY(isBlankPage(*window));
+        QCOMPARE(window->rebuilds(), before);
+        QCOMPARE(form.Memo1->toPlainText(), head);
+    } else {
+        QCOMPARE(window->rebuilds(), before + 1);
+        QVERIFY(form.Memo2->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(larkspan::test::showsGenerated(form, expected(form, which)));
+        QTRY_COMPARE(larkspan::test::previewLocation(form.WebBrowser1),
+                     QUrl::fromLocalFile(larkspan::test::previewFile()).toString());
+    }
+
+    // Switching the nested row back and forth on a settings tab follows the same rule.
+    if (mainTab == 1 || mainTab == 2) {
+        const int other = 1 - nestedTab;
+        const int count = window->rebuilds();
+        clickTab(nested, other);
+        QCOMPARE(window->rebuilds(), count + (other == 0 ? 1 : 0));
+    }
+    QVERIFY(window->messages.isEmpty());
+}
+
+void RebuildTest::codeTabNestedTabsRunNothing() {
+    TForm1& form = *window->form;
+    clickTab(form.PageControl1, 1);
+    clickTab(form.PageControl1, 4);
+    QTRY_COMPARE(bodyText(*window), QString());
+    const int before = window->rebuilds();
+    const QString page = form.Memo3->toPlainText();
+    form.WebBrowser1->setHtml(QStringLiteral("<html><body>marker</body></html>"));
+    QTRY_COMPARE(bodyText(*window), QStringLiteral("marker"));
+    clickTab(form.PageControl3, 1);
+    clickTab(form.PageControl3, 0);
+    QTest::qWait(200);
+    QCOMPARE(bodyText(*window), QStringLiteral("marker"));
+    QCOMPARE(window->rebuilds(), before);
+    QCOMPARE(form.Memo3->toPlainText(), page);
+}
+
+void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<int>("which");
+    QTest::newRow("Menu Items") << QStringLiteral("MenuItems1") << 0 << int(Blank);
+    QTest::newRow("Horizontal Menu") << QStringLiteral("MenuSettings1") << 1 << int(Horizontal);
+    QTest::newRow("Vertical Menu") << QStringLiteral("VerticalMenu1") << 2 << int(Vertical);
+    QTest::newRow("Combo-Box Menu") << QStringLiteral("ComboBoxMenu1") << 3 << int(ComboBox);
+    QTest::newRow("Menu Code") << QStringLiteral("MenuCode1") << 4 << int(Blank);
+}
+
+void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
+    QFETCH(QString, entry);
+    QFETCH(int, mainTab);
+    QFETCH(int, which);
+    TForm1& form = *window->form;
+    auto* action = window->find<QAction>(entry);
+    QVERIFY(action != nullptr);
+    // Start with every nested row on its second page and the main row elsewhere.
+    clickTab(form.PageControl1, 1);
+    clickTab(form.PageControl2, 1);
+    clickTab(form.PageControl1, 2);
+    clickTab(form.PageControl4, 1);
+    clickTab(form.PageControl1, 4);
+    clickTab(form.PageControl3, 1);
+    clickTab(form.PageControl1, mainTab == 3 ? 2 : 3);
+    const int start = window->rebuilds();
+
+    action->trigger();
+    QCOMPARE(form.PageControl1->currentIndex(), mainTab);
+    if (mainTab == 1) {
+        QCOMPARE(form.PageControl2->currentIndex(), 0);
+    } else if (mainTab == 2) {
+        QCOMPARE(form.PageControl4->currentIndex(), 0);
+    } else if (mainTab == 4) {
+        QCOMPARE(form.PageControl3->currentIndex(), 0);
+    }
+    const int once = which == Blank ? 0 : 1;
+    QCOMPARE(window->rebuilds(), start + once);
+    // Also when the tab is already shown.
+    action->trigger();
+    QCOMPARE(window->rebuilds(), start + 2 * once);
+
+    if (which == Blank) {
+        QTRY_VERIFY(isBlankPage(*window));
+    } else {
+        QVERIFY(form.Memo2->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(larkspan::test::showsGenerated(form, expected(form, which)));
+        QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
+    }
+}
+
+void RebuildTest::itemListChangesWaitForTheNextRebuild() {
+    TForm1& form = *window->form;
+    form.MenuSettings1->trigger();
+    const int before = window->rebuilds();
+    const QString body = form.Memo2->toPlainText();
+    form.menuItems().Append({"Later", "/later"});
+    form.refreshListBox();
+    QCOMPARE(window->rebuilds(), before);
+    QCOMPARE(form.Memo2->toPlainText(), body);
+    QCOMPARE(form.ComboBox1->count(), 2);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
+    QVERIFY(form.Memo2->toPlainText().contains(QStringLiteral(">Later</a>")));
+    QCOMPARE(form.ComboBox1->count(), 3);
+    QCOMPARE(form.ComboBox1->itemText(2), QStringLiteral("Later"));
+}
+
+void RebuildTest::aSecondTemplateReplacesTheFirst() {
+    TForm1& form = *window->form;
+    form.MenuSettings1->trigger();
+    QVERIFY(larkspan::test::showsGenerated(form, expected(form, Horizontal)));
+    form.ComboBoxMenu1->trigger();
+    QVERIFY(larkspan::test::showsGenerated(form, expected(form, ComboBox)));
+    QVERIFY(!form.Memo1->toPlainText().contains(QStringLiteral("h_mnu_01")));
+    QTRY_VERIFY(larkspan::test::runJs(form.WebBrowser1,
+                                      QStringLiteral("document.querySelectorAll('select').length"))
+                    .toInt() == 1);
+}
+
+void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
+    TForm1& form = *window->form;
+    form.menuItems().Append({"Second", "/2"});
+    form.MenuSettings1->trigger();
+    QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Second")));
+    // The preview shows the notice before the failing rebuild.
+    auto* classField = window->find<QLineEdit>("LabeledEdit19");
+    classField->setFocus();
+    QTest::keyClicks(classField, QStringLiteral("_x"));
+    QTRY_COMPARE(bodyText(*window), kNotice);
+    form.menuItems().Append({"Third", "/3"});
+
+    const QString path = larkspan::test::previewFile();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    const auto restore = qScopeGuard([&] { QDir().rmdir(path); });
+    const int before = window->rebuilds();
+
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
+    QCOMPARE(window->rebuilds(), before + 1);
+    QCOMPARE(window->messages.size(), 1);
+    const larkspan::ui::ShownMessage& shown = window->messages.first();
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.title, QStringLiteral("Larkspan"));
+    QCOMPARE(shown.text, QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(path));
+
+    // The views hold the new texts and the selector was refilled; the preview kept the notice.
+    const larkspan::GeneratedCode code = expected(form, Horizontal);
+    QCOMPARE(larkspan::test::viewBytes(form.Memo2), larkspan::LinesToText(code.bodyCode));
+    QCOMPARE(larkspan::test::viewBytes(form.Memo1), larkspan::LinesToText(code.headCode));
+    QCOMPARE(larkspan::test::viewBytes(form.Memo3), larkspan::LinesToText(code.page));
+    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("h_mnu_01_x")));
+    QCOMPARE(form.ComboBox1->count(), 4);
+    QVERIFY(QFileInfo(path).isDir());
+    QTest::qWait(300);
+    QCOMPARE(bodyText(*window), kNotice);
+
+    // The next trigger tries again.
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
+    QCOMPARE(window->messages.size(), 2);
+}
+
+QTEST_MAIN(RebuildTest)
+#include "rebuild_test.moc"
