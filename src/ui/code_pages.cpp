@@ -31,6 +31,9 @@ template <typename W> W* named(W* widget, const char* name) {
 // The text a rebuild put into a view, kept as bytes so that an unedited view saves exactly it.
 constexpr const char* kShownText = "larkspanShownText";
 
+// The name last chosen in the save dialog.
+constexpr const char* kChosenName = "larkspanChosenName";
+
 struct NextFileName {
     bool armed = false;
     std::optional<QString> name;
@@ -197,6 +200,12 @@ std::optional<QString> ChooseSaveFile(QFileDialog* dialog, int filterIndex,
     const QStringList filters = SaveFilters();
     dialog->selectNameFilter(filters.value(filterIndex - 1, filters.first()));
     dialog->setDefaultSuffix(defaultSuffix);
+    // Qt's dialog gives the proposed name the new filter's ending; the name last chosen is
+    // proposed exactly as it was instead.
+    const QString remembered = dialog->property(kChosenName).toString();
+    if (!remembered.isEmpty()) {
+        dialog->selectFile(remembered);
+    }
 
     std::optional<QString> chosen;
     if (nextFileName().armed) {
@@ -210,6 +219,7 @@ std::optional<QString> ChooseSaveFile(QFileDialog* dialog, int filterIndex,
     }
     if (chosen) {
         // The next Save proposes this name again, whichever view it saves.
+        dialog->setProperty(kChosenName, *chosen);
         dialog->selectFile(*chosen);
     }
     return chosen;

@@ -588,5 +588,5 @@ void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
     QCOMPARE(window->messages.size(), 2);
 }
 
-QTEST_MAIN(RebuildTest)
+LARKSPAN_UI_TEST_MAIN(RebuildTest)
 #include "rebuild_test.moc"

@@ -420,5 +420,5 @@ void SettingsPagesTest::readingChangesNothing() {
     QCOMPARE(window->form->Memo1->toPlainText(), head);
 }
 
-QTEST_MAIN(SettingsPagesTest)
+LARKSPAN_UI_TEST_MAIN(SettingsPagesTest)
 #include "settings_pages_test.moc"

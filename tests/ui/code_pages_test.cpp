@@ -1,0 +1,377 @@
+// The "HTML/CSS Code" tab: layout and captions, Copy, Save through the shared save dialog, and
+// a save that fails.
+
+#include "pages_test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+
+using larkspan::test::ShownWindow;
+
+namespace {
+
+const QString kHtmlFilter = QStringLiteral("HTML Files (*.html *.htm)");
+const QString kCssFilter = QStringLiteral("CSS Files (*.css)");
+
+enum Part { Head, Body, Page };
+
+std::string partText(const larkspan::GeneratedCode& code, int part) {
+    return larkspan::LinesToText(part == Head   ? code.headCode
+                                 : part == Body ? code.bodyCode
+                                                : code.page);
+}
+
+} // namespace
+
+class CodePagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        window = std::make_unique<ShownWindow>();
+        QVERIFY(folder.isValid());
+    }
+    void cleanup() { window.reset(); }
+
+    void groupsAndBarsInOrder_data();
+    void groupsAndBarsInOrder();
+    void viewsAreEditableWithoutWrapping();
+    void keyboardOrderInTheBars();
+    void saveDialogSettings();
+    void copyPutsTheWholeTextOnTheClipboard_data();
+    void copyPutsTheWholeTextOnTheClipboard();
+    void saveWritesTheViewWithCrLf_data();
+    void saveWritesTheViewWithCrLf();
+    void saveBeforeAnyRebuildWritesZeroBytes();
+    void theChosenNameIsProposedNextTime();
+    void theRealDialogOpensWithFilterSuffixAndName();
+    void anEditedViewIsSavedAndCopiedAsEdited();
+    void cancelWritesNothing();
+    void aFailedSaveIsReportedAndKeepsWhatIsThere();
+
+private:
+    std::unique_ptr<ShownWindow> window;
+    QTemporaryDir folder;
+};
+
+void CodePagesTest::groupsAndBarsInOrder_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("groupHeight");
+    QTest::addColumn<int>("barHeight");
+    QTest::newRow("head code")
+        << QStringLiteral("GroupBox3")
+        << QStringLiteral(" CSS/JS Code (to be plased between <HEAD> and </HEAD> tags): ")
+        << QStringLiteral("Memo1") << QStringLiteral("Panel5") << QStringLiteral("BitBtn13")
+        << QStringLiteral("BitBtn14") << 95 << 41;
+    QTest::newRow("body code") << QStringLiteral("GroupBox4")
+                               << QStringLiteral(
+                                      " Menu Code (to be placed between <BODY> and </BODY>):")
+                               << QStringLiteral("Memo2") << QStringLiteral("Panel4")
+                               << QStringLiteral("BitBtn16") << QStringLiteral("BitBtn15") << 90
+                               << 37;
+    QTest::newRow("page") << QStringLiteral("GroupBox5") << QStringLiteral(" New XHTML File: ")
+                          << QStringLiteral("Memo3") << QStringLiteral("Panel6")
+                          << QStringLiteral("BitBtn17") << QStringLiteral("BitBtn18") << -1 << 37;
+}
+
+void CodePagesTest::groupsAndBarsInOrder() {
+    QFETCH(QString, group);
+    QFETCH(QString, title);
+    QFETCH(QString, view);
+    QFETCH(QString, bar);
+    QFETCH(QString, copy);
+    QFETCH(QString, save);
+    QFETCH(int, groupHeight);
+    QFETCH(int, barHeight);
+    auto* g = window->find<QGroupBox>(group);
+    auto* v = window->find<QPlainTextEdit>(view);
+    auto* b = window->find<QFrame>(bar);
+    auto* c = window->find<QPushButton>(copy);
+    auto* s = window->find<QPushButton>(save);
+    QVERIFY(g && v && b && c && s);
+    larkspan::test::showTabPage(g);
+    QTRY_VERIFY(g->isVisible());
+    QCOMPARE(g->title(), title);
+    QCOMPARE(v->parentWidget(), g);
+    if (groupHeight > 0) {
+        QCOMPARE(g->height(), groupHeight);
+    }
+    QCOMPARE(b->height(), barHeight);
+    QCOMPARE(b->y(), g->y() + g->height());
+    QCOMPARE(b->width(), g->width());
+    QCOMPARE(c->text(), QStringLiteral("Copy to Clipboard"));
+    QCOMPARE(s->text(), QStringLiteral("Save to File"));
+    QCOMPARE(c->size(), QSize(135, 25));
+    QCOMPARE(s->size(), QSize(135, 25));
+    QVERIFY(!c->icon().isNull() && !s->icon().isNull());
+    // Copy to the left of Save, both at the bar's right-hand side.
+    QVERIFY(c->x() + c->width() <= s->x());
+    QVERIFY(s->x() + s->width() >= b->width() - 16);
+    QVERIFY(c->x() > b->width() / 2);
+}
+
+void CodePagesTest::viewsAreEditableWithoutWrapping() {
+    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+        QVERIFY(!view->isReadOnly());
+        QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(view->tabChangesFocus());
+        QVERIFY(view->toPlainText().isEmpty());
+    }
+    // Enter inserts a line break; Tab moves the focus on.
+    larkspan::test::showTabPage(window->form->Memo2);
+    window->form->Memo2->setFocus();
+    QTest::keyClicks(window->form->Memo2, QStringLiteral("a"));
+    QTest::keyClick(window->form->Memo2, Qt::Key_Return);
+    QTest::keyClicks(window->form->Memo2, QStringLiteral("b"));
+    QCOMPARE(window->form->Memo2->toPlainText(), QStringLiteral("a\nb"));
+    QTest::keyClick(window->form->Memo2, Qt::Key_Tab);
+    QTRY_VERIFY(!window->form->Memo2->hasFocus());
+    QCOMPARE(window->form->Memo2->toPlainText(), QStringLiteral("a\nb"));
+}
+
+void CodePagesTest::keyboardOrderInTheBars() {
+    // The next widget that Tab reaches.
+    const auto next = [](QWidget* w) {
+        do {
+            w = w->nextInFocusChain();
+        } while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    QCOMPARE(next(window->find("Memo1")), window->find("BitBtn13"));
+    QCOMPARE(next(window->find("BitBtn13")), window->find("BitBtn14"));
+    QCOMPARE(next(window->find("BitBtn14")), window->find("Memo2"));
+    QCOMPARE(next(window->find("Memo2")), window->find("BitBtn15"));
+    QCOMPARE(next(window->find("BitBtn15")), window->find("BitBtn16"));
+    QCOMPARE(next(window->find("Memo3")), window->find("BitBtn17"));
+    QCOMPARE(next(window->find("BitBtn17")), window->find("BitBtn18"));
+}
+
+void CodePagesTest::saveDialogSettings() {
+    QFileDialog* dialog = window->form->SaveDialog1;
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->nameFilters(),
+             QStringList({kHtmlFilter, kCssFilter, QStringLiteral("All Files (*.*)")}));
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("html"));
+    QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(!dialog->testOption(QFileDialog::ReadOnly));
+    QVERIFY(!dialog->isVisible());
+}
+
+void CodePagesTest::copyPutsTheWholeTextOnTheClipboard_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("BitBtn13 head code") << QStringLiteral("BitBtn13") << QStringLiteral("Memo1");
+    QTest::newRow("BitBtn16 body code") << QStringLiteral("BitBtn16") << QStringLiteral("Memo2");
+    QTest::newRow("BitBtn17 page") << QStringLiteral("BitBtn17") << QStringLiteral("Memo3");
+}
+
+void CodePagesTest::copyPutsTheWholeTextOnTheClipboard() {
+    QFETCH(QString, button);
+    QFETCH(QString, view);
+    window->form->ComboBoxMenu1->trigger();
+    auto* v = window->find<QPlainTextEdit>(view);
+    QVERIFY(!v->toPlainText().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier content"));
+    larkspan::test::showTabPage(v);
+    QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), v->toPlainText());
+    const QTextCursor cursor = v->textCursor();
+    QCOMPARE(cursor.selectionStart(), 0);
+    QCOMPARE(cursor.selectionEnd(), v->document()->characterCount() - 1);
+    QVERIFY(window->messages.isEmpty());
+}
+
+void CodePagesTest::saveWritesTheViewWithCrLf_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("BitBtn14 head code as CSS")
+        << QStringLiteral("BitBtn14") << int(Head) << kCssFilter << QStringLiteral("css");
+    QTest::newRow("BitBtn15 body code as HTML")
+        << QStringLiteral("BitBtn15") << int(Body) << kHtmlFilter << QStringLiteral("html");
+    QTest::newRow("BitBtn18 page as HTML")
+        << QStringLiteral("BitBtn18") << int(Page) << kHtmlFilter << QStringLiteral("html");
+}
+
+void CodePagesTest::saveWritesTheViewWithCrLf() {
+    QFETCH(QString, button);
+    QFETCH(int, part);
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    larkspan::MenuItemList& items = window->form->menuItems();
+    items.Append({"Caf\xc3\xa9 & <b>", "/a?b=1&c=\"2\""});
+    window->form->MenuSettings1->trigger();
+    const larkspan::GeneratedCode code = larkspan::test::expectedHorizontal(*window->form);
+
+    // A name typed without an ending gets the default suffix.
+    const QString typed = folder.filePath(button);
+    larkspan::ui::setNextFileName(typed);
+    QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
+    const QString path = typed + QLatin1Char('.') + suffix;
+    QVERIFY(QFileInfo::exists(path));
+    const std::string bytes = larkspan::test::fileBytes(path);
+    QCOMPARE(bytes, partText(code, part));
+    QVERIFY(bytes.ends_with("\r\n"));
+    QCOMPARE(window->form->SaveDialog1->selectedNameFilter(), filter);
+    QCOMPARE(window->form->SaveDialog1->defaultSuffix(), suffix);
+    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), path);
+    QVERIFY(window->messages.isEmpty());
+
+    // A confirmed replacement overwrites the whole file.
+    QFile big(path);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(200000, 'x'));
+    big.close();
+    larkspan::ui::setNextFileName(path);
+    QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
+    QCOMPARE(larkspan::test::fileBytes(path), partText(code, part));
+}
+
+void CodePagesTest::saveBeforeAnyRebuildWritesZeroBytes() {
+    const QString path = folder.filePath(QStringLiteral("empty.html"));
+    larkspan::ui::setNextFileName(path);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(window->messages.isEmpty());
+}
+
+void CodePagesTest::theChosenNameIsProposedNextTime() {
+    window->form->VerticalMenu1->trigger();
+    const QString first = folder.filePath(QStringLiteral("menu.css"));
+    larkspan::ui::setNextFileName(first);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
+    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), first);
+    // Another view's Save proposes the same name, with its own filter and suffix.
+    QFileDialog* dialog = window->form->SaveDialog1;
+    QString proposed;
+    QString filter;
+    QString suffix;
+    larkspan::test::onNextModal([&](QWidget* modal) {
+        if (modal == dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            filter = dialog->selectedNameFilter();
+            suffix = dialog->defaultSuffix();
+        }
+        modal->close();
+    });
+    QTest::mouseClick(window->find<QPushButton>("BitBtn15"), Qt::LeftButton);
+    QCOMPARE(proposed, first);
+    QCOMPARE(filter, kHtmlFilter);
+    QCOMPARE(suffix, QStringLiteral("html"));
+}
+
+void CodePagesTest::theRealDialogOpensWithFilterSuffixAndName() {
+    QFileDialog* dialog = window->form->SaveDialog1;
+    bool opened = false;
+    QString filter;
+    QString suffix;
+    larkspan::test::onNextModal([&](QWidget* modal) {
+        opened = modal == dialog;
+        filter = dialog->selectedNameFilter();
+        suffix = dialog->defaultSuffix();
+        dialog->reject();
+    });
+    QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
+    QVERIFY(opened);
+    QCOMPARE(filter, kCssFilter);
+    QCOMPARE(suffix, QStringLiteral("css"));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(window->messages.isEmpty());
+}
+
+void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
+    window->form->MenuSettings1->trigger();
+    const larkspan::GeneratedCode code = larkspan::test::expectedHorizontal(*window->form);
+    QPlainTextEdit* body = window->form->Memo2;
+    larkspan::test::showTabPage(body);
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, QStringLiteral("<p>"));
+    QTest::keyClick(body, Qt::Key_Return);
+    QTest::keyClicks(body, QStringLiteral("end"));
+    const QString bodyPath = folder.filePath(QStringLiteral("edited.html"));
+    larkspan::ui::setNextFileName(bodyPath);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn15"), Qt::LeftButton);
+    QCOMPARE(larkspan::test::fileBytes(bodyPath),
+             larkspan::LinesToText(code.bodyCode) + "<p>\r\nend");
+    QTest::mouseClick(window->find<QPushButton>("BitBtn16"), Qt::LeftButton);
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("</div>\n<p>\nend")));
+
+    // Removing the final line break: the file ends without one.
+    QPlainTextEdit* head = window->form->Memo1;
+    head->setFocus();
+    head->moveCursor(QTextCursor::End);
+    QTest::keyClick(head, Qt::Key_Backspace);
+    const QString headPath = folder.filePath(QStringLiteral("edited.css"));
+    larkspan::ui::setNextFileName(headPath);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
+    std::string headText = larkspan::LinesToText(code.headCode);
+    headText.resize(headText.size() - 2);
+    QCOMPARE(larkspan::test::fileBytes(headPath), headText);
+
+    // The next rebuild discards the edits in every view.
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
+    QVERIFY(larkspan::test::showsGenerated(*window->form, code));
+}
+
+void CodePagesTest::cancelWritesNothing() {
+    window->form->MenuSettings1->trigger();
+    const QString kept = folder.filePath(QStringLiteral("kept.html"));
+    larkspan::ui::setNextFileName(kept);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
+    const std::string before = larkspan::test::fileBytes(kept);
+    window->form->ComboBoxMenu1->trigger();
+    larkspan::ui::setNextFileName(std::nullopt);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
+    QCOMPARE(larkspan::test::fileBytes(kept), before);
+    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), kept);
+    QVERIFY(window->messages.isEmpty());
+}
+
+void CodePagesTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
+    window->form->MenuSettings1->trigger();
+    // A folder sits where the file should go; it holds a file of its own.
+    const QString path = folder.filePath(QStringLiteral("taken.html"));
+    QVERIFY(QDir().mkdir(path));
+    QFile inner(path + QStringLiteral("/inside.txt"));
+    QVERIFY(inner.open(QIODevice::WriteOnly));
+    inner.write("keep me");
+    inner.close();
+
+    larkspan::ui::setNextFileName(path);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn15"), Qt::LeftButton);
+    QCOMPARE(window->messages.size(), 1);
+    QCOMPARE(window->messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(window->messages[0].title, QStringLiteral("Larkspan"));
+    QCOMPARE(window->messages[0].text,
+             QStringLiteral("Cannot create file \"%1\". Is a directory.").arg(path));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(larkspan::test::fileBytes(path + QStringLiteral("/inside.txt")), "keep me");
+    // No half-written file is left beside it.
+    QCOMPARE(QDir(folder.path())
+                 .entryList({QStringLiteral(".taken.html*")}, QDir::Files | QDir::Hidden)
+                 .size(),
+             0);
+    // The view is unchanged.
+    QVERIFY(larkspan::test::showsGenerated(*window->form,
+                                           larkspan::test::expectedHorizontal(*window->form)));
+}
+
+LARKSPAN_UI_TEST_MAIN(CodePagesTest)
+#include "code_pages_test.moc"

@@ -1,0 +1,207 @@
+// Colour picking: the colour text, the fourteen buttons and their rebuilds, Cancel, and the
+// shared dialog's memory of the last chosen colour.
+
+#include "pages_test_support.h"
+#include "ui/color_picking.h"
+
+#include <QColorDialog>
+#include <QPushButton>
+#include <QtTest>
+
+using larkspan::test::ShownWindow;
+
+namespace {
+
+enum Template { Horizontal, Vertical, ComboBox };
+
+larkspan::GeneratedCode expected(const TForm1& form, int which) {
+    switch (which) {
+    case Horizontal:
+        return larkspan::test::expectedHorizontal(form);
+    case Vertical:
+        return larkspan::test::expectedVertical(form);
+    default:
+        return larkspan::test::expectedComboBox(form);
+    }
+}
+
+} // namespace
+
+class ColorPickingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { window = std::make_unique<ShownWindow>(); }
+    void cleanup() { window.reset(); }
+
+    void colourTextIsPaddedUpperCaseHex_data();
+    void colourTextIsPaddedUpperCaseHex();
+    void eachButtonWritesItsFieldAndRebuildsItsPage_data();
+    void eachButtonWritesItsFieldAndRebuildsItsPage();
+    void cancelKeepsTheTextAndStillRebuilds();
+    void theDialogOpensOnTheColourChosenLast();
+    void writingTheFieldIsNotTyping();
+
+private:
+    std::unique_ptr<ShownWindow> window;
+};
+
+void ColorPickingTest::colourTextIsPaddedUpperCaseHex_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("pure red") << QColor(255, 0, 0) << QStringLiteral("#FF0000");
+    QTest::newRow("padded green") << QColor(0, 128, 0) << QStringLiteral("#008000");
+    QTest::newRow("upper-case yellow") << QColor(255, 255, 0) << QStringLiteral("#FFFF00");
+    QTest::newRow("small components") << QColor(1, 2, 10) << QStringLiteral("#01020A");
+    QTest::newRow("letters") << QColor(0xAB, 0xCD, 0xEF) << QStringLiteral("#ABCDEF");
+    QTest::newRow("black") << QColor(Qt::black) << QStringLiteral("#000000");
+    QTest::newRow("from another model")
+        << QColor::fromHsv(240, 255, 255) << QStringLiteral("#0000FF");
+}
+
+void ColorPickingTest::colourTextIsPaddedUpperCaseHex() {
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QCOMPARE(larkspan::ui::ColourText(colour), text);
+}
+
+void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("which");
+    const auto row = [](const char* button, const char* field, QColor colour, const char* text,
+                        Template which) {
+        QTest::newRow(button) << QString::fromLatin1(button) << QString::fromLatin1(field) << colour
+                              << QString::fromLatin1(text) << int(which);
+    };
+    row("BitBtn6", "LabeledEdit1", QColor(255, 0, 0), "#FF0000", Horizontal);
+    row("BitBtn8", "LabeledEdit2", QColor(0, 128, 0), "#008000", Horizontal);
+    row("BitBtn9", "LabeledEdit3", QColor(255, 255, 0), "#FFFF00", Horizontal);
+    row("BitBtn10", "LabeledEdit4", QColor(1, 2, 3), "#010203", Horizontal);
+    row("BitBtn11", "LabeledEdit5", QColor(0xAB, 0xCD, 0xEF), "#ABCDEF", Horizontal);
+    row("BitBtn12", "LabeledEdit6", QColor(16, 32, 48), "#102030", Horizontal);
+    row("BitBtn23", "LabeledEdit7", QColor(255, 0, 0), "#FF0000", Vertical);
+    row("BitBtn24", "LabeledEdit8", QColor(0, 128, 0), "#008000", Vertical);
+    row("BitBtn25", "LabeledEdit9", QColor(255, 255, 0), "#FFFF00", Vertical);
+    row("BitBtn26", "LabeledEdit10", QColor(9, 10, 11), "#090A0B", Vertical);
+    row("BitBtn27", "LabeledEdit11", QColor(0xFE, 0xDC, 0xBA), "#FEDCBA", Vertical);
+    row("BitBtn28", "LabeledEdit12", QColor(0, 0, 0), "#000000", Vertical);
+    row("BitBtn32", "LabeledEdit15", QColor(255, 0, 0), "#FF0000", ComboBox);
+    row("BitBtn33", "LabeledEdit16", QColor(0, 0, 128), "#000080", ComboBox);
+}
+
+void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage() {
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QFETCH(int, which);
+    auto* b = window->find<QPushButton>(button);
+    auto* f = window->find<QLineEdit>(field);
+    QVERIFY(b && f);
+    larkspan::test::showTabPage(b);
+    // Start from another template's code, so that the button's rebuild shows.
+    if (which == Horizontal) {
+        window->form->RebuildComboBoxMenu();
+    } else {
+        window->form->RebuildSimpleMenu();
+    }
+    const int before = window->rebuilds();
+
+    larkspan::ui::setNextColor(colour);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(f->text(), text);
+    QCOMPARE(window->rebuilds(), before + 1);
+    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
+    QVERIFY(window->form->Memo1->toPlainText().contains(text));
+    QCOMPARE(window->form->ColorDialog1->currentColor(), colour);
+}
+
+void ColorPickingTest::cancelKeepsTheTextAndStillRebuilds() {
+    window->form->MenuSettings1->trigger();
+    auto* colourField = window->find<QLineEdit>("LabeledEdit2");
+    auto* classField = window->find<QLineEdit>("LabeledEdit19");
+    colourField->setFocus();
+    colourField->selectAll();
+    QTest::keyClicks(colourField, QStringLiteral("not a colour"));
+    classField->setFocus();
+    QTest::keyClicks(classField, QStringLiteral("_typed"));
+    const int before = window->rebuilds();
+    QVERIFY(!window->form->Memo1->toPlainText().contains(QStringLiteral("h_mnu_01_typed")));
+
+    larkspan::ui::setNextColor(std::nullopt);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
+    QCOMPARE(colourField->text(), QStringLiteral("not a colour"));
+    QCOMPARE(window->rebuilds(), before + 1);
+    // Pending typed changes took effect.
+    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral(".h_mnu_01_typed{")));
+    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral("\tcolor: not a colour;")));
+    // An invalid colour is a Cancel too, and leaves the dialog's colour as it was.
+    larkspan::ui::setNextColor(QColor());
+    QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
+    QCOMPARE(colourField->text(), QStringLiteral("not a colour"));
+    QCOMPARE(window->rebuilds(), before + 2);
+    QCOMPARE(window->form->ColorDialog1->currentColor(), QColor(Qt::black));
+}
+
+void ColorPickingTest::theDialogOpensOnTheColourChosenLast() {
+    QColorDialog* dialog = window->form->ColorDialog1;
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->objectName(), QStringLiteral("ColorDialog1"));
+    // The real dialog, driven from inside its own event loop.
+    const auto pick = [&](const char* button, std::optional<QColor> choice) {
+        QColor openedOn;
+        bool opened = false;
+        larkspan::test::onNextModal([&](QWidget* modal) {
+            opened = modal == dialog;
+            openedOn = dialog->currentColor();
+            if (choice) {
+                dialog->setCurrentColor(*choice);
+                dialog->accept();
+            } else {
+                dialog->setCurrentColor(QColor(1, 1, 1)); // looked at, then cancelled
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
+        return opened ? openedOn : QColor();
+    };
+
+    // Black the first time, not the field's "#FFFFFF".
+    QCOMPARE(pick("BitBtn8", QColor(10, 20, 30)), QColor(Qt::black));
+    QCOMPARE(window->find<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("#0A141E"));
+    // Another page's button opens on that colour; Cancel leaves its field alone.
+    QCOMPARE(pick("BitBtn33", std::nullopt), QColor(10, 20, 30));
+    QCOMPARE(window->find<QLineEdit>("LabeledEdit16")->text(), QStringLiteral("#FFFFFF"));
+    // After Cancel the dialog still opens on the colour chosen last.
+    QCOMPARE(pick("BitBtn27", QColor(200, 0, 0)), QColor(10, 20, 30));
+    QCOMPARE(window->find<QLineEdit>("LabeledEdit11")->text(), QStringLiteral("#C80000"));
+    QCOMPARE(dialog->currentColor(), QColor(200, 0, 0));
+    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral("#C80000")));
+}
+
+void ColorPickingTest::writingTheFieldIsNotTyping() {
+    window->form->ComboBoxMenu1->trigger();
+    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->WebBrowser1)
+                    .contains(QStringLiteral("Home")));
+    auto* field = window->find<QLineEdit>("LabeledEdit15");
+    field->setFocus();
+    larkspan::ui::setNextColor(QColor(0x12, 0x34, 0x56));
+    QTest::mouseClick(window->find<QPushButton>("BitBtn32"), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("#123456"));
+    QVERIFY(larkspan::test::showsGenerated(*window->form,
+                                           larkspan::test::expectedComboBox(*window->form)));
+    // The preview shows the rebuilt page, never the refresh notice.
+    QTest::qWait(300);
+    QTRY_COMPARE(larkspan::test::runJs(window->form->WebBrowser1,
+                                       QStringLiteral("document.querySelectorAll('option').length"))
+                     .toInt(),
+                 1);
+    QVERIFY(!larkspan::test::previewBodyText(window->form->WebBrowser1)
+                 .contains(QStringLiteral("Refresh")));
+}
+
+LARKSPAN_UI_TEST_MAIN(ColorPickingTest)
+#include "color_picking_test.moc"
