@@ -9,7 +9,6 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Larkspan"));
     TForm1 form;
     form.show();
     return app.exec();
