@@ -34,6 +34,16 @@ constexpr const char* kShownText = "larkspanShownText";
 // The name last chosen in the save dialog.
 constexpr const char* kChosenName = "larkspanChosenName";
 
+// The document revision right after SetViewText; any later change of the document, by the
+// user or by code, moves the revision on.
+constexpr const char* kShownRevision = "larkspanShownRevision";
+
+// True while the view holds exactly the text SetViewText put there (false before the first).
+bool showsSetText(const QPlainTextEdit* view) {
+    const QVariant revision = view->property(kShownRevision);
+    return revision.isValid() && revision.toInt() == view->document()->revision();
+}
+
 struct NextFileName {
     bool armed = false;
     std::optional<QString> name;
@@ -145,22 +155,28 @@ CodePages BuildCodePages(QWidget* menuCodePage, QWidget* filePage) {
 }
 
 void SetViewText(QPlainTextEdit* view, const std::string& text) {
+    // A view that still shows exactly this text is left as it is: refilling a long document is
+    // the dearest part of a rebuild, and often only the head code changes.
+    if (showsSetText(view) && view->property(kShownText).toByteArray() == QByteArrayView(text)) {
+        return;
+    }
     QString plain = QString::fromStdString(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // Nothing is painted or recorded for undo while the document is refilled.
+    // Nothing is painted while the document is refilled; setPlainText keeps no undo history.
     const bool updates = view->updatesEnabled();
     view->setUpdatesEnabled(false);
     view->setPlainText(plain);
     view->document()->setModified(false);
     view->setUpdatesEnabled(updates);
     view->setProperty(kShownText, QByteArray::fromStdString(text));
+    view->setProperty(kShownRevision, view->document()->revision());
 }
 
 std::string ViewBytes(const QPlainTextEdit* view) {
-    const QTextDocument* document = view->document();
-    if (!document->isModified()) {
+    if (showsSetText(view)) {
         return view->property(kShownText).toByteArray().toStdString();
     }
+    const QTextDocument* document = view->document();
     std::string bytes;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         if (block != document->begin()) {

@@ -25,15 +25,25 @@ const QByteArray kRefreshNotice =
 const QByteArray kBlankPage = QByteArrayLiteral("<html><body></body></html>");
 
 // Refills a selected-item selector with SelectedItemChoices and shows entry k, or no entry when
-// k names none of them. Raises no choice.
+// k names none of them. Raises no choice. Entries that are already right are left alone, which
+// spares rebuilding a long list when only the settings changed.
 void refillSelector(QComboBox* selector, const larkspan::MenuItemList& items, int k) {
     const QSignalBlocker quiet(selector);
-    QStringList entries;
-    for (const std::string& choice : larkspan::SelectedItemChoices(items)) {
-        entries.push_back(QString::fromStdString(choice));
+    const std::vector<std::string> choices = larkspan::SelectedItemChoices(items);
+    bool same = selector->count() == static_cast<int>(choices.size());
+    for (int i = 0; same && i < selector->count(); ++i) {
+        same =
+            selector->itemText(i) == QString::fromStdString(choices[static_cast<std::size_t>(i)]);
     }
-    selector->clear();
-    selector->addItems(entries);
+    if (!same) {
+        QStringList entries;
+        entries.reserve(static_cast<qsizetype>(choices.size()));
+        for (const std::string& choice : choices) {
+            entries.push_back(QString::fromStdString(choice));
+        }
+        selector->clear();
+        selector->addItems(entries);
+    }
     selector->setCurrentIndex(k >= 0 && k < selector->count() ? k : -1);
 }
 
