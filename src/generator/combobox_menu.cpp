@@ -2,30 +2,41 @@
 #include "generator/menu_generators.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace larkspan {
 
-using detail::Join;
+using detail::ItemTextBytes;
+using detail::LineBytes;
 
 namespace {
 
 constexpr std::size_t kHeadLines = 23;
+// Enough for the head code with the default settings; longer values make the list grow.
+constexpr std::size_t kHeadBytes = 1024;
+
+constexpr std::string_view kSelectStart =
+    "<select name=\"DropMenu1\" onChange=\"HDD_Menu('parent',this)\" class=\"";
+constexpr std::string_view kItemStart = "<option value=\"";
+constexpr std::string_view kAfterLink = "\" >";
+constexpr std::string_view kAfterSelectedLink = "\" selected >";
+constexpr std::string_view kItemEnd = "</option>";
 
 Lines ComboBoxHeadCode(const ComboBoxMenuSettings& s) {
     Lines head;
-    head.reserve(kHeadLines);
+    head.reserve(kHeadLines, kHeadBytes);
     head.emplace_back();
     head.emplace_back("<style type=\"text/css\">");
     head.emplace_back();
-    head.push_back(Join(".", s.className, "{"));
-    head.push_back(Join("\twidth: ", s.width, ";"));
-    head.push_back(Join("\tfont-family: ", s.fontFamily, ";"));
-    head.push_back(Join("\tfont-size: ", s.fontSize, ";"));
-    head.push_back(Join("\tfont-weight: ", s.fontWeight, ";"));
-    head.push_back(Join("\tfont-style: ", s.fontStyle, ";"));
+    head.push_back_joined(".", s.className, "{");
+    head.push_back_joined("\twidth: ", s.width, ";");
+    head.push_back_joined("\tfont-family: ", s.fontFamily, ";");
+    head.push_back_joined("\tfont-size: ", s.fontSize, ";");
+    head.push_back_joined("\tfont-weight: ", s.fontWeight, ";");
+    head.push_back_joined("\tfont-style: ", s.fontStyle, ";");
     head.emplace_back("\ttext-decoration: none;");
-    head.push_back(Join("\tbackground: ", s.backgroundColor, ";"));
-    head.push_back(Join("\tcolor: ", s.textColor, ";"));
+    head.push_back_joined("\tbackground: ", s.backgroundColor, ";");
+    head.push_back_joined("\tcolor: ", s.textColor, ";");
     head.emplace_back("}");
     head.emplace_back();
     head.emplace_back("</style>");
@@ -45,15 +56,19 @@ Lines ComboBoxHeadCode(const ComboBoxMenuSettings& s) {
 
 Lines ComboBoxBodyCode(const MenuItemList& items, const ComboBoxMenuSettings& s) {
     const int count = items.Count();
+    // Sized exactly, the selected item's mark counted once whether or not one is selected.
+    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
     Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 2);
-    body.push_back(Join("<select name=\"DropMenu1\" onChange=\"HDD_Menu('parent',this)\" class=\"",
-                        s.className, "\"> "));
+    body.reserve(static_cast<std::size_t>(count) + 2,
+                 LineBytes(kSelectStart, s.className, "\"> ") + LineBytes("</select>") +
+                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
+                     kAfterSelectedLink.size());
+    body.push_back_joined(kSelectStart, s.className, "\"> ");
     for (int p = 0; p < count; ++p) {
         const MenuItem& item = items.ItemAt(p);
         const std::string_view afterLink =
-            IsSelectedItem(s.selectedItem, p, count) ? "\" selected >" : "\" >";
-        body.push_back(Join("<option value=\"", item.link, afterLink, item.caption, "</option>"));
+            IsSelectedItem(s.selectedItem, p, count) ? kAfterSelectedLink : kAfterLink;
+        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
     body.emplace_back("</select>");
     return body;

@@ -2,75 +2,84 @@
 #include "generator/menu_generators.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace larkspan {
 
-using detail::Join;
+using detail::ItemTextBytes;
+using detail::LineBytes;
 
 namespace {
 
 constexpr std::size_t kHeadLines = 58;
+// Enough for the head code with the default settings; longer values make the list grow.
+constexpr std::size_t kHeadBytes = 2048;
+
+constexpr std::string_view kItemStart = "<li><a href=\"";
+constexpr std::string_view kAfterLink = "\">";
+constexpr std::string_view kAfterSelectedLink = "\" class=\"selected\">";
+constexpr std::string_view kItemEnd = "</a></li>";
 
 Lines HorizontalHeadCode(const HorizontalMenuSettings& s) {
     const std::string& cls = s.className;
     Lines head;
-    head.reserve(kHeadLines);
+    head.reserve(kHeadLines, kHeadBytes);
     head.emplace_back();
     head.emplace_back("<style type=\"text/css\">");
     head.emplace_back();
-    head.push_back(Join(".", cls, "{"));
+    head.push_back_joined(".", cls, "{");
     head.emplace_back("\twidth: 100%;");
-    head.push_back(Join("\tfont-family: ", s.fontFamily, ";"));
-    head.push_back(Join("\tfont-size: ", s.fontSize, ";"));
-    head.push_back(Join("\tfont-weight: ", s.fontWeight, ";"));
-    head.push_back(Join("\tfont-style: ", s.fontStyle, ";"));
+    head.push_back_joined("\tfont-family: ", s.fontFamily, ";");
+    head.push_back_joined("\tfont-size: ", s.fontSize, ";");
+    head.push_back_joined("\tfont-weight: ", s.fontWeight, ";");
+    head.push_back_joined("\tfont-style: ", s.fontStyle, ";");
     head.emplace_back("\ttext-decoration: none;");
     head.emplace_back("}");
     head.emplace_back();
-    head.push_back(Join(".", cls, " ul{"));
+    head.push_back_joined(".", cls, " ul{");
     head.emplace_back("\tmargin: 0;");
     head.emplace_back("\tpadding: 0;");
     head.emplace_back("\tfloat: left;");
     head.emplace_back("\twidth: 100%;");
-    head.push_back(Join("\tbackground: ", s.backgroundColor, ";"));
-    head.push_back(Join("\tborder-top-width: ", s.borderTopWidth, ";"));
-    head.push_back(Join("\tborder-right-width: ", s.borderRightWidth, ";"));
-    head.push_back(Join("\tborder-bottom-width: ", s.borderBottomWidth, ";"));
-    head.push_back(Join("\tborder-left-width: ", s.borderLeftWidth, ";"));
+    head.push_back_joined("\tbackground: ", s.backgroundColor, ";");
+    head.push_back_joined("\tborder-top-width: ", s.borderTopWidth, ";");
+    head.push_back_joined("\tborder-right-width: ", s.borderRightWidth, ";");
+    head.push_back_joined("\tborder-bottom-width: ", s.borderBottomWidth, ";");
+    head.push_back_joined("\tborder-left-width: ", s.borderLeftWidth, ";");
     head.emplace_back("\tborder-top-style: solid;");
     head.emplace_back("\tborder-right-style: solid;");
     head.emplace_back("\tborder-bottom-style: solid;");
     head.emplace_back("\tborder-left-style: solid;");
-    head.push_back(Join("\tborder-top-color: ", s.borderColor, ";"));
-    head.push_back(Join("\tborder-right-color: ", s.borderColor, ";"));
-    head.push_back(Join("\tborder-bottom-color: ", s.borderColor, ";"));
+    head.push_back_joined("\tborder-top-color: ", s.borderColor, ";");
+    head.push_back_joined("\tborder-right-color: ", s.borderColor, ";");
+    head.push_back_joined("\tborder-bottom-color: ", s.borderColor, ";");
     // Unlike its neighbours this declaration has no ";"; the output keeps that form exactly.
-    head.push_back(Join("\tborder-left-color: ", s.borderColor));
+    head.push_back_joined("\tborder-left-color: ", s.borderColor);
     head.emplace_back("}");
     head.emplace_back();
-    head.push_back(Join(".", cls, " ul li{"));
+    head.push_back_joined(".", cls, " ul li{");
     head.emplace_back("display: inline;");
     head.emplace_back("}");
     head.emplace_back();
-    head.push_back(Join(".", cls, " ul li a{"));
+    head.push_back_joined(".", cls, " ul li a{");
     head.emplace_back("\tfloat: left;");
-    head.push_back(Join("\tcolor: ", s.textColor, ";"));
+    head.push_back_joined("\tcolor: ", s.textColor, ";");
     head.emplace_back("\tpadding: 5px 11px;");
     head.emplace_back("\ttext-decoration: none;");
     head.emplace_back("\tborder-right-width: 1px;");
     head.emplace_back("\tborder-right-style: solid;");
-    head.push_back(Join("\tborder-right-color: ", s.separatorColor, ";"));
+    head.push_back_joined("\tborder-right-color: ", s.separatorColor, ";");
     head.emplace_back("}");
     head.emplace_back();
-    head.push_back(Join(".", cls, " ul li a:visited{"));
-    head.push_back(Join("color: ", s.textColor, ";"));
+    head.push_back_joined(".", cls, " ul li a:visited{");
+    head.push_back_joined("color: ", s.textColor, ";");
     head.emplace_back("}");
     head.emplace_back();
-    head.push_back(Join(".", cls, " ul li a:hover, .", cls, " ul li .selected{"));
-    head.push_back(Join("\tcolor: ", s.activeTextColor, " !important;"));
+    head.push_back_joined(".", cls, " ul li a:hover, .", cls, " ul li .selected{");
+    head.push_back_joined("\tcolor: ", s.activeTextColor, " !important;");
     head.emplace_back("\tpadding-top: 5px;");
     head.emplace_back("\tpadding-bottom: 5px;");
-    head.push_back(Join("\tbackground: ", s.activeBackgroundColor, ";"));
+    head.push_back_joined("\tbackground: ", s.activeBackgroundColor, ";");
     head.emplace_back("}");
     head.emplace_back();
     head.emplace_back("</style>");
@@ -79,15 +88,21 @@ Lines HorizontalHeadCode(const HorizontalMenuSettings& s) {
 
 Lines HorizontalBodyCode(const MenuItemList& items, const HorizontalMenuSettings& s) {
     const int count = items.Count();
+    // Sized exactly, the selected item's class counted once whether or not one is selected.
+    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
     Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 4);
-    body.push_back(Join("<div class=\"", s.className, "\"> "));
+    body.reserve(static_cast<std::size_t>(count) + 4,
+                 LineBytes("<div class=\"", s.className, "\"> ") + LineBytes("<ul> ") +
+                     LineBytes("</ul>") + LineBytes("</div>") +
+                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
+                     kAfterSelectedLink.size());
+    body.push_back_joined("<div class=\"", s.className, "\"> ");
     body.emplace_back("<ul> ");
     for (int p = 0; p < count; ++p) {
         const MenuItem& item = items.ItemAt(p);
         const std::string_view afterLink =
-            IsSelectedItem(s.selectedItem, p, count) ? "\" class=\"selected\">" : "\">";
-        body.push_back(Join("<li><a href=\"", item.link, afterLink, item.caption, "</a></li>"));
+            IsSelectedItem(s.selectedItem, p, count) ? kAfterSelectedLink : kAfterLink;
+        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
     body.emplace_back("</ul>");
     body.emplace_back("</div>");

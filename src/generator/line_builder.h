@@ -1,26 +1,26 @@
 #pragma once
 
-// Internal helpers of the generators: joining a line from its pieces with one allocation.
+// Internal helpers of the generators: sizing a line list before it is filled.
+
+#include "model/menu_item_list.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace larkspan::detail {
 
-// The pieces joined in order, with nothing between them; the result is allocated once.
-template <typename... Pieces> std::string Join(const Pieces&... pieces) {
-    const std::string_view views[] = {std::string_view(pieces)...};
-    std::size_t size = 0;
-    for (std::string_view view : views) {
-        size += view.size();
+// The bytes that a line made of these pieces takes in a list's text, "\r\n" included.
+template <typename... Pieces> constexpr std::size_t LineBytes(const Pieces&... pieces) {
+    return (std::size_t{2} + ... + std::string_view(pieces).size());
+}
+
+// The bytes of all captions and links of items together. Only the lengths are read.
+inline std::size_t ItemTextBytes(const MenuItemList& items) {
+    std::size_t bytes = 0;
+    for (const MenuItem& item : items.items()) {
+        bytes += item.caption.size() + item.link.size();
     }
-    std::string line;
-    line.reserve(size);
-    for (std::string_view view : views) {
-        line.append(view.data(), view.size());
-    }
-    return line;
+    return bytes;
 }
 
 } // namespace larkspan::detail

@@ -18,7 +18,8 @@ namespace larkspan {
 namespace {
 
 constexpr const char* kPreviewFileName = "temp.html";
-constexpr mode_t kFileMode = 0644;
+// A new file's permissions; a file that is replaced keeps its own.
+constexpr mode_t kNewFileMode = 0644;
 
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
@@ -111,6 +112,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = folder + "." + name + ".XXXXXX";
 
+    // A regular file in the target's place keeps its permission bits (not its set-id and
+    // sticky bits); anything else is replaced by a new file.
+    mode_t mode = kNewFileMode;
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+        mode = target.st_mode & 0777;
+    }
+
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         throw FileWriteError(path, ErrorText(errno));
@@ -120,7 +129,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // No fsync: the file is a preview that the next rebuild rewrites, and a flush to disk on
     // every rebuild would cost far more than writing the page itself.
     int error = 0;
-    if (::fchmod(fd, kFileMode) != 0) {
+    if (::fchmod(fd, mode) != 0) {
         error = errno;
     }
     if (error == 0) {
@@ -146,7 +155,7 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const std::system_error& e) {
         throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
     }
-    WriteFileAtomically(path, LinesToText(page));
+    WriteFileAtomically(path, page.text());
     return path;
 }
 

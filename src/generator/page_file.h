@@ -28,10 +28,12 @@ std::string ExecutableDirectory();
 std::string PreviewFilePath();
 
 // Writes bytes as the whole content of path, or nothing at all: a temporary file in the
-// same folder is renamed over the target. Throws FileWriteError.
+// same folder is renamed over the target. A regular file at path keeps its permission bits;
+// a new file gets 0644. Throws FileWriteError.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Writes LinesToText(page) to PreviewFilePath() and returns that path. Throws FileWriteError.
+// Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer, and returns
+// that path. Throws FileWriteError.
 std::string WritePreviewFile(const Lines& page);
 
 } // namespace larkspan

@@ -2,52 +2,61 @@
 #include "generator/menu_generators.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace larkspan {
 
-using detail::Join;
+using detail::ItemTextBytes;
+using detail::LineBytes;
 
 namespace {
 
 constexpr std::size_t kHeadLines = 71;
+// Enough for the head code with the default settings; longer values make the list grow.
+constexpr std::size_t kHeadBytes = 2048;
+
+constexpr std::string_view kItemStart = "<li><a href=\"";
+constexpr std::string_view kAfterLink = "\">";
+constexpr std::string_view kAfterLastLink = "\" class=\"notopbrdr0xNone\">";
+constexpr std::string_view kItemEnd = "</a></li>";
 
 // The menu is selected by id here: "#" and the class name start every selector.
 Lines VerticalHeadCode(const VerticalMenuSettings& s) {
     const std::string& id = s.className;
     Lines head;
-    head.reserve(kHeadLines);
+    head.reserve(kHeadLines, kHeadBytes);
     head.emplace_back();
     head.emplace_back("<style type=\"text/css\">");
     head.emplace_back();
-    head.push_back(Join("#", id, " ul {"));
+    head.push_back_joined("#", id, " ul {");
     head.emplace_back("\tlist-style: none;");
     head.emplace_back("\tmargin: 0;");
     head.emplace_back("\tpadding: 0;");
-    head.push_back(Join("\tfont-family: ", s.fontFamily, ";"));
-    head.push_back(Join("\tfont-size: ", s.fontSize, ";"));
-    head.push_back(Join("\tfont-style: ", s.fontStyle, ";"));
-    head.push_back(Join("\tfont-weight: ", s.fontWeight, ";"));
+    head.push_back_joined("\tfont-family: ", s.fontFamily, ";");
+    head.push_back_joined("\tfont-size: ", s.fontSize, ";");
+    head.push_back_joined("\tfont-style: ", s.fontStyle, ";");
+    head.push_back_joined("\tfont-weight: ", s.fontWeight, ";");
     head.emplace_back("\ttext-decoration: none;");
     head.emplace_back("\t}");
     head.emplace_back();
-    head.push_back(Join("#", id, " {"));
-    head.push_back(Join("\twidth: ", s.width, ";"));
+    head.push_back_joined("#", id, " {");
+    head.push_back_joined("\twidth: ", s.width, ";");
     head.emplace_back("\tmargin: 10px;");
-    head.push_back(Join("\tborder-top-width: ", s.borderTopWidth, ";"));
-    head.push_back(Join("\tborder-right-width: ", s.borderRightWidth, ";"));
-    head.push_back(Join("\tborder-bottom-width: ", s.borderBottomWidth, ";"));
-    head.push_back(Join("\tborder-left-width: ", s.borderLeftWidth, ";"));
+    head.push_back_joined("\tborder-top-width: ", s.borderTopWidth, ";");
+    head.push_back_joined("\tborder-right-width: ", s.borderRightWidth, ";");
+    head.push_back_joined("\tborder-bottom-width: ", s.borderBottomWidth, ";");
+    head.push_back_joined("\tborder-left-width: ", s.borderLeftWidth, ";");
     head.emplace_back("\tborder-top-style: solid;");
     head.emplace_back("\tborder-right-style: solid;");
     head.emplace_back("\tborder-bottom-style: solid;");
     head.emplace_back("\tborder-left-style: solid;");
-    head.push_back(Join("\tborder-top-color: ", s.borderColor, ";"));
-    head.push_back(Join("\tborder-right-color: ", s.borderColor, ";"));
-    head.push_back(Join("\tborder-bottom-color: ", s.borderColor, ";"));
-    head.push_back(Join("\tborder-left-color: ", s.borderColor, ";"));
+    head.push_back_joined("\tborder-top-color: ", s.borderColor, ";");
+    head.push_back_joined("\tborder-right-color: ", s.borderColor, ";");
+    head.push_back_joined("\tborder-bottom-color: ", s.borderColor, ";");
+    head.push_back_joined("\tborder-left-color: ", s.borderColor, ";");
     head.emplace_back("\t}");
     head.emplace_back();
-    head.push_back(Join("#", id, " li a {"));
+    head.push_back_joined("#", id, " li a {");
     head.emplace_back("\ttext-decoration: none;");
     head.emplace_back("\tborder-top-width: 1px;");
     head.emplace_back("\tborder-right-width: 1px;");
@@ -57,33 +66,33 @@ Lines VerticalHeadCode(const VerticalMenuSettings& s) {
     head.emplace_back("\tborder-right-style: none;");
     head.emplace_back("\tborder-bottom-style: solid;");
     head.emplace_back("\tborder-left-style: none;");
-    head.push_back(Join("\tborder-bottom-color: ", s.separatorColor, ";"));
+    head.push_back_joined("\tborder-bottom-color: ", s.separatorColor, ";");
     head.emplace_back("\t}");
     // The last link's class switches its separator off; no empty line before this rule.
-    head.push_back(Join("#", id, " .notopbrdr0xNone {"));
+    head.push_back_joined("#", id, " .notopbrdr0xNone {");
     head.emplace_back("\tborder-top-style: none;");
     head.emplace_back("\tborder-right-style: none;");
     head.emplace_back("\tborder-bottom-style: none;");
     head.emplace_back("\tborder-left-style: none;");
     head.emplace_back("\t}");
     head.emplace_back();
-    head.push_back(Join("#", id, " li a:link, #", id, " li a:visited {"));
-    head.push_back(Join("\tcolor: ", s.textColor, ";"));
+    head.push_back_joined("#", id, " li a:link, #", id, " li a:visited {");
+    head.push_back_joined("\tcolor: ", s.textColor, ";");
     head.emplace_back("\tdisplay: block;");
-    head.push_back(Join("\tbackground-color: ", s.backgroundColor, ";"));
-    head.push_back(Join("\tpadding-top: ", s.padding, ";"));
+    head.push_back_joined("\tbackground-color: ", s.backgroundColor, ";");
+    head.push_back_joined("\tpadding-top: ", s.padding, ";");
     head.emplace_back("\tpadding-right: 0;");
-    head.push_back(Join("\tpadding-bottom: ", s.padding, ";"));
+    head.push_back_joined("\tpadding-bottom: ", s.padding, ";");
     head.emplace_back("\tpadding-left: 10px;");
     head.emplace_back("\t}");
     head.emplace_back();
-    head.push_back(Join("#", id, " li a:hover {"));
-    head.push_back(Join("\tcolor: ", s.activeTextColor, ";"));
+    head.push_back_joined("#", id, " li a:hover {");
+    head.push_back_joined("\tcolor: ", s.activeTextColor, ";");
     // Two blanks after the colon: the output keeps that form exactly.
-    head.push_back(Join("\tbackground:  ", s.activeBackgroundColor, ";"));
-    head.push_back(Join("\tpadding-top: ", s.padding, ";"));
+    head.push_back_joined("\tbackground:  ", s.activeBackgroundColor, ";");
+    head.push_back_joined("\tpadding-top: ", s.padding, ";");
     head.emplace_back("\tpadding-right: 0;");
-    head.push_back(Join("\tpadding-bottom: ", s.padding, ";"));
+    head.push_back_joined("\tpadding-bottom: ", s.padding, ";");
     head.emplace_back("\tpadding-left: 10px;");
     head.emplace_back("\t}");
     head.emplace_back();
@@ -94,14 +103,20 @@ Lines VerticalHeadCode(const VerticalMenuSettings& s) {
 
 Lines VerticalBodyCode(const MenuItemList& items, const VerticalMenuSettings& s) {
     const int count = items.Count();
+    // Sized exactly, the last item's class counted once even for an empty list.
+    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
     Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 4);
-    body.push_back(Join("<div id=\"", s.className, "\"> "));
+    body.reserve(static_cast<std::size_t>(count) + 4,
+                 LineBytes("<div id=\"", s.className, "\"> ") + LineBytes("<ul> ") +
+                     LineBytes("</ul>") + LineBytes("</div>") +
+                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
+                     kAfterLastLink.size());
+    body.push_back_joined("<div id=\"", s.className, "\"> ");
     body.emplace_back("<ul> ");
     for (int p = 0; p < count; ++p) {
         const MenuItem& item = items.ItemAt(p);
-        const std::string_view afterLink = p >= count - 1 ? "\" class=\"notopbrdr0xNone\">" : "\">";
-        body.push_back(Join("<li><a href=\"", item.link, afterLink, item.caption, "</a></li>"));
+        const std::string_view afterLink = p >= count - 1 ? kAfterLastLink : kAfterLink;
+        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
     body.emplace_back("</ul>");
     body.emplace_back("</div>");

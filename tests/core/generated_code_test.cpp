@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace larkspan {
 namespace {
@@ -10,12 +14,112 @@ namespace {
 const char* const kDoctype = R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" )"
                              R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">)";
 
-Lines Numbered(const std::string& prefix, int count) {
+// prefix + first, prefix + (first + 1), ...: count lines.
+Lines Numbered(const std::string& prefix, int count, int first = 1) {
     Lines lines;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         lines.push_back(prefix + std::to_string(i));
     }
     return lines;
+}
+
+TEST(LinesTest, EmptyListHasNoLinesAndNoText) {
+    const Lines lines;
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(lines.size(), 0u);
+    EXPECT_EQ(lines.text(), "");
+    EXPECT_EQ(lines.begin(), lines.end());
+    EXPECT_EQ(lines, Lines{});
+}
+
+TEST(LinesTest, OneEmptyLineIsOneLineBreak) {
+    Lines lines;
+    lines.emplace_back();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines.text(), "\r\n");
+    EXPECT_EQ(lines, Lines{""});
+    EXPECT_NE(lines, Lines{});
+}
+
+TEST(LinesTest, EveryWayOfAddingALineGivesTheSameList) {
+    Lines added;
+    added.push_back(std::string("<a href=\"x\">"));
+    added.emplace_back(std::string_view(" \t"));
+    added.emplace_back();
+    added.push_back_joined("<", std::string("b"), std::string_view(">"), "");
+    const Lines listed = {"<a href=\"x\">", " \t", "", "<b>"};
+    EXPECT_EQ(added, listed);
+    EXPECT_EQ(added.text(), "<a href=\"x\">\r\n \t\r\n\r\n<b>\r\n");
+    EXPECT_EQ(added.front(), "<a href=\"x\">");
+    EXPECT_EQ(added[1], " \t");
+    EXPECT_EQ(added[2], "");
+    EXPECT_EQ(added.back(), "<b>");
+}
+
+TEST(LinesTest, IterationYieldsTheLinesInOrderWithoutBreaks) {
+    const Lines lines = {"first", "", "third"};
+    std::vector<std::string> seen;
+    for (std::string_view line : lines) {
+        seen.emplace_back(line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "", "third"}));
+}
+
+TEST(LinesTest, EqualOnlyWithTheSameLinesInTheSameOrder) {
+    const Lines ab = {"a", "b"};
+    EXPECT_EQ(ab, (Lines{"a", "b"}));
+    EXPECT_NE(ab, (Lines{"b", "a"}));
+    EXPECT_NE(ab, (Lines{"ab"}));
+    EXPECT_NE(ab, (Lines{"a", "b", ""}));
+    EXPECT_NE(ab, (Lines{"a"}));
+}
+
+TEST(LinesTest, CopiesAndGrowthKeepEveryLine) {
+    Lines grown;
+    grown.reserve(1, 4);
+    for (int i = 0; i < 5000; ++i) {
+        grown.push_back_joined("line ", std::to_string(i));
+    }
+    const Lines copy = grown;
+    Lines moved = grown;
+    const Lines target = std::move(moved);
+    ASSERT_EQ(target.size(), 5000u);
+    EXPECT_EQ(target[0], "line 0");
+    EXPECT_EQ(target[4999], "line 4999");
+    EXPECT_EQ(copy, grown);
+    EXPECT_EQ(target, grown);
+
+    Lines appended = {"before"};
+    appended.append(grown);
+    ASSERT_EQ(appended.size(), 5001u);
+    EXPECT_EQ(appended[1], "line 0");
+    EXPECT_EQ(appended.back(), "line 4999");
+    EXPECT_EQ(appended.text(), "before\r\n" + std::string(grown.text()));
+}
+
+TEST(LinesTest, ListOfSeveralMegabytesKeepsEveryLineThroughGrowthCopyAndAppend) {
+    const std::string filler(100, 'x');
+    Lines big;
+    for (int i = 0; i < 60000; ++i) {
+        big.push_back_joined(std::to_string(i), filler);
+    }
+    ASSERT_EQ(big.size(), 60000u);
+    EXPECT_EQ(big[0], "0" + filler);
+    EXPECT_EQ(big[59999], "59999" + filler);
+    const Lines page = AssemblePage({""}, big);
+    ASSERT_EQ(page.size(), 60013u);
+    EXPECT_EQ(page[10], "0" + filler);
+    EXPECT_EQ(page[60009], "59999" + filler);
+    EXPECT_EQ(page[60010], "");
+    EXPECT_EQ(LinesToText(page).size(), page.text().size());
+}
+
+TEST(LinesTest, PrintsEachLineQuoted) {
+    std::ostringstream out;
+    out << Lines{"a \"b\"", "", "\t\xE9"};
+    EXPECT_EQ(out.str(), "3 lines\n  \"a \\\"b\\\"\"\n  \"\"\n  \"\\t\\xE9\"");
 }
 
 TEST(AssemblePageTest, WrapsHeadAndBodyInTheFixedFrame) {
@@ -44,8 +148,9 @@ TEST(AssemblePageTest, WrapsHeadAndBodyInTheFixedFrame) {
 }
 
 TEST(AssemblePageTest, HeadOf58AndBodyOf5GiveSeventyFiveLines) {
-    Lines head = Numbered("h", 58);
-    head[0] = "";
+    Lines head = {""};
+    head.append(Numbered("h", 57, 2));
+    ASSERT_EQ(head.size(), 58u);
     const Lines page = AssemblePage(head, Numbered("b", 5));
     ASSERT_EQ(page.size(), 75u);
     EXPECT_EQ(page[4], "<title>Untitled Document</title>");

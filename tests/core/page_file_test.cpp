@@ -195,6 +195,31 @@ TEST_F(PageFileTest, FailedPreviewWriteKeepsThePreviousPage) {
     EXPECT_EQ(ReadFileBytes(path), "first page\r\n");
 }
 
+class KeptModeTest : public PageFileTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(KeptModeTest, ReplacedFileKeepsItsPermissionBits) {
+    const fs::path target = scratch_ / "page.html";
+    WriteBytes(target, "old page\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), GetParam()), 0);
+    WriteFileAtomically(target.string(), "new page\r\n");
+
+    EXPECT_EQ(ReadFileBytes(target), "new page\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam());
+    EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptModeTest, ::testing::Values(0600, 0640, 0755, 0444));
+
+TEST_F(PageFileTest, NewFileIsReadableByAll) {
+    const fs::path target = scratch_ / "new.html";
+    WriteFileAtomically(target.string(), "x\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
 TEST_F(PageFileTest, WritesIntoTheWorkingDirectoryForABareName) {
     const fs::path before = fs::current_path();
     fs::current_path(scratch_);
