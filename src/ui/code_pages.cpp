@@ -3,11 +3,13 @@
 #include "generator/page_file.h"
 #include "ui/message_boxes.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -189,7 +191,8 @@ std::string ViewBytes(const QPlainTextEdit* view) {
 
 void CopyView(QPlainTextEdit* view) {
     view->selectAll();
-    view->copy();
+    // The clipboard gets the same bytes a Save writes: CR LF after every line, as generated.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(ViewBytes(view)));
 }
 
 QStringList SaveFilters() {

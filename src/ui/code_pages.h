@@ -46,7 +46,8 @@ void SetViewText(QPlainTextEdit* view, const std::string& text);
 // has not been edited since SetViewText gives exactly the text that was set.
 std::string ViewBytes(const QPlainTextEdit* view);
 
-// Selects the view's whole text and copies it to the clipboard through the view's own copy.
+// Selects the view's whole text and puts it on the clipboard with CR LF line ends, the same
+// bytes a Save writes.
 void CopyView(QPlainTextEdit* view);
 
 // The save dialog's three filters, in Qt's syntax; the filter index counts from 1.

@@ -22,7 +22,9 @@ void show(QWidget* parent, ShownMessage message) {
 
 } // namespace
 
-void setMessageHook(MessageHook h) { hook() = std::move(h); }
+void setMessageHook(MessageHook h) {
+    hook() = std::move(h);
+}
 
 QString WithFullStop(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.')) {

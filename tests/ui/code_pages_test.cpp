@@ -188,7 +188,8 @@ void CodePagesTest::copyPutsTheWholeTextOnTheClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier content"));
     larkspan::test::showTabPage(v);
     QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), v->toPlainText());
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), larkspan::test::viewBytes(v));
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("\r\n")));
     const QTextCursor cursor = v->textCursor();
     QCOMPARE(cursor.selectionStart(), 0);
     QCOMPARE(cursor.selectionEnd(), v->document()->characterCount() - 1);
@@ -311,7 +312,7 @@ void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
     QCOMPARE(larkspan::test::fileBytes(bodyPath),
              larkspan::LinesToText(code.bodyCode) + "<p>\r\nend");
     QTest::mouseClick(window->find<QPushButton>("BitBtn16"), Qt::LeftButton);
-    QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("</div>\n<p>\nend")));
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("</div>\r\n<p>\r\nend")));
 
     // Removing the final line break: the file ends without one.
     QPlainTextEdit* head = window->form->Memo1;
