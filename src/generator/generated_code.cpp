@@ -6,26 +6,105 @@
 #include <new>
 #include <ostream>
 #include <string_view>
-#include <sys/mman.h>
+
+#if defined(__has_include) && __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace larkspan {
 
 namespace {
 
-// Buffers of at least this size are mapped directly and backed by huge pages where the system
-// allows: a page of many thousands of lines is several megabytes, and touching that much fresh
-// memory 4 KiB at a time costs one page fault per 4 KiB, far more than filling it. The
-// capacity of a mapped buffer is a multiple of kMappedStep.
-constexpr std::size_t kMappedStep = std::size_t{2} << 20;
-constexpr std::size_t kMappedMinimum = 2 * kMappedStep;
+// Freed buffers of at least kCachedMinimum bytes are kept, per thread, for the next buffer
+// that needs that much room. Fresh memory costs a page fault per 4 KiB on first write, which
+// for a page of many thousands of lines takes longer than generating it, and the C library
+// returns large freed blocks to the system; a rebuild that reuses the previous rebuild's
+// buffers writes into memory that is already there.
+constexpr std::size_t kCachedMinimum = std::size_t{256} << 10;
+constexpr std::size_t kCachedBuffers = 4;
+constexpr std::size_t kCachedBytes = std::size_t{64} << 20;
 
-bool IsMapped(std::size_t capacity) {
-    return capacity >= kMappedMinimum;
-}
+struct Buffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+};
+
+// Set once this thread's cache has been destroyed; buffers freed later (by objects with
+// static storage duration) go straight back to the C library.
+thread_local bool tCacheGone = false;
+
+class BufferCache {
+public:
+    BufferCache() = default;
+    BufferCache(const BufferCache&) = delete;
+    BufferCache& operator=(const BufferCache&) = delete;
+    ~BufferCache() {
+        for (std::size_t i = 0; i < count_; ++i) {
+            Unpoison(buffers_[i]);
+            std::free(buffers_[i].data);
+        }
+        tCacheGone = true;
+    }
+
+    // The smallest kept buffer of at least capacity bytes, no longer kept; or no buffer.
+    Buffer Take(std::size_t capacity) {
+        Buffer* best = nullptr;
+        for (Buffer* b = buffers_; b != buffers_ + count_; ++b) {
+            if (b->capacity >= capacity && (best == nullptr || b->capacity < best->capacity)) {
+                best = b;
+            }
+        }
+        if (best == nullptr) {
+            return {};
+        }
+        const Buffer taken = *best;
+        *best = buffers_[--count_];
+        bytes_ -= taken.capacity;
+        Unpoison(taken);
+        return taken;
+    }
+
+    // Takes buffer over; beyond kCachedBuffers buffers or kCachedBytes bytes, the smallest
+    // ones are freed.
+    void Keep(Buffer buffer) {
+        if (buffer.capacity > kCachedBytes) {
+            std::free(buffer.data);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(buffer.data, buffer.capacity);
+        buffers_[count_++] = buffer;
+        bytes_ += buffer.capacity;
+        while (count_ > kCachedBuffers || bytes_ > kCachedBytes) {
+            Buffer* smallest =
+                std::min_element(buffers_, buffers_ + count_, [](const Buffer& a, const Buffer& b) {
+                    return a.capacity < b.capacity;
+                });
+            bytes_ -= smallest->capacity;
+            Unpoison(*smallest);
+            std::free(smallest->data);
+            *smallest = buffers_[--count_];
+        }
+    }
+
+private:
+    static void Unpoison(const Buffer& buffer) {
+        ASAN_UNPOISON_MEMORY_REGION(buffer.data, buffer.capacity);
+    }
+
+    Buffer buffers_[kCachedBuffers + 1];
+    std::size_t count_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+thread_local BufferCache tCache;
 
 void Release(char* data, std::size_t capacity) {
-    if (IsMapped(capacity)) {
-        ::munmap(data, capacity);
+    if (capacity >= kCachedMinimum && !tCacheGone) {
+        tCache.Keep({data, capacity});
     } else {
         std::free(data);
     }
@@ -119,29 +198,21 @@ void Lines::Grow(std::size_t bytes) {
 }
 
 void Lines::Reallocate(std::size_t capacity) {
-    if (!IsMapped(capacity)) {
-        void* data = std::realloc(data_, capacity);
-        if (data == nullptr) {
-            throw std::bad_alloc();
+    if (capacity >= kCachedMinimum && !tCacheGone) {
+        const Buffer cached = tCache.Take(capacity);
+        if (cached.data != nullptr) {
+            if (size_ > 0) {
+                std::memcpy(cached.data, data_, size_);
+            }
+            Release(data_, capacity_);
+            data_ = cached.data;
+            capacity_ = cached.capacity;
+            return;
         }
-        data_ = static_cast<char*>(data);
-        capacity_ = capacity;
-        return;
     }
-    capacity = (capacity + kMappedStep - 1) / kMappedStep * kMappedStep;
-    void* data = IsMapped(capacity_) ? ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                                     : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data == MAP_FAILED) {
+    void* data = std::realloc(data_, capacity);
+    if (data == nullptr) {
         throw std::bad_alloc();
-    }
-    // Only advice: without huge pages the buffer works the same, with more page faults.
-    ::madvise(data, capacity, MADV_HUGEPAGE);
-    if (!IsMapped(capacity_)) {
-        if (size_ > 0) {
-            std::memcpy(data, data_, size_);
-        }
-        std::free(data_);
     }
     data_ = static_cast<char*>(data);
     capacity_ = capacity;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,84 @@ TEST(LinesTest, ListOfSeveralMegabytesKeepsEveryLineThroughGrowthCopyAndAppend) 
     EXPECT_EQ(page[60009], "59999" + filler);
     EXPECT_EQ(page[60010], "");
     EXPECT_EQ(LinesToText(page).size(), page.text().size());
+}
+
+// Line i of Filled(tag, count): "<tag> <i> " and a filler, about 100 bytes in all.
+std::string FilledLine(const std::string& tag, int i) {
+    return tag + " " + std::to_string(i) + " " + std::string(90, 'f');
+}
+
+Lines Filled(const std::string& tag, int count) {
+    Lines lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(FilledLine(tag, i));
+    }
+    return lines;
+}
+
+// Names only the first wrong line: the lists are too long to print whole.
+void ExpectFilled(const Lines& lines, const std::string& tag, int count) {
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string_view line = lines[static_cast<std::size_t>(i)];
+        if (line != FilledLine(tag, i)) {
+            ADD_FAILURE() << "line " << i << " is \"" << line.substr(0, 120) << "\"";
+            return;
+        }
+    }
+    EXPECT_TRUE(lines == Filled(tag, count)) << "the line breaks differ";
+}
+
+// Large buffers are reused after their list is gone: a list that gets one holds only its own
+// lines, through growth, copies, moves and appends.
+TEST(LinesTest, ListsBuiltAfterLargeListsWereFreedHoldOnlyTheirOwnLines) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string tag = "round" + std::string(static_cast<std::size_t>(round), '+');
+        for (int count : {3000, 20000, 60000, 5000}) {
+            Filled("gone", count); // built and freed at once
+        }
+        const Lines small = Filled(tag, 3000);
+        ExpectFilled(small, tag, 3000);
+        Lines large = Filled(tag, 60000);
+        ExpectFilled(large, tag, 60000);
+
+        const Lines copy = large;
+        ExpectFilled(copy, tag, 60000);
+        Lines target = Filled("old", 20000);
+        target = std::move(large);
+        ExpectFilled(target, tag, 60000);
+        target = small;
+        ExpectFilled(target, tag, 3000);
+
+        Lines appended = {"first"};
+        appended.append(copy);
+        ASSERT_EQ(appended.size(), 60001u);
+        EXPECT_TRUE(appended.text() == "first\r\n" + std::string(copy.text()));
+        EXPECT_EQ(LinesToText(appended).size(), appended.text().size());
+    }
+}
+
+// Each thread keeps freed buffers of its own; lists may still move between threads.
+TEST(LinesTest, LargeListsBuiltAndFreedOnOtherThreadsStayIntact) {
+    std::vector<Lines> results(2);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&results, t] {
+            const std::string tag = "thread" + std::to_string(t);
+            for (int i = 0; i < 3; ++i) {
+                ExpectFilled(Filled(tag, 20000), tag, 20000);
+            }
+            results[t] = Filled(tag, 30000);
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        ExpectFilled(results[t], "thread" + std::to_string(t), 30000);
+    }
+    results.clear(); // freed on this thread
+    ExpectFilled(Filled("main", 30000), "main", 30000);
 }
 
 TEST(LinesTest, PrintsEachLineQuoted) {
