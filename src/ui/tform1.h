@@ -5,15 +5,21 @@
 #include <QMainWindow>
 
 class QAction;
+class QColorDialog;
+class QComboBox;
+class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWebEngineView;
+class TForm1Pages;
 class TForm2;
 
 // The main window. Controls carry their names as objectName so they can be found with findChild.
@@ -91,24 +97,24 @@ public:
     // The item dialog, created hidden right after the window's own controls.
     TForm2* ItemDialog = nullptr;
 
-    // clang-format off
-    // --- Settings pages, code pages, rebuilds and colour picking (tform1_pages.cpp, tform1_rebuild.cpp) ---
-    // The selected-item stores and selectors of the horizontal and combo-box pages, and the
-    // vertical page's unused hidden edit. The other settings controls are found by name.
-    class QLineEdit* leSelected = nullptr;
-    class QLineEdit* Edit1 = nullptr;
-    class QLineEdit* le2Selected = nullptr;
-    class QComboBox* ComboBox1 = nullptr;
-    class QComboBox* ComboBox22 = nullptr;
+    // Settings pages, code pages, rebuilds and colour picking (tform1_pages.cpp,
+    // tform1_rebuild.cpp). The selected-item stores and selectors of the horizontal and combo-box
+    // pages, and the vertical page's unused hidden edit. The other settings controls are found by
+    // name.
+    QLineEdit* leSelected = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* le2Selected = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox22 = nullptr;
     // The code views (head code, body code, page) and the two shared dialogs.
-    class QPlainTextEdit* Memo1 = nullptr;
-    class QPlainTextEdit* Memo2 = nullptr;
-    class QPlainTextEdit* Memo3 = nullptr;
-    class QFileDialog* SaveDialog1 = nullptr;
-    class QColorDialog* ColorDialog1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    QColorDialog* ColorDialog1 = nullptr;
     // The pages' controls by page, the reading of each page into its settings record, and the
     // rebuilds' state (ui/tform1_pages.h).
-    class TForm1Pages* Pages = nullptr;
+    TForm1Pages* Pages = nullptr;
 
     // Generate one template's code from its page and the item list, show it in the code
     // views, write the page file and preview it.
@@ -136,10 +142,7 @@ public slots:
     void BitBtn15Click(); // save Memo2
     void BitBtn17Click(); // copy Memo3
     void BitBtn18Click(); // save Memo3
-    // ---
-    // clang-format on
 
-public slots:
     // Frame.
     void BitBtn19Click(); // opens the home page
     void BitBtn20Click(); // closes the window, which ends the program
