@@ -9,11 +9,8 @@
 namespace larkspan {
 namespace {
 
-using testing::DifferingLines;
-using testing::ExpectedLines;
 using testing::Lettered;
 using testing::ListOf;
-using testing::WithMarker;
 
 const std::string kMarker = " <u data-x='1'>Q&amp;A \xE6\x97\xA5</u> ";
 const char* const kSelectLine =
@@ -90,33 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Indices, ComboBoxSelectedItemTest,
                                            SelectedCase{3, 2}, SelectedCase{4, std::nullopt},
                                            SelectedCase{-1, std::nullopt}));
 
-struct FieldCase {
-    const char* name;
-    std::string ComboBoxMenuSettings::*field;
-    ExpectedLines lines;
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldCase = larkspan::testing::FieldCase<ComboBoxMenuSettings>;
 
 class ComboBoxFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(ComboBoxFieldTest, ValueLandsVerbatimOnItsLinesOnly) {
-    const FieldCase& c = GetParam();
-    ComboBoxMenuSettings settings;
-    settings.*c.field = kMarker;
-    const Lines head = GenerateComboBoxMenu(MenuItemList(), settings).headCode;
-    const Lines defaults = GenerateComboBoxMenu(MenuItemList(), {}).headCode;
-
-    std::vector<int> expectedNumbers;
-    for (const auto& [number, pattern] : c.lines) {
-        expectedNumbers.push_back(number);
-        ASSERT_LE(static_cast<std::size_t>(number), head.size());
-        EXPECT_EQ(head[static_cast<std::size_t>(number) - 1], WithMarker(pattern, kMarker))
-            << "line " << number;
-    }
-    EXPECT_EQ(DifferingLines(defaults, head), expectedNumbers);
+    ExpectValueOnItsLinesOnly(GetParam(), kMarker, GenerateComboBoxMenu);
 }
 
 using S = ComboBoxMenuSettings;

@@ -9,11 +9,8 @@
 namespace larkspan {
 namespace {
 
-using testing::DifferingLines;
-using testing::ExpectedLines;
 using testing::Lettered;
 using testing::ListOf;
-using testing::WithMarker;
 
 // A value that needs no escaping but would be spoiled by any: quotes, markup, an ampersand,
 // blanks at both ends and UTF-8.
@@ -99,34 +96,13 @@ INSTANTIATE_TEST_SUITE_P(Indices, HorizontalSelectedItemTest,
                                            SelectedCase{4, std::nullopt},
                                            SelectedCase{-2, std::nullopt}));
 
-struct FieldCase {
-    const char* name;
-    std::string HorizontalMenuSettings::*field;
-    ExpectedLines lines; // head line number -> text, "@" for the value
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldCase = larkspan::testing::FieldCase<HorizontalMenuSettings>;
 
 class HorizontalFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 // Each field reaches exactly its own head lines, verbatim, and no other line changes.
 TEST_P(HorizontalFieldTest, ValueLandsVerbatimOnItsLinesOnly) {
-    const FieldCase& c = GetParam();
-    HorizontalMenuSettings settings;
-    settings.*c.field = kMarker;
-    const Lines head = GenerateHorizontalMenu(MenuItemList(), settings).headCode;
-    const Lines defaults = GenerateHorizontalMenu(MenuItemList(), {}).headCode;
-
-    std::vector<int> expectedNumbers;
-    for (const auto& [number, pattern] : c.lines) {
-        expectedNumbers.push_back(number);
-        ASSERT_LE(static_cast<std::size_t>(number), head.size());
-        EXPECT_EQ(head[static_cast<std::size_t>(number) - 1], WithMarker(pattern, kMarker))
-            << "line " << number;
-    }
-    EXPECT_EQ(DifferingLines(defaults, head), expectedNumbers);
+    ExpectValueOnItsLinesOnly(GetParam(), kMarker, GenerateHorizontalMenu);
 }
 
 using S = HorizontalMenuSettings;

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,37 @@ inline std::vector<int> DifferingLines(const Lines& a, const Lines& b) {
         }
     }
     return numbers;
+}
+
+// One settings field set to a marker value, and the head lines that must then hold it.
+template <typename Settings> struct FieldCase {
+    const char* name;
+    std::string Settings::*field;
+    ExpectedLines lines; // head line number -> text, "@" for the value
+};
+
+template <typename Settings> void PrintTo(const FieldCase<Settings>& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Sets the case's field to marker and checks that the value lands verbatim on exactly the
+// expected head lines and that no other line of the head code changes.
+template <typename Settings, typename Generate>
+void ExpectValueOnItsLinesOnly(const FieldCase<Settings>& c, const std::string& marker,
+                               Generate generate) {
+    Settings settings;
+    settings.*c.field = marker;
+    const Lines head = generate(MenuItemList(), settings).headCode;
+    const Lines defaults = generate(MenuItemList(), Settings{}).headCode;
+
+    std::vector<int> expectedNumbers;
+    for (const auto& [number, pattern] : c.lines) {
+        expectedNumbers.push_back(number);
+        ASSERT_LE(static_cast<std::size_t>(number), head.size());
+        EXPECT_EQ(head[static_cast<std::size_t>(number) - 1], WithMarker(pattern, marker))
+            << "line " << number;
+    }
+    EXPECT_EQ(DifferingLines(defaults, head), expectedNumbers);
 }
 
 } // namespace larkspan::testing

@@ -8,11 +8,8 @@
 namespace larkspan {
 namespace {
 
-using testing::DifferingLines;
-using testing::ExpectedLines;
 using testing::Lettered;
 using testing::ListOf;
-using testing::WithMarker;
 
 const std::string kMarker = " <i title=\"q\">A&B \xC3\xBC</i> ";
 
@@ -80,33 +77,12 @@ TEST(VerticalMenuTest, ItemTextIsInsertedVerbatim) {
     EXPECT_EQ(body[3], "<li><a href=\"\" class=\"notopbrdr0xNone\"></a></li>");
 }
 
-struct FieldCase {
-    const char* name;
-    std::string VerticalMenuSettings::*field;
-    ExpectedLines lines;
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using FieldCase = larkspan::testing::FieldCase<VerticalMenuSettings>;
 
 class VerticalFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(VerticalFieldTest, ValueLandsVerbatimOnItsLinesOnly) {
-    const FieldCase& c = GetParam();
-    VerticalMenuSettings settings;
-    settings.*c.field = kMarker;
-    const Lines head = GenerateVerticalMenu(MenuItemList(), settings).headCode;
-    const Lines defaults = GenerateVerticalMenu(MenuItemList(), {}).headCode;
-
-    std::vector<int> expectedNumbers;
-    for (const auto& [number, pattern] : c.lines) {
-        expectedNumbers.push_back(number);
-        ASSERT_LE(static_cast<std::size_t>(number), head.size());
-        EXPECT_EQ(head[static_cast<std::size_t>(number) - 1], WithMarker(pattern, kMarker))
-            << "line " << number;
-    }
-    EXPECT_EQ(DifferingLines(defaults, head), expectedNumbers);
+    ExpectValueOnItsLinesOnly(GetParam(), kMarker, GenerateVerticalMenu);
 }
 
 using S = VerticalMenuSettings;
