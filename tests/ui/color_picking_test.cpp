@@ -8,24 +8,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+using larkspan::test::expected;
 using larkspan::test::ShownWindow;
-
-namespace {
-
-enum Template { Horizontal, Vertical, ComboBox };
-
-larkspan::GeneratedCode expected(const TForm1& form, int which) {
-    switch (which) {
-    case Horizontal:
-        return larkspan::test::expectedHorizontal(form);
-    case Vertical:
-        return larkspan::test::expectedVertical(form);
-    default:
-        return larkspan::test::expectedComboBox(form);
-    }
-}
-
-} // namespace
+using larkspan::test::Template;
+using enum larkspan::test::Template;
 
 class ColorPickingTest : public QObject {
     Q_OBJECT

@@ -99,6 +99,21 @@ inline GeneratedCode expectedComboBox(const TForm1& form) {
     return GenerateComboBoxMenu(form.menuItems(), form.Pages->ReadComboBoxMenuSettings());
 }
 
+// Which page a test row is about; Blank stands for the rows that rebuild nothing.
+enum Template { Horizontal, Vertical, ComboBox, Blank };
+
+// The generator's output for the page which names.
+inline GeneratedCode expected(const TForm1& form, int which) {
+    switch (which) {
+    case Horizontal:
+        return expectedHorizontal(form);
+    case Vertical:
+        return expectedVertical(form);
+    default:
+        return expectedComboBox(form);
+    }
+}
+
 // The three views hold exactly LinesToText of the generated lists, and the page file the page.
 inline bool showsGenerated(const TForm1& form, const GeneratedCode& code) {
     return viewBytes(form.Memo1) == LinesToText(code.headCode) &&

@@ -12,24 +12,14 @@
 #include <QTabBar>
 #include <QtTest>
 
+using larkspan::test::expected;
 using larkspan::test::ShownWindow;
+using larkspan::test::Template;
+using enum larkspan::test::Template;
 
 namespace {
 
 const QString kNotice = QStringLiteral("Click \"Refresh\" to reload...");
-
-enum Template { Horizontal, Vertical, ComboBox, Blank };
-
-larkspan::GeneratedCode expected(const TForm1& form, int which) {
-    switch (which) {
-    case Horizontal:
-        return larkspan::test::expectedHorizontal(form);
-    case Vertical:
-        return larkspan::test::expectedVertical(form);
-    default:
-        return larkspan::test::expectedComboBox(form);
-    }
-}
 
 // The body code's first line tells the templates apart.
 QString bodyOpening(int which) {
