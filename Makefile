@@ -16,7 +16,7 @@ endif
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build test bench run screenshot clean format
+.PHONY: all deps build test test-sanitized bench run screenshot clean format
 
 all: build
 
@@ -36,9 +36,17 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build test-sanitized
 	cd $(BUILD_DIR) && $(WEBENGINE_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The plain C++ core and its tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_DIR := $(BUILD_DIR)-sanitize
+test-sanitized: deps
+	cmake -S . -B $(SANITIZE_DIR) -DLARKSPAN_SANITIZE=ON -DLARKSPAN_BUILD_UI=OFF \
+		-DLARKSPAN_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/larkspan-bench-*; do \
@@ -55,7 +63,7 @@ screenshot: build
 	tools/screenshot $(BUILD_DIR) docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,7 +1,10 @@
 #include "cli/command.h"
 
-#include "cli/project.h"
+#include "cli/template_options.h"
 #include "generator/page_file.h"
+#include "generator/template_registry.h"
+#include "model/error.h"
+#include "project/project_file.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -16,14 +19,11 @@ namespace {
 constexpr const char* kProgram = "larkspan-gen";
 
 constexpr const char* kFooter =
-    R"(Templates: horizontal (a bar of links), vertical (a column of links),
-combobox (a drop-down list that follows the chosen link).
-
-Project file (UTF-8 JSON; every key optional):
+    R"(Project file (UTF-8 JSON; every key optional):
   {"items": [{"caption": "Home", "link": "/"}, ...],
-   "horizontal": {FIELD: VALUE, ...}, "vertical": {...}, "combobox": {...}}
+   TEMPLATE: {FIELD: VALUE, ...}, ...}
   Each item needs exactly "caption" and "link", both strings. Field values are strings,
-  selectedItem a JSON integer. Sections of all three templates are checked, whichever
+  selectedItem a JSON integer. Sections of every template are checked, whichever
   template is generated. Without --project the items are one item "Home" linking to "/"
   and every field has its default (see --list-fields).
 
@@ -47,8 +47,27 @@ void Report(const std::string& message) {
 void WriteStandardOutput(const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) != 0 || !written) {
-        throw CliError(ExitStatus::kIoFailure, "cannot write to standard output");
+        throw Error(ExitStatus::kIoFailure, "cannot write to standard output");
     }
+}
+
+// "Templates: id (Title), ..." for the help text.
+std::string TemplateListing() {
+    std::string listing = "Templates:";
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        listing += i == 0 ? " " : ", ";
+        listing += templates[i].id() + " (" + templates[i].title() + ")";
+    }
+    return listing + ".\n\n";
+}
+
+std::string TemplateIds() {
+    std::string ids;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        ids += (ids.empty() ? "" : ", ") + menuTemplate.id();
+    }
+    return ids;
 }
 
 } // namespace
@@ -57,7 +76,7 @@ int RunCommand(int argc, const char* const* argv) {
     CLI::App app{"Writes the head code, the body code or the whole XHTML page of a navigation "
                  "menu.",
                  kProgram};
-    app.footer(kFooter);
+    app.footer(TemplateListing() + kFooter);
 
     std::string templateName;
     std::string projectPath;
@@ -65,8 +84,9 @@ int RunCommand(int argc, const char* const* argv) {
     std::string partName = "page";
     std::string outputPath;
     bool listFields = false;
+    bool listTemplates = false;
 
-    app.add_option("TEMPLATE", templateName, "horizontal, vertical or combobox")->required();
+    auto* templateOption = app.add_option("TEMPLATE", templateName, TemplateIds());
     auto* project = app.add_option("--project", projectPath,
                                    "read items and fields from this JSON file, \"-\" for "
                                    "standard input")
@@ -85,9 +105,19 @@ int RunCommand(int argc, const char* const* argv) {
         ->excludes(set)
         ->excludes(part)
         ->excludes(output);
+    app.add_flag("--list-templates", listTemplates,
+                 "print the id of each template, one a line, and nothing else")
+        ->excludes(templateOption)
+        ->excludes(project)
+        ->excludes(set)
+        ->excludes(part)
+        ->excludes(output);
 
     try {
         app.parse(argc, argv);
+        if (!listTemplates && templateOption->count() == 0) {
+            throw CLI::RequiredError("TEMPLATE");
+        }
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) { // --help
             return app.exit(error);
@@ -97,13 +127,17 @@ int RunCommand(int argc, const char* const* argv) {
     }
 
     try {
-        const Template which = ParseTemplate(templateName);
+        if (listTemplates) {
+            WriteStandardOutput(ListTemplates());
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
+        const MenuTemplate& which = ParseTemplate(templateName);
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
             WriteStandardOutput(ListFields(which));
             return static_cast<int>(ExitStatus::kSuccess);
         }
-        Project data = project->count() == 0 ? Project{} : LoadProject(projectPath);
+        Project data = project->count() == 0 ? DefaultProject() : LoadProject(projectPath);
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
         }
@@ -114,7 +148,7 @@ int RunCommand(int argc, const char* const* argv) {
             WriteStandardOutput(text);
         }
         return static_cast<int>(ExitStatus::kSuccess);
-    } catch (const CliError& error) {
+    } catch (const Error& error) {
         Report(error.what());
         return static_cast<int>(error.status());
     } catch (const FileWriteError& error) {

@@ -1,7 +1,11 @@
+#include "generator/choice_lists.h"
 #include "generator/line_builder.h"
 #include "generator/menu_generators.h"
+#include "generator/menu_template.h"
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace larkspan {
@@ -83,6 +87,26 @@ GeneratedCode GenerateComboBoxMenu(const MenuItemList& items,
     code.bodyCode = ComboBoxBodyCode(items, settings);
     code.page = AssemblePage(code.headCode, code.bodyCode);
     return code;
+}
+
+MenuTemplate ComboBoxMenuTemplate() {
+    using S = ComboBoxMenuSettings;
+    static constexpr std::array fields{
+        TextField("backgroundColor", FieldKind::kColour, &S::backgroundColor),
+        TextField("textColor", FieldKind::kColour, &S::textColor),
+        TextField("width", FieldKind::kLength, &S::width),
+        TextField("fontFamily", FieldKind::kChoice, &S::fontFamily,
+                  std::span<const std::string_view>(choices::kFontFamily)),
+        TextField("fontStyle", FieldKind::kChoice, &S::fontStyle,
+                  std::span<const std::string_view>(choices::kFontStyle)),
+        TextField("fontSize", FieldKind::kChoice, &S::fontSize,
+                  std::span<const std::string_view>(choices::kFontSize)),
+        TextField("fontWeight", FieldKind::kChoice, &S::fontWeight,
+                  std::span<const std::string_view>(choices::kFontWeight)),
+        TextField("className", FieldKind::kText, &S::className),
+        SelectedItemField("selectedItem", &S::selectedItem),
+    };
+    return MakeMenuTemplate("combobox", "Combo-Box Menu", fields, &GenerateComboBoxMenu);
 }
 
 } // namespace larkspan

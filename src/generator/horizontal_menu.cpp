@@ -1,7 +1,11 @@
+#include "generator/choice_lists.h"
 #include "generator/line_builder.h"
 #include "generator/menu_generators.h"
+#include "generator/menu_template.h"
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace larkspan {
@@ -118,6 +122,37 @@ GeneratedCode GenerateHorizontalMenu(const MenuItemList& items,
     code.bodyCode = HorizontalBodyCode(items, settings);
     code.page = AssemblePage(code.headCode, code.bodyCode);
     return code;
+}
+
+MenuTemplate HorizontalMenuTemplate() {
+    using S = HorizontalMenuSettings;
+    static constexpr std::array fields{
+        TextField("backgroundColor", FieldKind::kColour, &S::backgroundColor),
+        TextField("textColor", FieldKind::kColour, &S::textColor),
+        TextField("activeBackgroundColor", FieldKind::kColour, &S::activeBackgroundColor),
+        TextField("activeTextColor", FieldKind::kColour, &S::activeTextColor),
+        TextField("borderColor", FieldKind::kColour, &S::borderColor),
+        TextField("separatorColor", FieldKind::kColour, &S::separatorColor),
+        TextField("fontFamily", FieldKind::kChoice, &S::fontFamily,
+                  std::span<const std::string_view>(choices::kFontFamily)),
+        TextField("fontStyle", FieldKind::kChoice, &S::fontStyle,
+                  std::span<const std::string_view>(choices::kFontStyle)),
+        TextField("fontSize", FieldKind::kChoice, &S::fontSize,
+                  std::span<const std::string_view>(choices::kFontSize)),
+        TextField("fontWeight", FieldKind::kChoice, &S::fontWeight,
+                  std::span<const std::string_view>(choices::kFontWeight)),
+        TextField("borderTopWidth", FieldKind::kChoice, &S::borderTopWidth,
+                  std::span<const std::string_view>(choices::kBorderWidth)),
+        TextField("borderLeftWidth", FieldKind::kChoice, &S::borderLeftWidth,
+                  std::span<const std::string_view>(choices::kBorderWidth)),
+        TextField("borderBottomWidth", FieldKind::kChoice, &S::borderBottomWidth,
+                  std::span<const std::string_view>(choices::kBorderWidth)),
+        TextField("borderRightWidth", FieldKind::kChoice, &S::borderRightWidth,
+                  std::span<const std::string_view>(choices::kBorderWidth)),
+        TextField("className", FieldKind::kText, &S::className),
+        SelectedItemField("selectedItem", &S::selectedItem),
+    };
+    return MakeMenuTemplate("horizontal", "Horizontal Menu", fields, &GenerateHorizontalMenu);
 }
 
 } // namespace larkspan

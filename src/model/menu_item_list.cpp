@@ -1,5 +1,6 @@
 #include "model/menu_item_list.h"
 
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -9,7 +10,9 @@ MenuItemList::MenuItemList() : items_{MenuItem{"Home", "/"}} {}
 
 MenuItemList::MenuItemList(std::vector<MenuItem> items) : items_(std::move(items)) {}
 
-int MenuItemList::Count() const { return static_cast<int>(items_.size()); }
+int MenuItemList::Count() const {
+    return static_cast<int>(items_.size());
+}
 
 const MenuItem& MenuItemList::ItemAt(int p) const {
     if (p < 0 || p >= Count()) {
@@ -18,7 +21,9 @@ const MenuItem& MenuItemList::ItemAt(int p) const {
     return items_[static_cast<std::size_t>(p)];
 }
 
-void MenuItemList::Append(MenuItem item) { items_.push_back(std::move(item)); }
+void MenuItemList::Append(MenuItem item) {
+    items_.push_back(std::move(item));
+}
 
 void MenuItemList::ReplaceAt(int p, MenuItem item) {
     if (p >= 0 && p < Count()) {
@@ -65,6 +70,13 @@ std::vector<std::string> SelectedItemChoices(const MenuItemList& list) {
         choices.push_back(item.caption);
     }
     return choices;
+}
+
+SelectedItemIndex SelectedItemFromText(std::string_view text) {
+    SelectedItemIndex value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+    return error == std::errc{} && stop == end ? value : 0;
 }
 
 } // namespace larkspan

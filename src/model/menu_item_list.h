@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larkspan {
@@ -41,10 +42,16 @@ public:
 
     const std::vector<MenuItem>& items() const { return items_; }
 
+    friend bool operator==(const MenuItemList&, const MenuItemList&) = default;
+
 private:
     std::vector<MenuItem> items_;
     int current_ = -1;
 };
+
+// The index that a selected-item field's text names: its value when the whole text is an
+// optional "-" and decimal digits within range, 0 (none) otherwise.
+SelectedItemIndex SelectedItemFromText(std::string_view text);
 
 // True when the item at 0-based position p of a list of count items is the one that
 // selectedItem names.

@@ -271,13 +271,26 @@ TEST_F(CommandTest, ListedFieldsAreAllAcceptedBySetAndKeepTheDefaults) {
     }
 }
 
+TEST_F(CommandTest, ListTemplatesGivesEveryTemplateIdEachOfWhichGenerates) {
+    const CommandResult result = test::RunCommand(kGen, {"--list-templates"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("horizontal\nvertical\ncombobox\n", 0), 0u) << result.out;
+    std::istringstream lines(result.out);
+    for (std::string id; std::getline(lines, id);) {
+        const CommandResult generated = test::RunCommand(kGen, {id, "--part", "body"});
+        EXPECT_EQ(generated.exitCode, 0) << id << ": " << generated.err;
+        EXPECT_FALSE(generated.out.empty()) << id;
+    }
+    EXPECT_EQ(test::RunCommand(kGen, {"--list-templates", "horizontal"}).exitCode, 2);
+}
+
 TEST_F(CommandTest, HelpDocumentsEveryOptionAndExitsZero) {
     const CommandResult result = test::RunCommand(kGen, {"--help"});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* word :
-         {"TEMPLATE", "horizontal", "vertical", "combobox", "--project", "--set", "FIELD=VALUE",
-          "--part", "head|body|page", "--output", "--list-fields", "selectedItem", "Exit status"}) {
+    for (const char* word : {"TEMPLATE", "horizontal", "vertical", "combobox", "--project", "--set",
+                             "FIELD=VALUE", "--part", "head|body|page", "--output", "--list-fields",
+                             "--list-templates", "selectedItem", "Exit status"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
     }
 }

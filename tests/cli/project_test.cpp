@@ -1,6 +1,8 @@
-// The project reader and the field tables, called directly.
+// The project reader and the command's field assignments, called directly.
 
-#include "cli/project.h"
+#include "cli/template_options.h"
+#include "generator/template_registry.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,27 +10,42 @@
 namespace larkspan::cli {
 namespace {
 
-// The message of the CliError that fn throws, checked for its status.
+// The message of the Error that fn throws, checked for its status.
 template <class Fn> std::string ErrorOf(Fn&& fn, ExitStatus status = ExitStatus::kBadInput) {
     try {
         fn();
-    } catch (const CliError& error) {
+    } catch (const Error& error) {
         EXPECT_EQ(error.status(), status) << error.what();
         return error.what();
     }
-    ADD_FAILURE() << "no CliError thrown";
+    ADD_FAILURE() << "no Error thrown";
     return {};
+}
+
+// The template's values with one field changed.
+FieldValues With(std::string_view id, std::string_view field, std::string value) {
+    const MenuTemplate& menuTemplate = *FindTemplate(id);
+    FieldValues values = menuTemplate.defaults();
+    values[*menuTemplate.fieldIndex(field)] = std::move(value);
+    return values;
+}
+
+FieldValues Defaults(std::string_view id) {
+    return FindTemplate(id)->defaults();
+}
+
+std::string ValueOf(const Project& project, std::string_view id, std::string_view field) {
+    const MenuTemplate& menuTemplate = *FindTemplate(id);
+    return SettingsFor(project, menuTemplate)[*menuTemplate.fieldIndex(field)];
 }
 
 TEST(ParseProjectTest, AbsentKeysKeepTheStartListAndDefaults) {
     const Project project = ParseProject(R"({"vertical": {"width": "9em"}})", "p.json");
     ASSERT_EQ(project.items.Count(), 1);
     EXPECT_EQ(project.items.ItemAt(0), (MenuItem{"Home", "/"}));
-    EXPECT_EQ(project.horizontal, HorizontalMenuSettings());
-    EXPECT_EQ(project.combobox, ComboBoxMenuSettings());
-    VerticalMenuSettings expected;
-    expected.width = "9em";
-    EXPECT_EQ(project.vertical, expected);
+    EXPECT_EQ(project.settings.at("horizontal"), Defaults("horizontal"));
+    EXPECT_EQ(project.settings.at("combobox"), Defaults("combobox"));
+    EXPECT_EQ(project.settings.at("vertical"), With("vertical", "width", "9em"));
 }
 
 TEST(ParseProjectTest, ItemsReplaceTheStartListInOrderAndMayBeEmpty) {
@@ -41,13 +58,15 @@ TEST(ParseProjectTest, ItemsReplaceTheStartListInOrderAndMayBeEmpty) {
 }
 
 TEST(ParseProjectTest, SelectedItemTakesAnyJsonIntegerIn32Bits) {
-    EXPECT_EQ(ParseProject(R"({"horizontal": {"selectedItem": -2147483648}})", "p")
-                  .horizontal.selectedItem,
-              -2147483647 - 1);
-    EXPECT_EQ(
-        ParseProject(R"({"combobox": {"selectedItem": 2147483647}})", "p").combobox.selectedItem,
-        2147483647);
-    EXPECT_EQ(ParseProject(R"({"combobox": {"selectedItem": -0}})", "p").combobox.selectedItem, 0);
+    EXPECT_EQ(ValueOf(ParseProject(R"({"horizontal": {"selectedItem": -2147483648}})", "p"),
+                      "horizontal", "selectedItem"),
+              "-2147483648");
+    EXPECT_EQ(ValueOf(ParseProject(R"({"combobox": {"selectedItem": 2147483647}})", "p"),
+                      "combobox", "selectedItem"),
+              "2147483647");
+    EXPECT_EQ(ValueOf(ParseProject(R"({"combobox": {"selectedItem": -0}})", "p"), "combobox",
+                      "selectedItem"),
+              "0");
 }
 
 TEST(ParseProjectTest, ErrorsNameTheSourceAndThePlace) {
@@ -82,26 +101,22 @@ TEST(ParseSelectedItemTest, AcceptsOptionalMinusAndDecimalDigitsOnly) {
 }
 
 TEST(ApplySettingTest, ChangesOnlyTheNamedFieldOfTheChosenTemplate) {
-    Project project;
-    ApplySetting(project, Template::kVertical, "padding==");
-    ApplySetting(project, Template::kHorizontal, "selectedItem=4");
-    VerticalMenuSettings vertical;
-    vertical.padding = "=";
-    HorizontalMenuSettings horizontal;
-    horizontal.selectedItem = 4;
-    EXPECT_EQ(project.vertical, vertical);
-    EXPECT_EQ(project.horizontal, horizontal);
-    EXPECT_EQ(project.combobox, ComboBoxMenuSettings());
+    Project project = DefaultProject();
+    ApplySetting(project, *FindTemplate("vertical"), "padding==");
+    ApplySetting(project, *FindTemplate("horizontal"), "selectedItem=004");
+    EXPECT_EQ(project.settings.at("vertical"), With("vertical", "padding", "="));
+    EXPECT_EQ(project.settings.at("horizontal"), With("horizontal", "selectedItem", "4"));
+    EXPECT_EQ(project.settings.at("combobox"), Defaults("combobox"));
 }
 
 TEST(ApplySettingTest, RejectsNulInAValue) {
-    Project project;
+    Project project = DefaultProject();
     const std::string assignment("className=a\0b", 13);
     EXPECT_NE(ErrorOf([&] {
-                  ApplySetting(project, Template::kComboBox, assignment);
+                  ApplySetting(project, *FindTemplate("combobox"), assignment);
               }).find("line break or NUL"),
               std::string::npos);
-    EXPECT_EQ(project.combobox, ComboBoxMenuSettings());
+    EXPECT_EQ(project.settings.at("combobox"), Defaults("combobox"));
 }
 
 TEST(OneLineTest, EscapesControlCharactersAndBrokenUtf8ButKeepsGoodUtf8) {

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "model/menu_item_list.h"
+#include "model/project.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace larkspan {
+
+// What a field holds; it decides the control that edits it and how its value is checked.
+enum class FieldKind {
+    kColour,       // a CSS colour, picked with the colour dialog
+    kLength,       // a CSS length
+    kChoice,       // free text offered with a list of choices
+    kText,         // free text
+    kSelectedItem, // the 1-based index of the item marked as current, 0 for none
+};
+
+struct Field {
+    std::string name;
+    FieldKind kind;
+    std::string defaultValue;
+    // The entries offered for a kChoice field; empty for the other kinds.
+    std::span<const std::string_view> choices;
+};
+
+// One menu template: its id (used by the command line and in project files), its title (the
+// window's tab and menu entry), its fields in order, and the generator working on their values.
+class MenuTemplate {
+public:
+    using Generator = std::function<GeneratedCode(const MenuItemList&, const FieldValues&)>;
+
+    MenuTemplate(std::string id, std::string title, std::vector<Field> fields, Generator generator);
+
+    const std::string& id() const { return id_; }
+    const std::string& title() const { return title_; }
+    const std::vector<Field>& fields() const { return fields_; }
+
+    std::optional<std::size_t> fieldIndex(std::string_view name) const;
+    // Every field's default, in order.
+    FieldValues defaults() const;
+    // values holds one text per field, in order; fields past its end take their default.
+    GeneratedCode generate(const MenuItemList& items, const FieldValues& values) const;
+
+private:
+    std::string id_;
+    std::string title_;
+    std::vector<Field> fields_;
+    Generator generator_;
+};
+
+// A field of a template whose generator takes a settings record: its name, its kind and the
+// record member that holds it. Its default is the member's value in a default record.
+template <class Settings> struct FieldBinding {
+    std::string_view name;
+    FieldKind kind;
+    std::string Settings::*text = nullptr;
+    SelectedItemIndex Settings::*index = nullptr;
+    std::span<const std::string_view> choices = {};
+};
+
+template <class Settings>
+constexpr FieldBinding<Settings> TextField(std::string_view name, FieldKind kind,
+                                           std::string Settings::*member,
+                                           std::span<const std::string_view> choices = {}) {
+    return {name, kind, member, nullptr, choices};
+}
+
+template <class Settings>
+constexpr FieldBinding<Settings> SelectedItemField(std::string_view name,
+                                                   SelectedItemIndex Settings::*member) {
+    return {name, FieldKind::kSelectedItem, nullptr, member, {}};
+}
+
+// The template of a generator that takes a settings record, its fields bound to the record.
+template <class Settings, std::size_t N>
+MenuTemplate MakeMenuTemplate(std::string id, std::string title,
+                              const std::array<FieldBinding<Settings>, N>& bindings,
+                              GeneratedCode (*generate)(const MenuItemList&, const Settings&)) {
+    const Settings defaults{};
+    std::vector<Field> fields;
+    fields.reserve(N);
+    for (const auto& binding : bindings) {
+        fields.push_back({std::string(binding.name), binding.kind,
+                          binding.text != nullptr ? defaults.*binding.text
+                                                  : std::to_string(defaults.*binding.index),
+                          binding.choices});
+    }
+    auto generator = [bindings, generate](const MenuItemList& items, const FieldValues& values) {
+        Settings settings;
+        for (std::size_t i = 0; i < N && i < values.size(); ++i) {
+            if (bindings[i].text != nullptr) {
+                settings.*bindings[i].text = values[i];
+            } else {
+                settings.*bindings[i].index = SelectedItemFromText(values[i]);
+            }
+        }
+        return generate(items, settings);
+    };
+    return MenuTemplate(std::move(id), std::move(title), std::move(fields), std::move(generator));
+}
+
+} // namespace larkspan

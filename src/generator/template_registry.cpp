@@ -1,0 +1,42 @@
+#include "generator/template_registry.h"
+
+namespace larkspan {
+
+// Each template's entry, defined beside its generator.
+MenuTemplate HorizontalMenuTemplate();
+MenuTemplate VerticalMenuTemplate();
+MenuTemplate ComboBoxMenuTemplate();
+
+const std::vector<MenuTemplate>& Templates() {
+    static const std::vector<MenuTemplate> registry{
+        HorizontalMenuTemplate(),
+        VerticalMenuTemplate(),
+        ComboBoxMenuTemplate(),
+    };
+    return registry;
+}
+
+const MenuTemplate* FindTemplate(std::string_view id) {
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        if (menuTemplate.id() == id) {
+            return &menuTemplate;
+        }
+    }
+    return nullptr;
+}
+
+Project DefaultProject() {
+    Project project;
+    project.templateId = Templates().front().id();
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        project.settings.emplace(menuTemplate.id(), menuTemplate.defaults());
+    }
+    return project;
+}
+
+FieldValues SettingsFor(const Project& project, const MenuTemplate& menuTemplate) {
+    const auto found = project.settings.find(menuTemplate.id());
+    return found != project.settings.end() ? found->second : menuTemplate.defaults();
+}
+
+} // namespace larkspan
