@@ -11,6 +11,9 @@ namespace larkspan {
 struct MenuItem {
     std::string caption;
     std::string link;
+    // 0 for a top entry, 1 for an entry inside the nearest level-0 entry above it. Templates
+    // without nesting ignore it.
+    int level = 0;
 
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
