@@ -1,5 +1,7 @@
 #include "cli/command.h"
+#include "generator/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {
+    larkspan::InstallTemporaryFileCleanup();
     return larkspan::cli::RunCommand(argc, argv);
 }

@@ -1,14 +1,24 @@
 #include "generator/page_file.h"
 
+#include "generator/temporary_file_cleanup.h"
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <limits.h>
+#include <optional>
+#include <pthread.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -18,11 +28,22 @@ namespace larkspan {
 namespace {
 
 constexpr const char* kPreviewFileName = "temp.html";
-// A new file's permissions; a file that is replaced keeps its own.
-constexpr mode_t kNewFileMode = 0644;
+// The kernel takes the umask off, and a default ACL of the folder if there is one.
+constexpr mode_t kNewFileMode = 0666;
+// As many links as the kernel itself follows in one path.
+constexpr int kMaxLinkHops = 40;
+// Short and fixed, so that the temporary name fits wherever the target's name does.
+constexpr const char* kTemporaryPrefix = ".larkspan-";
+constexpr int kTemporaryRandomLetters = 8;
+constexpr int kTemporaryNameAttempts = 100;
+constexpr std::chrono::milliseconds kFifoReaderPoll{10};
 
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
+}
+
+[[noreturn]] void Fail(const std::string& path, int error) {
+    throw FileWriteError(path, ErrorText(error));
 }
 
 // The target of /proc/self/exe, whatever its length.
@@ -41,13 +62,120 @@ std::string ExecutablePath() {
     }
 }
 
+// A descriptor closed when it goes out of scope.
+class OwnedDescriptor {
+public:
+    OwnedDescriptor() = default;
+    explicit OwnedDescriptor(int fd) : fd_(fd) {}
+    OwnedDescriptor(OwnedDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnedDescriptor& operator=(OwnedDescriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~OwnedDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and returns 0 or the errno of close.
+    int close() {
+        // On Linux the descriptor is released even when close is interrupted.
+        const int result = ::close(std::exchange(fd_, -1));
+        return result != 0 && errno != EINTR ? errno : 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The regular file a write ends up in, or the name it is to get: its folder, open, and its
+// name there.
+struct Place {
+    OwnedDescriptor folder;
+    bool folderCanSync = true;
+    std::string name;
+    std::optional<struct stat> existing;
+};
+
+// "a/b/c" is "c" in "a/b/"; a bare name is in "."; "a/" is the folder a itself.
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    std::string name = path.substr(slash + 1);
+    return {path.substr(0, slash + 1), name.empty() ? "." : std::move(name)};
+}
+
+// Opens folder (relative to base) to create, rename and sync in. A folder the process may
+// write to but not list still takes a new file; it just cannot be synced.
+void OpenFolder(Place& place, int base, const std::string& folder, const std::string& path) {
+    int fd = ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    place.folderCanSync = fd >= 0;
+    if (fd < 0 && errno == EACCES) {
+        fd = ::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        Fail(path, errno);
+    }
+    place.folder = OwnedDescriptor(fd);
+}
+
+std::string ReadLink(int folder, const std::string& name, const std::string& path) {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            Fail(path, errno);
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Follows the chain of symbolic links at path to its end, which may not exist yet. Each
+// relative link is read from the folder of the link itself, through descriptors, so no path
+// grows with the chain and ".." means what the kernel takes it to mean.
+Place Locate(const std::string& path) {
+    Place place;
+    auto [folder, name] = SplitFolder(path);
+    OpenFolder(place, AT_FDCWD, folder, path);
+    place.name = std::move(name);
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                return place;
+            }
+            Fail(path, errno);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            place.existing = info;
+            return place;
+        }
+        const std::string target = ReadLink(place.folder.get(), place.name, path);
+        if (target.empty()) {
+            Fail(path, ENOENT);
+        }
+        auto [nextFolder, nextName] = SplitFolder(target);
+        Place next;
+        OpenFolder(next, target.front() == '/' ? AT_FDCWD : place.folder.get(), nextFolder, path);
+        next.name = std::move(nextName);
+        place = std::move(next);
+    }
+    Fail(path, ELOOP);
+}
+
 // Writes all of bytes to fd, resuming after partial writes and interruptions.
 // Returns 0, or the errno of the failed write.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes, const FileWriteCalls& calls) {
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const ssize_t written = calls.write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -60,25 +188,222 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Puts the finished temporary file in the place of path. Returns 0 or an errno value.
+// As WriteAll, with SIGPIPE held back: a reader that goes away makes the write fail with
+// EPIPE instead of ending the whole program.
+int WriteAllToPipe(int fd, std::string_view bytes, const FileWriteCalls& calls) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previousMask;
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+
+    const int error = WriteAll(fd, bytes, calls);
+    if (error == EPIPE && !alreadyPending) {
+        // SIGPIPE goes to the thread that wrote: take this write's one before unblocking.
+        const timespec noWait{};
+        while (::sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    return error;
+}
+
+// Syncs fd unless it is a kind of file that cannot be synced (a pipe, most devices).
+int SyncIfPossible(int fd, const FileWriteCalls& calls) {
+    return calls.fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+}
+
+// Opens a FIFO, a device or another special file for writing, without creating or
+// truncating anything. A FIFO is opened without waiting, and polled until a reader comes.
+OwnedDescriptor OpenSpecialFile(int folder, const std::string& name, const struct stat& info,
+                                const std::string& path, const FileWriteCalls& calls) {
+    const auto deadline = std::chrono::steady_clock::now() + calls.fifoReaderWait;
+    for (;;) {
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            return OwnedDescriptor(fd);
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != ENXIO || !S_ISFIFO(info.st_mode)) {
+            Fail(path, errno);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            Fail(path, EPIPE);
+        }
+        std::this_thread::sleep_for(kFifoReaderPoll);
+    }
+}
+
+// Writes bytes into a file that is neither regular nor a link, where it is. Returns false,
+// having written nothing, if a regular file has taken its place meanwhile.
+bool WriteThrough(int folder, const std::string& name, const struct stat& info,
+                  const std::string& path, std::string_view bytes, Durability durability,
+                  const FileWriteCalls& calls) {
+    if (S_ISDIR(info.st_mode)) {
+        Fail(path, EISDIR);
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        Fail(path, EOPNOTSUPP);
+    }
+    OwnedDescriptor file = OpenSpecialFile(folder, name, info, path, calls);
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) {
+        Fail(path, errno);
+    }
+    if (S_ISREG(opened.st_mode)) {
+        return false;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Fail(path, errno);
+    }
+    int error = S_ISFIFO(opened.st_mode) ? WriteAllToPipe(file.get(), bytes, calls)
+                                         : WriteAll(file.get(), bytes, calls);
+    if (error == 0 && durability == Durability::kDurable) {
+        error = SyncIfPossible(file.get(), calls);
+    }
+    const int closeError = file.close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        Fail(path, error);
+    }
+    return true;
+}
+
+// A name for the temporary file that no other write is likely to pick; O_EXCL catches the
+// rest.
+std::string TemporaryName() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::uint64_t kLetterCount = sizeof(kLetters) - 1;
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        // No entropy yet early at boot: the clock, the process and a counter still differ.
+        static std::atomic<std::uint64_t> counter{0};
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        bits = (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+               static_cast<std::uint64_t>(now.tv_nsec) ^
+               (static_cast<std::uint64_t>(::getpid()) << 16) ^
+               (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
+    }
+    std::string name = kTemporaryPrefix;
+    for (int i = 0; i < kTemporaryRandomLetters; ++i) {
+        name += kLetters[bits % kLetterCount];
+        bits /= kLetterCount;
+    }
+    return name;
+}
+
+// Gives the new file the replaced file's owner and group where the process may, then its
+// permission bits (not its set-id and sticky bits), after the owner since chown clears set-id
+// bits.
+int TakeOwnerAndMode(int fd, const struct stat& replaced) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) {
+        return errno;
+    }
+    if (created.st_uid != replaced.st_uid || created.st_gid != replaced.st_gid) {
+        // Only root may give a file away; anyone may give it a group of their own. Failing
+        // both, the file is the writer's, as the rename leaves it.
+        if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0 && errno != EPERM &&
+            errno != EINVAL) {
+            return errno;
+        }
+    }
+    return ::fchmod(fd, replaced.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// Puts the finished temporary file in the place of the target without flushing it.
+// Returns 0 or an errno value.
 //
-// When path is an existing regular file the two names are swapped and the former page, now
-// under the temporary name, is unlinked. A plain rename over an existing file makes some file
-// systems (ext4 with auto_da_alloc) allocate and start writing out the new file's data on the
-// spot, which costs several times the write itself; the preview needs no such flush.
-int Replace(const std::string& temporary, const std::string& path) {
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
-        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        if (::unlink(temporary.c_str()) == 0) {
+// When the target is an existing regular file the two names are swapped and the former file,
+// now under the temporary name, is unlinked. A plain rename over an existing file makes some
+// file systems (ext4 with auto_da_alloc) allocate and start writing out the new file's data on
+// the spot, which costs several times the write itself; a scratch file needs no such flush.
+int ReplaceWithoutFlush(const Place& place, const std::string& temporary,
+                        const FileWriteCalls& calls) {
+    const int folder = place.folder.get();
+    if (place.existing &&
+        calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, temporary.c_str(), 0) == 0) {
             return 0;
         }
         // Something other than a file took the target's place meanwhile: swap back and let
         // the rename below report it.
-        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+        calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), RENAME_EXCHANGE);
     }
     // No existing file, or no exchange on this file system: an ordinary rename.
-    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    return calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+// Writes bytes to a temporary file in the place's folder, so that the rename stays within one
+// file system and replaces the target in one step: readers see the old file or the new one,
+// never a part of it. Durably, the file is synced before the rename and the folder after it,
+// so that a crash leaves one or the other too.
+void ReplaceWhole(const Place& place, const std::string& path, std::string_view bytes,
+                  Durability durability, const FileWriteCalls& calls) {
+    const int folder = place.folder.get();
+    std::string temporary;
+    std::optional<TemporaryFileCleanup> cleanup;
+    OwnedDescriptor file;
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryName();
+        // Watched before it exists, so that no moment leaves it unwatched.
+        cleanup.emplace(folder, temporary);
+        const int fd = ::openat(folder, temporary.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+        if (fd >= 0) {
+            file = OwnedDescriptor(fd);
+            break;
+        }
+        const int error = errno;
+        cleanup.reset();
+        if (error != EEXIST || attempt + 1 == kTemporaryNameAttempts) {
+            Fail(path, error);
+        }
+    }
+
+    int error = place.existing ? TakeOwnerAndMode(file.get(), *place.existing) : 0;
+    if (error == 0) {
+        error = WriteAll(file.get(), bytes, calls);
+    }
+    if (error == 0 && durability == Durability::kDurable && calls.fsync(file.get()) != 0) {
+        error = errno;
+    }
+    const int closeError = file.close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error == 0) {
+        if (durability == Durability::kDurable) {
+            error = calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), 0) == 0
+                        ? 0
+                        : errno;
+        } else {
+            error = ReplaceWithoutFlush(place, temporary, calls);
+        }
+    }
+    if (error != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        Fail(path, error);
+    }
+    cleanup.reset();
+    if (durability == Durability::kDurable && place.folderCanSync) {
+        // The new file is in place; whether the rename itself survives a crash is reported.
+        error = SyncIfPossible(folder, calls);
+        if (error != 0) {
+            Fail(path, error);
+        }
+    }
 }
 
 } // namespace
@@ -102,50 +427,25 @@ std::string PreviewFilePath() {
     return ExecutableDirectory() + kPreviewFileName;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    // The temporary file sits in the target's folder, so the rename below stays within one
-    // file system and replaces the target in one step: readers see the old file or the new
-    // one, never a part of it.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
-
-    // A regular file in the target's place keeps its permission bits (not its set-id and
-    // sticky bits); anything else is replaced by a new file.
-    mode_t mode = kNewFileMode;
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
-        mode = target.st_mode & 0777;
+void WriteFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
+                         const FileWriteCalls& calls) {
+    if (path.empty()) {
+        Fail(path, ENOENT);
     }
-
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        throw FileWriteError(path, ErrorText(errno));
+    // The kernel follows every link, also /proc's links to pipes and terminals that have no
+    // name to follow by hand: whatever is not a regular file is written where it is.
+    struct stat followed {};
+    if (::stat(path.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode) &&
+        WriteThrough(AT_FDCWD, path, followed, path, bytes, durability, calls)) {
+        return;
     }
-
-    // mkostemp creates the file readable by its owner only; the page is an ordinary document.
-    // No fsync: the file is a preview that the next rebuild rewrites, and a flush to disk on
-    // every rebuild would cost far more than writing the page itself.
-    int error = 0;
-    if (::fchmod(fd, mode) != 0) {
-        error = errno;
+    const Place place = Locate(path);
+    if (place.existing && !S_ISREG(place.existing->st_mode) &&
+        WriteThrough(place.folder.get(), place.name, *place.existing, path, bytes, durability,
+                     calls)) {
+        return;
     }
-    if (error == 0) {
-        error = WriteAll(fd, bytes);
-    }
-    // On Linux the descriptor is released even when close is interrupted.
-    if (::close(fd) != 0 && errno != EINTR && error == 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        error = Replace(temporary, path);
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw FileWriteError(path, ErrorText(error));
-    }
+    ReplaceWhole(place, path, bytes, durability, calls);
 }
 
 std::string WritePreviewFile(const Lines& page) {
@@ -155,7 +455,7 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const std::system_error& e) {
         throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
     }
-    WriteFileAtomically(path, page.text());
+    WriteFileAtomically(path, page.text(), Durability::kScratch);
     return path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/file_write_calls.h"
 #include "generator/generated_code.h"
 
 #include <stdexcept>
@@ -27,13 +28,25 @@ std::string ExecutableDirectory();
 // ExecutableDirectory() + "temp.html".
 std::string PreviewFilePath();
 
-// Writes bytes as the whole content of path, or nothing at all: a temporary file in the
-// same folder is renamed over the target. A regular file at path keeps its permission bits;
-// a new file gets 0644. Throws FileWriteError.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Whether a write must survive a crash once it has returned.
+enum class Durability {
+    kDurable, // the file is synced before it replaces the target, and the folder after
+    kScratch, // nothing is synced: a file that the next run writes again anyway
+};
 
-// Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer, and returns
-// that path. Throws FileWriteError.
+// Writes bytes as the whole content of path, as the shell's ">" would but whole or not at all.
+// Symbolic links are followed, also to a file that does not exist yet; the regular file at the
+// end is replaced by a temporary file in its own folder renamed over it. A replaced file keeps
+// its permission bits and, where the process may give them, its owner and group; a new file
+// gets 0666 less the umask. A FIFO, a device or any other file that is neither regular, a
+// folder nor a socket is written straight through; a FIFO without a reader fails with EPIPE
+// after calls.fifoReaderWait. Throws FileWriteError.
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         Durability durability = Durability::kDurable,
+                         const FileWriteCalls& calls = {});
+
+// Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer and without
+// syncing, and returns that path. Throws FileWriteError.
 std::string WritePreviewFile(const Lines& page);
 
 } // namespace larkspan
