@@ -1,5 +1,7 @@
 #include "generator/page_file.h"
 
+#include "generator/preview_file_location.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -99,7 +101,7 @@ std::string ExecutableDirectory() {
 }
 
 std::string PreviewFilePath() {
-    return ExecutableDirectory() + kPreviewFileName;
+    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + kPreviewFileName;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -155,7 +157,18 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const std::system_error& e) {
         throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
     }
-    WriteFileAtomically(path, page.text());
+    try {
+        WriteFileAtomically(path, page.text());
+    } catch (const FileWriteError&) {
+        // The folder may have stopped taking files since it was chosen (remounted read-only,
+        // say); then the page goes to the next folder.
+        const std::string fallback = PreviewFilePath();
+        if (fallback == path) {
+            throw;
+        }
+        WriteFileAtomically(fallback, page.text());
+        return fallback;
+    }
     return path;
 }
 

@@ -24,7 +24,8 @@ private:
 // Found from the executable's own location, never from the working directory.
 std::string ExecutableDirectory();
 
-// ExecutableDirectory() + "temp.html".
+// ChoosePreviewFolder() + "temp.html": beside the executable when its folder takes files,
+// else in the user's runtime or cache folder (generator/preview_file_location.h).
 std::string PreviewFilePath();
 
 // Writes bytes as the whole content of path, or nothing at all: a temporary file in the
