@@ -2,6 +2,7 @@
 
 #include "cli/project.h"
 #include "generator/page_file.h"
+#include "larkspan_version.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -58,6 +59,8 @@ int RunCommand(int argc, const char* const* argv) {
                  "menu.",
                  kProgram};
     app.footer(kFooter);
+    app.set_version_flag("--version", std::string(kProgram) + " " + LARKSPAN_VERSION,
+                         "print the version and exit");
 
     std::string templateName;
     std::string projectPath;
