@@ -8,7 +8,7 @@ PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth \
-	help2man dpkg-dev lintian desktop-file-utils appstream bash-completion
+	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion
 
 # Chromium refuses to start as root with its sandbox on.
 ifeq ($(shell id -u),0)

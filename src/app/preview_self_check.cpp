@@ -8,9 +8,12 @@
 #include <QObject>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace larkspan::app {
@@ -47,11 +50,16 @@ int RunPreviewSelfCheck(QWidget& window) {
     QString reported;
     ui::setMessageHook([&](const ui::ShownMessage& message) { reported = message.text; });
     QEventLoop loop;
-    bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-        loaded = ok;
-        loop.quit();
-    });
+    // The blank page the window starts with may still be loading; only the page file counts.
+    std::optional<QWebEngineLoadingInfo> pageLoad;
+    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, &loop,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         if (info.url().isLocalFile() &&
+                             info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+                             pageLoad = info;
+                             loop.quit();
+                         }
+                     });
     QTimer::singleShot(kGiveUpAfterMs, &loop, &QEventLoop::quit);
     tabs->setCurrentIndex(kHorizontalMenuTab);
     // A page file that cannot be written is reported at once, and nothing loads then.
@@ -63,10 +71,14 @@ int RunPreviewSelfCheck(QWidget& window) {
     if (!reported.isEmpty()) {
         return Fail(reported);
     }
-    const QString page = view->url().toLocalFile();
-    if (!loaded || page.isEmpty() || !QFileInfo::exists(page)) {
-        return Fail(QStringLiteral("the preview did not load a page file (it shows %1)")
-                        .arg(view->url().toString()));
+    if (!pageLoad) {
+        return Fail(QStringLiteral("the preview loaded no page file"));
+    }
+    const QString page = pageLoad->url().toLocalFile();
+    if (pageLoad->status() != QWebEngineLoadingInfo::LoadSucceededStatus ||
+        !QFileInfo::exists(page)) {
+        return Fail(
+            QStringLiteral("the preview could not load %1: %2").arg(page, pageLoad->errorString()));
     }
     std::printf("preview page: %s\n", QFile::encodeName(page).constData());
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -23,12 +23,21 @@ void PrintTo(const InformationCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The test runs with DISPLAY and WAYLAND_DISPLAY empty: none of these may need a display.
+// Runs program with no display at all: without one the app stops at once unless it answers
+// without needing a window.
+test::CommandResult RunWithoutDisplay(const std::string& program,
+                                      const std::vector<std::string>& args) {
+    std::vector<std::string> command{"-u", "DISPLAY",         "-u",   "WAYLAND_DISPLAY",
+                                     "-u", "QT_QPA_PLATFORM", program};
+    command.insert(command.end(), args.begin(), args.end());
+    return test::RunCommand("/usr/bin/env", command);
+}
+
 class HelpAndVersionTest : public ::testing::TestWithParam<InformationCase> {};
 
 TEST_P(HelpAndVersionTest, AnswersOnStandardOutputWithoutADisplay) {
     const InformationCase& c = GetParam();
-    const test::CommandResult result = test::RunCommand(c.program, c.args);
+    const test::CommandResult result = RunWithoutDisplay(c.program, c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart) << result.out;
     for (const std::string& text : c.outHolds) {
@@ -85,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AppArguments, HelpAfterDoubleDashIsNotAnOption) {
-    const test::CommandResult result = test::RunCommand(LARKSPAN_APP_PATH, {"--", "--help"});
+    const test::CommandResult result = RunWithoutDisplay(LARKSPAN_APP_PATH, {"--", "--help"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("no display found"), std::string::npos) << result.err;
