@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-	fonts-wine fonts-dejavu-core xvfb xauth
+	fonts-wine fonts-dejavu-core xvfb xauth \
+	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion
 
 # Chromium refuses to start as root with its sandbox on.
 ifeq ($(shell id -u),0)
@@ -16,7 +17,11 @@ endif
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build test test-sanitized bench run screenshot clean format
+# Where make install puts the programs; DESTDIR is put in front of it for staged installs.
+PREFIX ?= /usr/local
+
+.PHONY: all deps build test test-sanitized bench run screenshot clean format install package \
+	package-check
 
 all: build
 
@@ -61,6 +66,18 @@ run: build
 # Renders the main window offscreen into docs/screenshot.png.
 screenshot: build
 	tools/screenshot $(BUILD_DIR) docs/screenshot.png
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, in $(BUILD_DIR)/packages/.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Builds the package and checks it with lintian, desktop-file-validate, appstreamcli and an
+# unpacked copy (also part of make test).
+package-check: build
+	packaging/check-package $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,15 +1,27 @@
+#include "app/help_and_version.h"
+#include "app/preview_self_check.h"
 #include "app/startup.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = larkspan::app::AnswerHelpOrVersion(argc, argv)) {
+        return *status;
+    }
     if (!larkspan::app::PrepareEnvironment()) {
         return 1;
     }
+    const bool selfCheck = larkspan::app::AsksForPreviewSelfCheck(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.larkspan.Larkspan"));
     TForm1 form;
     form.show();
+    if (selfCheck) {
+        return larkspan::app::RunPreviewSelfCheck(form);
+    }
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "project/project_file.h"
+#include "larkspan_version.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -77,6 +78,8 @@ int RunCommand(int argc, const char* const* argv) {
                  "menu.",
                  kProgram};
     app.footer(TemplateListing() + kFooter);
+    app.set_version_flag("--version", std::string(kProgram) + " " + LARKSPAN_VERSION,
+                         "print the version and exit");
 
     std::string templateName;
     std::string projectPath;

@@ -1,5 +1,6 @@
 #include "generator/page_file.h"
 
+#include "generator/preview_file_location.h"
 #include "generator/temporary_file_cleanup.h"
 
 #include <atomic>
@@ -424,7 +425,7 @@ std::string ExecutableDirectory() {
 }
 
 std::string PreviewFilePath() {
-    return ExecutableDirectory() + kPreviewFileName;
+    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + kPreviewFileName;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
@@ -455,7 +456,18 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const std::system_error& e) {
         throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
     }
-    WriteFileAtomically(path, page.text(), Durability::kScratch);
+    try {
+        WriteFileAtomically(path, page.text(), Durability::kScratch);
+    } catch (const FileWriteError&) {
+        // The folder may have stopped taking files since it was chosen (remounted read-only,
+        // say); then the page goes to the next folder.
+        const std::string fallback = PreviewFilePath();
+        if (fallback == path) {
+            throw;
+        }
+        WriteFileAtomically(fallback, page.text(), Durability::kScratch);
+        return fallback;
+    }
     return path;
 }
 

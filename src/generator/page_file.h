@@ -25,7 +25,8 @@ private:
 // Found from the executable's own location, never from the working directory.
 std::string ExecutableDirectory();
 
-// ExecutableDirectory() + "temp.html".
+// ChoosePreviewFolder() + "temp.html": beside the executable when its folder takes files,
+// else in the user's runtime or cache folder (generator/preview_file_location.h).
 std::string PreviewFilePath();
 
 // Whether a write must survive a crash once it has returned.

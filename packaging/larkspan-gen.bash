@@ -1,0 +1,82 @@
+# bash completion for larkspan-gen                          -*- shell-script -*-
+# Templates, options and fields are asked of the larkspan-gen being completed, so the
+# completion follows whatever that copy supports.
+
+# The template ids, one a line; the first three when the command cannot list them.
+_larkspan_gen_templates()
+{
+    local templates
+    templates=$("$1" --list-templates 2>/dev/null) && [[ -n $templates ]] ||
+        templates=$'horizontal\nvertical\ncombobox'
+    printf '%s\n' "$templates"
+}
+
+# The long options that --help lists; the known ones when it lists none.
+_larkspan_gen_options()
+{
+    local options
+    options=$("$1" --help 2>/dev/null |
+        sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
+    [[ -n $options ]] ||
+        options='--help --version --project --set --part --output --list-fields'
+    printf '%s\n' "$options"
+}
+
+_larkspan_gen()
+{
+    local cur prev words cword split
+    _init_completion -s -n = || return
+
+    local gen=${words[0]}
+
+    case $prev in
+        --project | --output)
+            _filedir
+            return
+            ;;
+        --part)
+            COMPREPLY=($(compgen -W 'head body page' -- "$cur"))
+            return
+            ;;
+        --set)
+            # The first positional word is the template; only its fields can be set.
+            local i template=
+            for ((i = 1; i < cword; i++)); do
+                case ${words[i]} in
+                    --project | --set | --part | --output) ((i++)) ;;
+                    -*) ;;
+                    *)
+                        template=${words[i]}
+                        break
+                        ;;
+                esac
+            done
+            [[ -n $template && $cur != *=* ]] || return
+            local fields
+            fields=$("$gen" "$template" --list-fields 2>/dev/null | cut -d= -f1)
+            COMPREPLY=($(compgen -W "$fields" -S = -- "$cur"))
+            compopt -o nospace
+            return
+            ;;
+        --help | -h | --version | --list-templates)
+            return
+            ;;
+    esac
+    $split && return
+
+    local i has_template=
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --project | --set | --part | --output) ((i++)) ;;
+            -*) ;;
+            *) has_template=1 ;;
+        esac
+    done
+
+    if [[ $cur == -* || -n $has_template ]]; then
+        COMPREPLY=($(compgen -W "$(_larkspan_gen_options "$gen")" -- "$cur"))
+    else
+        COMPREPLY=($(compgen -W "$(_larkspan_gen_templates "$gen")" -- "$cur"))
+    fi
+} &&
+    complete -F _larkspan_gen larkspan-gen
