@@ -2,13 +2,10 @@
 # Templates, options and fields are asked of the larkspan-gen being completed, so the
 # completion follows whatever that copy supports.
 
-# The template ids, one a line; the first three when the command cannot list them.
+# The template ids, one a line.
 _larkspan_gen_templates()
 {
-    local templates
-    templates=$("$1" --list-templates 2>/dev/null) && [[ -n $templates ]] ||
-        templates=$'horizontal\nvertical\ncombobox'
-    printf '%s\n' "$templates"
+    "$1" --list-templates 2>/dev/null
 }
 
 # The long options that --help lists; the known ones when it lists none.
@@ -18,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --list-fields'
+        options='--help --version --project --set --part --output --list-fields --list-templates'
     printf '%s\n' "$options"
 }
 

@@ -62,14 +62,9 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--help --list-fields --output --part --project --set --version'
+options='--help --list-fields --list-templates --output --part --project --set --version'
 
-# Without --list-templates in this build the three first templates are offered.
-if larkspan-gen --list-templates >/dev/null 2>&1; then
-    templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
-else
-    templates='combobox horizontal vertical'
-fi
+templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
 expect TemplatePrefix 'larkspan-gen ho' 'horizontal'
 expect TemplateAfterAnOptionValue 'larkspan-gen --part body v' 'vertical'
