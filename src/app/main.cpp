@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "ui/tform1.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 
@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
-    TForm1 form;
-    form.show();
+    larkspan::ui::MainWindow window;
+    window.show();
     return app.exec();
 }
