@@ -136,15 +136,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The dialogs are the window's own children after the client area, so that a lookup by
     // name finds the client area's controls before the dialog's ones of the same name.
     colours_ = new ColorDialog(this);
-    itemsPage_ = new ItemsPage(new ItemDialog(this));
+    auto* itemDialog = new ItemDialog(this);
 
+    // Pages are made inside the tab row, so that they size their captions in the window's
+    // font.
     tabs_ = named(new QTabWidget(central), "PageControl1");
     tabs_->setFixedHeight(320);
+    itemsPage_ = new ItemsPage(itemDialog, tabs_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
     for (const MenuTemplate& menuTemplate : Templates()) {
         const TemplatePlacement* placement = FindPlacement(menuTemplate.id());
-        auto* page = new TemplatePage(menuTemplate, placement, colours_);
+        auto* page = new TemplatePage(menuTemplate, placement, colours_, tabs_);
         templatePages_.push_back(page);
         placements.push_back(placement);
         addTemplateTab(page, placement);
@@ -158,7 +161,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
             }
         });
     }
-    codePage_ = new CodePage;
+    codePage_ = new CodePage(tabs_);
     tabs_->addTab(codePage_, QStringLiteral("HTML/CSS Code"));
     column->addWidget(tabs_);
 
@@ -199,7 +202,7 @@ void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* pla
         return;
     }
     const NestedTabs& nested = *placement->nestedTabs;
-    auto* tab = named(new QWidget, nested.tabName);
+    auto* tab = named(new QWidget(tabs_), nested.tabName);
     QTabWidget* row = fillWithTabRow(tab, nested.rowName);
     row->addTab(page, QLatin1String(nested.pageCaption));
     addMoreToComeSheet(row, nested.moreToCome);
@@ -212,7 +215,7 @@ void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* pla
 }
 
 void MainWindow::addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& sheet) {
-    auto* page = named(new QWidget, sheet.name);
+    auto* page = named(new QWidget(row), sheet.name);
     auto* first = named(new QLabel(QStringLiteral("More menu-templates will be added in the "
                                                   "future versions of this tool."),
                                    page),

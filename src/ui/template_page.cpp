@@ -200,7 +200,11 @@ void TemplatePage::buildForm(ColorDialog* colours) {
     groupFill->addWidget(scroll);
     auto* form = new QWidget;
     auto* rows = new QFormLayout(form);
+    rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     scroll->setWidget(form);
+    // The form shows the group box's background, not a panel of its own.
+    scroll->viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
     column->addWidget(group, 1);
 
     std::vector<QWidget*> order;

@@ -410,7 +410,7 @@ void ItemsPageTest::dialogOpensAsSpecified() {
         // The caption stands above its field, left-aligned with it, not overlapping it.
         QVERIFY(label->geometry().bottom() < edit->geometry().top());
         QCOMPARE(label->x(), edit->x());
-        QVERIFY(label->width() >= label->sizeHint().width());
+        QCOMPARE(label->size(), label->sizeHint());
     }
     QCOMPARE(cancelButton(dialog)->text(), QStringLiteral("Cancel"));
     QCOMPARE(okButton(dialog)->text(), QStringLiteral("OK"));

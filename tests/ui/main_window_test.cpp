@@ -274,8 +274,9 @@ void MainWindowTest::moreToComePages() {
              QStringLiteral("Do not forget to check our site for updates and more free tools..."));
     QCOMPARE(label1->pos(), QPoint(18, 20));
     QCOMPARE(label2->pos(), QPoint(18, 39));
-    QVERIFY(label1->width() >= label1->sizeHint().width());
-    QVERIFY(label2->width() >= label2->sizeHint().width());
+    // Sized to their texts in the window's font.
+    QCOMPARE(label1->size(), label1->sizeHint());
+    QCOMPARE(label2->size(), label2->sizeHint());
     QVERIFY(label1->geometry().bottom() < label2->geometry().top() + 2);
     QCOMPARE(home->geometry(), QRect(18, 66, 201, 25));
     QCOMPARE(home->text(), larkspan::ui::homePageCaption());

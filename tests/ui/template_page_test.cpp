@@ -144,6 +144,8 @@ void TemplatePageTest::labelledEditsStartWithTheirTextAndCaption() {
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), caption);
     QCOMPARE(label->buddy(), field);
+    // Sized to its text in the window's font.
+    QCOMPARE(label->size(), label->sizeHint());
     // The caption's right edge stands 3 pixels left of the field, centred on it vertically.
     QCOMPARE(label->geometry().x() + label->geometry().width(), geometry.x() - 3);
     QVERIFY(qAbs(label->geometry().center().y() - geometry.center().y()) <= 1);
@@ -220,6 +222,7 @@ void TemplatePageTest::dropDownsStartWithTextEntriesAndItemIndex() {
     QVERIFY(caption_ != nullptr);
     QCOMPARE(caption_->text(), caption);
     QCOMPARE(caption_->buddy(), box);
+    QCOMPARE(caption_->size(), caption_->sizeHint());
 }
 
 void TemplatePageTest::hiddenEditsAreNeverVisibleAndHoldZero_data() {
