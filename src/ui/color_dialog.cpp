@@ -1,16 +1,13 @@
 #include "ui/color_dialog.h"
 
+#include "ui/next_answer.h"
+
 namespace larkspan::ui {
 
 namespace {
 
-struct NextColor {
-    bool armed = false;
-    std::optional<QColor> answer;
-};
-
-NextColor& nextColor() {
-    static NextColor instance;
+NextAnswer<QColor>& nextColor() {
+    static NextAnswer<QColor> instance;
     return instance;
 }
 
@@ -34,11 +31,9 @@ ColorDialog::ColorDialog(QWidget* parent) : QColorDialog(parent) {
 QString ColorDialog::pick(const QString& text) {
     const QColor last = currentColor();
     std::optional<QColor> chosen;
-    if (nextColor().armed) {
-        std::optional<QColor> answer = std::move(nextColor().answer);
-        nextColor() = {};
-        if (answer && answer->isValid()) {
-            setCurrentColor(*answer);
+    if (std::optional<std::optional<QColor>> answer = nextColor().take()) {
+        if (*answer && (*answer)->isValid()) {
+            setCurrentColor(**answer);
             chosen = currentColor();
         }
     } else if (exec() == QDialog::Accepted) {
@@ -53,7 +48,7 @@ QString ColorDialog::pick(const QString& text) {
 }
 
 void ColorDialog::setNextColor(std::optional<QColor> answer) {
-    nextColor() = {true, std::move(answer)};
+    nextColor().arm(std::move(answer));
 }
 
 } // namespace larkspan::ui

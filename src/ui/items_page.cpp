@@ -177,21 +177,25 @@ void ItemsPage::deleteCurrentItem() {
 }
 
 void ItemsPage::moveDown() {
-    const int current = items_.currentIndex();
-    if (current < 0 || current >= items_.Count() - 1) {
-        return;
-    }
-    items_.MoveDown(current); // the moved item stays current
-    showRows();
-    emit itemsChanged();
+    moveCurrentItem(1);
 }
 
 void ItemsPage::moveUp() {
+    moveCurrentItem(-1);
+}
+
+void ItemsPage::moveCurrentItem(int step) {
     const int current = items_.currentIndex();
-    if (current <= 0) {
+    const int target = current + step;
+    if (current < 0 || target < 0 || target >= items_.Count()) {
         return;
     }
-    items_.MoveUp(current); // the moved item stays current
+    // The moved item stays current.
+    if (step > 0) {
+        items_.MoveDown(current);
+    } else {
+        items_.MoveUp(current);
+    }
     showRows();
     emit itemsChanged();
 }

@@ -46,6 +46,8 @@ private:
     // Highlights the current item's row, or no row.
     void showCurrentRow();
     void onRowChosen(int row);
+    // Moves the current item one place down (step 1) or up (step -1) when it can go there.
+    void moveCurrentItem(int step);
     // Shows Edit and Delete for a current item, and Up and Dn as well when there is more than
     // one item. Hides nothing.
     void showItemButtons();

@@ -64,10 +64,6 @@ QString aboutText() {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString utf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 // The tab row that holds page as one of its tabs, or nullptr.
 QTabWidget* tabRowHolding(QWidget* page) {
     QWidget* stack = page->parentWidget();
@@ -196,7 +192,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* placement) {
-    const QString title = utf8(page->menuTemplate().title());
+    const QString title = QString::fromStdString(page->menuTemplate().title());
     if (placement == nullptr || placement->nestedTabs == nullptr) {
         tabs_->addTab(page, title);
         return;
@@ -248,11 +244,12 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {
         TemplatePage* page = templatePages_[i];
-        const QString name = placements[i] != nullptr
-                                 ? QLatin1String(placements[i]->menuEntry)
-                                 : utf8(page->menuTemplate().id()) + QStringLiteral("MenuEntry");
-        connect(entry(file, name, utf8(page->menuTemplate().title())), &QAction::triggered, this,
-                [this, page] { showPage(page); });
+        const QString name =
+            placements[i] != nullptr
+                ? QLatin1String(placements[i]->menuEntry)
+                : QString::fromStdString(page->menuTemplate().id()) + QStringLiteral("MenuEntry");
+        connect(entry(file, name, QString::fromStdString(page->menuTemplate().title())),
+                &QAction::triggered, this, [this, page] { showPage(page); });
     }
     connect(entry(file, QStringLiteral("MenuCode1"), QStringLiteral("Menu Code")),
             &QAction::triggered, this, [this] {

@@ -1,5 +1,7 @@
 #include "ui/save_dialog.h"
 
+#include "ui/next_answer.h"
+
 #include <QFileInfo>
 #include <utility>
 
@@ -7,13 +9,8 @@ namespace larkspan::ui {
 
 namespace {
 
-struct NextFileName {
-    bool armed = false;
-    std::optional<QString> name;
-};
-
-NextFileName& nextFileName() {
-    static NextFileName instance;
+NextAnswer<QString>& nextFileName() {
+    static NextAnswer<QString> instance;
     return instance;
 }
 
@@ -46,9 +43,8 @@ std::optional<QString> SaveDialog::choose(Filter filter, const QString& defaultS
     }
 
     std::optional<QString> chosen;
-    if (nextFileName().armed) {
-        chosen = std::move(nextFileName().name);
-        nextFileName() = {};
+    if (std::optional<std::optional<QString>> answer = nextFileName().take()) {
+        chosen = std::move(*answer);
         if (chosen && QFileInfo(*chosen).suffix().isEmpty() && !defaultSuffix.isEmpty()) {
             *chosen += QLatin1Char('.') + defaultSuffix;
         }
@@ -63,7 +59,7 @@ std::optional<QString> SaveDialog::choose(Filter filter, const QString& defaultS
 }
 
 void SaveDialog::setNextFileName(std::optional<QString> name) {
-    nextFileName() = {true, std::move(name)};
+    nextFileName().arm(std::move(name));
 }
 
 } // namespace larkspan::ui

@@ -31,14 +31,10 @@ constexpr int kBannerHeight = 23;
 constexpr int kCaptionGap = 3;
 const QString kGroupTitle = QStringLiteral(" Menu Settings: ");
 
-QString utf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 QStringList choiceList(const Field& field) {
     QStringList choices;
     for (std::string_view choice : field.choices) {
-        choices.push_back(utf8(choice));
+        choices.push_back(QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size())));
     }
     return choices;
 }
@@ -147,9 +143,10 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
             break;
         }
         case PlacedControl::kSelectedItemStore: {
-            const QString start = controls != nullptr
-                                      ? utf8(menuTemplate_.fields()[*index].defaultValue)
-                                      : QStringLiteral("0");
+            const QString start =
+                controls != nullptr
+                    ? QString::fromStdString(menuTemplate_.fields()[*index].defaultValue)
+                    : QStringLiteral("0");
             QLineEdit* store = addStore(start, group);
             control = store;
             if (controls != nullptr) {
@@ -182,12 +179,13 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
 }
 
 void TemplatePage::buildForm(ColorDialog* colours) {
-    const QString id = utf8(menuTemplate_.id());
+    const QString id = QString::fromStdString(menuTemplate_.id());
     setObjectName(id + QStringLiteral("Page"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(0);
-    QLabel* banner = addBanner(utf8(menuTemplate_.title()), id + QStringLiteral("Banner"));
+    QLabel* banner =
+        addBanner(QString::fromStdString(menuTemplate_.title()), id + QStringLiteral("Banner"));
     banner->setFixedHeight(kBannerHeight);
     column->addWidget(banner);
 
@@ -211,7 +209,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
     const std::vector<Field>& fields = menuTemplate_.fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
-        const QString name = id + QLatin1Char('_') + utf8(field.name);
+        const QString name = id + QLatin1Char('_') + QString::fromStdString(field.name);
         QWidget* control = nullptr;
         QWidget* row = nullptr;
         switch (field.kind) {
@@ -247,8 +245,8 @@ void TemplatePage::buildForm(ColorDialog* colours) {
             order.push_back(control);
             break;
         case FieldKind::kSelectedItem:
-            fields_[i].store =
-                named(addStore(utf8(field.defaultValue), form), name + QStringLiteral("Store"));
+            fields_[i].store = named(addStore(QString::fromStdString(field.defaultValue), form),
+                                     name + QStringLiteral("Store"));
             control = addSelector(form);
             fields_[i].selector = qobject_cast<QComboBox*>(control);
             order.push_back(control);
@@ -296,18 +294,20 @@ QPushButton* TemplatePage::addRefreshButton(const QString& name) {
 QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorDialog* colours) {
     QLineEdit* edit = nullptr;
     if (field.kind == FieldKind::kColour) {
-        auto* colourField = new ColorField(utf8(field.defaultValue), colours, parent);
+        auto* colourField =
+            new ColorField(QString::fromStdString(field.defaultValue), colours, parent);
         connect(colourField, &ColorField::picked, this, &TemplatePage::rebuildRequested);
         edit = colourField;
     } else {
-        edit = new QLineEdit(utf8(field.defaultValue), parent);
+        edit = new QLineEdit(QString::fromStdString(field.defaultValue), parent);
     }
     edit->installEventFilter(this);
     return edit;
 }
 
 ChoiceField* TemplatePage::addChoiceField(const Field& field, int itemIndex, QWidget* parent) {
-    auto* box = new ChoiceField(choiceList(field), itemIndex, utf8(field.defaultValue), parent);
+    auto* box = new ChoiceField(choiceList(field), itemIndex,
+                                QString::fromStdString(field.defaultValue), parent);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     // The chosen entry is in the field before the rebuild reads it. Return in the field and

@@ -62,6 +62,40 @@ larkspan::MenuTemplate demoTemplate() {
                                   });
 }
 
+// The names of order's widgets in the order Tab reaches them, starting from the first; only
+// widgets named in order are listed.
+QStringList keyboardOrder(const QWidget* root, const QStringList& order) {
+    QStringList found;
+    QWidget* first = root->findChild<QWidget*>(order.first());
+    if (first == nullptr) {
+        return found;
+    }
+    QWidget* w = first;
+    do {
+        if (order.contains(w->objectName())) {
+            found << w->objectName();
+        }
+        w = w->nextInFocusChain();
+    } while (w != first && found.size() < order.size());
+    return found;
+}
+
+// The page of demoTemplate(), shown on its own.
+struct DemoPage {
+    larkspan::MenuTemplate demo = demoTemplate();
+    larkspan::ui::ColorDialog colours{nullptr};
+    larkspan::ui::TemplatePage page{demo, nullptr, &colours};
+
+    DemoPage() {
+        page.resize(615, 292);
+        page.show();
+        (void)QTest::qWaitForWindowExposed(&page);
+    }
+    template <typename W = QWidget> W* find(const char* name) const {
+        return page.findChild<W*>(QLatin1String(name));
+    }
+};
+
 } // namespace
 
 class TemplatePageTest : public QObject {
@@ -367,17 +401,7 @@ void TemplatePageTest::keyboardOrderFollowsTheTables_data() {
 
 void TemplatePageTest::keyboardOrderFollowsTheTables() {
     QFETCH(QStringList, order);
-    QStringList found;
-    QWidget* first = window->find(order.first());
-    QVERIFY(first != nullptr);
-    QWidget* w = first;
-    do {
-        if (order.contains(w->objectName())) {
-            found << w->objectName();
-        }
-        w = w->nextInFocusChain();
-    } while (w != first && found.size() < order.size());
-    QCOMPARE(found, order);
+    QCOMPARE(keyboardOrder(window->form.get(), order), order);
 }
 
 void TemplatePageTest::readingTakesEveryTextUnchanged() {
@@ -492,12 +516,8 @@ void TemplatePageTest::automaticFormHasACaptionedControlPerField() {
     QFETCH(QString, text);
     QFETCH(QStringList, entries);
     QFETCH(QString, caption);
-    const larkspan::MenuTemplate demo = demoTemplate();
-    larkspan::ui::ColorDialog colours(nullptr);
-    larkspan::ui::TemplatePage page(demo, nullptr, &colours);
-    page.resize(615, 292);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
 
     const QString name = QStringLiteral("demo_") + field;
     QWidget* control = page.findChild<QWidget*>(name);
@@ -541,16 +561,12 @@ void TemplatePageTest::automaticFormHasACaptionedControlPerField() {
         QVERIFY(store->isHidden());
         QVERIFY(!store->isEnabled());
     }
-    QCOMPARE(page.values(), demo.defaults());
+    QCOMPARE(page.values(), shown.demo.defaults());
 }
 
 void TemplatePageTest::automaticFormHasBannerGroupRefreshAndKeyboardOrder() {
-    const larkspan::MenuTemplate demo = demoTemplate();
-    larkspan::ui::ColorDialog colours(nullptr);
-    larkspan::ui::TemplatePage page(demo, nullptr, &colours);
-    page.resize(615, 292);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
     QCOMPARE(page.objectName(), QStringLiteral("demoPage"));
     auto* banner = page.findChild<QLabel*>(QStringLiteral("demoBanner"));
     auto* group = page.findChild<QGroupBox*>(QStringLiteral("demoSettings"));
@@ -572,24 +588,12 @@ void TemplatePageTest::automaticFormHasBannerGroupRefreshAndKeyboardOrder() {
                                              "demo_fontSize demo_width demo_className "
                                              "demo_selectedItem demoRefresh")
                                   .split(QLatin1Char(' '));
-    QStringList found;
-    QWidget* first = page.findChild<QWidget*>(order.first());
-    QWidget* w = first;
-    do {
-        if (order.contains(w->objectName())) {
-            found << w->objectName();
-        }
-        w = w->nextInFocusChain();
-    } while (w != first && found.size() < order.size());
-    QCOMPARE(found, order);
+    QCOMPARE(keyboardOrder(&page, order), order);
 }
 
 void TemplatePageTest::automaticFormReportsThroughSignals() {
-    const larkspan::MenuTemplate demo = demoTemplate();
-    larkspan::ui::ColorDialog colours(nullptr);
-    larkspan::ui::TemplatePage page(demo, nullptr, &colours);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
     QSignalSpy rebuilds(&page, &larkspan::ui::TemplatePage::rebuildRequested);
     QSignalSpy edits(&page, &larkspan::ui::TemplatePage::edited);
     QSignalSpy selections(&page, &larkspan::ui::TemplatePage::selectedItemChanged);
