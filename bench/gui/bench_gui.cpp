@@ -1,19 +1,21 @@
 // Cost of the window around the generators, measured in one process, offscreen:
 //   rss-mb <n>                      peak resident memory after start-up and one rebuild
-//   ratio gui-rebuild 1000 <x>      a full RebuildSimpleMenu of 1,000 items after a change of
-//                                   settings / the generator call alone for the same list and
-//                                   settings
+//   ratio gui-rebuild 1000 <x>      a full rebuild of the horizontal menu of 1,000 items after a
+//                                   change of settings / the generator call alone for the same
+//                                   list and settings
 //   ratio preview-load 1000 <x>     ShowPreviewFile of the 1,000-item page until the view's
 //                                   loadFinished / a bare QWebEngineView loading the same file
 // Timings are the fastest of several repetitions (wall clock), the figure least disturbed by
 // other work on the machine. Before each timed preview load the event queue is drained.
 
-#include "generator/menu_generators.h"
 #include "generator/page_file.h"
+#include "generator/template_registry.h"
 #include "preview/preview.h"
+#include "ui/code_page.h"
+#include "ui/items_page.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
-#include "ui/tform1.h"
-#include "ui/tform1_pages.h"
+#include "ui/template_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,19 +118,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error report: %s\n", qPrintable(message.text));
     });
 
-    TForm1 form;
+    larkspan::ui::MainWindow form;
     form.show();
     drainEvents(500);
+    const larkspan::MenuTemplate& horizontal = *larkspan::FindTemplate("horizontal");
+    larkspan::ui::TemplatePage* settings = form.templatePage(horizontal.id());
+    QWebEngineView* webView = form.preview();
 
     // Start-up and one rebuild, as a user opening the "Horizontal Menu" tab.
-    form.MenuSettings1->trigger();
+    form.showPage(settings);
     drainEvents(1000);
     std::printf("rss-mb %ld\n", (peakRssKiB() + 512) / 1024);
 
     // 1,000 items.
-    form.menuItems() = makeItems(kItems);
-    form.refreshListBox();
-    form.RebuildSimpleMenu();
+    form.itemsPage()->setItems(makeItems(kItems));
+    form.rebuild(horizontal);
     drainEvents(500);
 
     // Each timed rebuild follows a change of the class name, so every code view takes a new
@@ -136,20 +140,19 @@ int main(int argc, char** argv) {
     auto* classField = form.findChild<QLineEdit*>(QStringLiteral("LabeledEdit19"));
     int round = 0;
     const double rebuild = fastest(
-        kRebuildRuns, [&] { form.RebuildSimpleMenu(); },
+        kRebuildRuns, [&] { form.rebuild(horizontal); },
         [&] {
             drainEvents(20);
             classField->setText(QStringLiteral("h_mnu_%1").arg(++round % 2));
         });
     const double again = fastest(
-        kRebuildRuns, [&] { form.RebuildSimpleMenu(); }, [] { drainEvents(20); });
-    const larkspan::MenuItemList& items = form.menuItems();
+        kRebuildRuns, [&] { form.rebuild(horizontal); }, [] { drainEvents(20); });
+    const larkspan::MenuItemList& items = form.itemsPage()->items();
     std::size_t sink = 0;
     const double generate = fastest(kGeneratorRuns,
                                     [&] {
                                         const larkspan::GeneratedCode code =
-                                            larkspan::GenerateHorizontalMenu(
-                                                items, form.Pages->ReadHorizontalMenuSettings());
+                                            horizontal.generate(items, settings->values());
                                         sink += code.page.size();
                                     },
                                     {});
@@ -157,21 +160,20 @@ int main(int argc, char** argv) {
                 "%.3f ms (%zu)\n",
                 rebuild, again, generate, sink > 0 ? std::size_t{1} : std::size_t{0});
     // Where a rebuild's time goes.
-    const larkspan::GeneratedCode code =
-        larkspan::GenerateHorizontalMenu(items, form.Pages->ReadHorizontalMenuSettings());
+    const larkspan::GeneratedCode code = horizontal.generate(items, settings->values());
     const double views = fastest(
-        kRebuildRuns, [&] { form.Pages->ShowGeneratedCode(code); },
+        kRebuildRuns, [&] { form.codePage()->showCode(code); },
         [&] {
             // A different text each time, as after a change of settings.
-            form.Memo1->setPlainText(QString());
-            form.Memo2->setPlainText(QString());
-            form.Memo3->setPlainText(QString());
+            for (QPlainTextEdit* view : form.codePage()->findChildren<QPlainTextEdit*>()) {
+                view->setPlainText(QString());
+            }
         });
     const double file = fastest(
         kRebuildRuns, [&] { larkspan::WritePreviewFile(code.page); }, [] { drainEvents(5); });
     const QString page = QFile::decodeName(larkspan::PreviewFilePath().c_str());
     const double show = fastest(
-        kRebuildRuns, [&] { larkspan::preview::ShowPreviewFile(form.WebBrowser1, page); },
+        kRebuildRuns, [&] { larkspan::preview::ShowPreviewFile(webView, page); },
         [] { drainEvents(20); });
     std::printf("gui-rebuild 1000 parts: code views %.3f ms, page file %.3f ms, preview call "
                 "%.3f ms\n",
@@ -179,19 +181,19 @@ int main(int argc, char** argv) {
     std::printf("ratio gui-rebuild 1000 %.2f\n", rebuild / generate);
 
     // Preview: the window's view through ShowPreviewFile against a bare view, same file.
-    form.RebuildSimpleMenu();
+    form.rebuild(horizontal);
     const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
     QWebEngineView bare;
-    bare.resize(form.WebBrowser1->size());
+    bare.resize(webView->size());
     bare.show();
     timeLoad(&bare, [&] { bare.load(QUrl::fromLocalFile(path)); }); // warm-up of both
-    timeLoad(form.WebBrowser1, [&] { larkspan::preview::ShowPreviewFile(form.WebBrowser1, path); });
+    timeLoad(webView, [&] { larkspan::preview::ShowPreviewFile(webView, path); });
     double window = std::numeric_limits<double>::max();
     double plain = std::numeric_limits<double>::max();
     for (int i = 0; i < kLoadRuns; ++i) {
         drainEvents(50);
-        const double w = timeLoad(
-            form.WebBrowser1, [&] { larkspan::preview::ShowPreviewFile(form.WebBrowser1, path); });
+        const double w =
+            timeLoad(webView, [&] { larkspan::preview::ShowPreviewFile(webView, path); });
         drainEvents(50);
         const double b = timeLoad(&bare, [&] { bare.load(QUrl::fromLocalFile(path)); });
         if (w > 0) {

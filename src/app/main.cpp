@@ -1,7 +1,7 @@
 #include "app/help_and_version.h"
 #include "app/preview_self_check.h"
 #include "app/startup.h"
-#include "ui/tform1.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <optional>
@@ -18,10 +18,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.larkspan.Larkspan"));
-    TForm1 form;
-    form.show();
+    larkspan::ui::MainWindow window;
+    window.show();
     if (selfCheck) {
-        return larkspan::app::RunPreviewSelfCheck(form);
+        return larkspan::app::RunPreviewSelfCheck(window);
     }
     return app.exec();
 }

@@ -1,20 +1,23 @@
-// larkspan-screenshot FILE [TAB | dialog]: renders the main window, as it looks after start-up
-// with a few menu items added and the tab TAB opened (default 0), into a PNG file; "dialog"
-// renders the item dialog as New opens it instead. Meant to run offscreen.
+// larkspan-screenshot FILE [PAGE]: renders the main window, as it looks after start-up with a
+// few menu items added and PAGE brought to the front, into a PNG file. PAGE is "items" (the
+// default), a template id such as "horizontal", "code", or "dialog" for the item dialog as New
+// opens it. Meant to run offscreen.
 
 #include "app/startup.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/code_page.h"
+#include "ui/item_dialog.h"
+#include "ui/items_page.h"
+#include "ui/main_window.h"
+#include "ui/template_page.h"
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QTimer>
-#include <QWebEngineView>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
-        std::fputs("usage: larkspan-screenshot FILE.png [TAB-INDEX]\n", stderr);
+        std::fputs("usage: larkspan-screenshot FILE.png [items | code | dialog | TEMPLATE]\n",
+                   stderr);
         return 2;
     }
     if (!larkspan::app::PrepareEnvironment()) {
@@ -22,32 +25,45 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
-    const QString file = QString::fromLocal8Bit(argv[1]);
-    const QString what = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const bool dialog = what == QLatin1String("dialog");
-    const int tab = dialog ? 0 : what.toInt();
+    const std::string what = argc > 2 ? argv[2] : "items";
 
-    TForm1 form;
+    larkspan::ui::MainWindow window;
+    larkspan::MenuItemList items = window.itemsPage()->items();
     for (const char* caption : {"Products", "Downloads", "Support", "Contact"}) {
-        larkspan::MenuItem item{caption, std::string("/") + caption + ".html"};
-        form.menuItems().Append(item);
+        items.Append({caption, std::string("/") + caption + ".html"});
     }
-    form.refreshListBox();
-    form.show();
-    form.PageControl1->setCurrentIndex(tab);
+    window.itemsPage()->setItems(items);
+    window.show();
+
+    QWidget* page = window.itemsPage();
+    if (what == "code") {
+        page = window.codePage();
+    } else if (larkspan::ui::TemplatePage* settings = window.templatePage(what)) {
+        page = settings;
+    } else if (what != "items" && what != "dialog") {
+        std::fprintf(stderr, "larkspan-screenshot: no page \"%s\"\n", what.c_str());
+        return 2;
+    }
+    window.showPage(page);
 
     int result = 1;
-    // Give the preview time to render whatever the tab shows, then grab the window.
-    QTimer::singleShot(2500, &app, [&] {
-        QWidget* target = &form;
-        if (dialog) {
-            form.ItemDialog->addMode = true;
-            form.ItemDialog->show();
-            target = form.ItemDialog;
-        }
-        result = target->grab().save(file, "PNG") ? 0 : 1;
+    const auto grab = [&](QWidget* target) {
+        result = target->grab().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
         if (result != 0) {
             std::fprintf(stderr, "larkspan-screenshot: cannot write %s\n", argv[1]);
+        }
+    };
+    // Give the preview time to render whatever the page shows, then grab the window.
+    QTimer::singleShot(2500, &app, [&] {
+        if (what == "dialog") {
+            auto* dialog = window.findChild<larkspan::ui::ItemDialog*>();
+            QTimer::singleShot(500, dialog, [&, dialog] {
+                grab(dialog);
+                dialog->reject();
+            });
+            window.itemsPage()->addItem();
+        } else {
+            grab(&window);
         }
         app.quit();
     });

@@ -4,14 +4,16 @@
 // records message boxes instead of showing them, user-like choices in drop-downs, and the bytes
 // the rebuilds are expected to write.
 
-#include "generator/menu_generators.h"
 #include "generator/page_file.h"
+#include "generator/template_registry.h"
+#include "ui/items_page.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
-#include "ui/tform1.h"
-#include "ui/tform1_pages.h"
+#include "ui/template_page.h"
 #include "ui_test_support.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVector>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -26,20 +29,23 @@ namespace larkspan::test {
 
 // The main window, shown, with every message box recorded in messages.
 struct ShownWindow {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    QVector<larkspan::ui::ShownMessage> messages;
+    std::unique_ptr<ui::MainWindow> form = std::make_unique<ui::MainWindow>();
+    QVector<ui::ShownMessage> messages;
+    // The code views: head code, body code and the whole page.
+    QPlainTextEdit* headView = find<QPlainTextEdit>("Memo1");
+    QPlainTextEdit* bodyView = find<QPlainTextEdit>("Memo2");
+    QPlainTextEdit* pageView = find<QPlainTextEdit>("Memo3");
 
     ShownWindow() {
-        larkspan::ui::setMessageHook(
-            [this](const larkspan::ui::ShownMessage& m) { messages.push_back(m); });
+        ui::setMessageHook([this](const ui::ShownMessage& m) { messages.push_back(m); });
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());
     }
-    ~ShownWindow() { larkspan::ui::setMessageHook({}); }
+    ~ShownWindow() { ui::setMessageHook({}); }
     ShownWindow(const ShownWindow&) = delete;
     ShownWindow& operator=(const ShownWindow&) = delete;
 
-    TForm1* operator->() const { return form.get(); }
+    ui::MainWindow* operator->() const { return form.get(); }
 
     template <typename W = QWidget> W* find(const QString& name) const {
         return form->findChild<W*>(name);
@@ -47,7 +53,19 @@ struct ShownWindow {
     template <typename W = QWidget> W* find(const char* name) const {
         return find<W>(QLatin1String(name));
     }
-    int rebuilds() const { return form->Pages->rebuildCount; }
+    QTabWidget* tabs() const { return find<QTabWidget>("PageControl1"); }
+    // Runs the File menu entry with this objectName.
+    void trigger(const char* entry) const { find<QAction>(entry)->trigger(); }
+    int rebuilds() const { return form->rebuildCount(); }
+
+    // Appends the items to the window's list, as if New had added them.
+    void appendItems(std::initializer_list<MenuItem> items) const {
+        MenuItemList list = form->itemsPage()->items();
+        for (const MenuItem& item : items) {
+            list.Append(item);
+        }
+        form->itemsPage()->setItems(std::move(list));
+    }
 };
 
 // Brings page to the front, switching every tab row above it as the user would.
@@ -88,38 +106,55 @@ inline std::string viewBytes(const QPlainTextEdit* view) {
     return text.toStdString();
 }
 
-// The generator's output for the page's current texts and the window's item list.
-inline GeneratedCode expectedHorizontal(const TForm1& form) {
-    return GenerateHorizontalMenu(form.menuItems(), form.Pages->ReadHorizontalMenuSettings());
-}
-inline GeneratedCode expectedVertical(const TForm1& form) {
-    return GenerateVerticalMenu(form.menuItems(), form.Pages->ReadVerticalMenuSettings());
-}
-inline GeneratedCode expectedComboBox(const TForm1& form) {
-    return GenerateComboBoxMenu(form.menuItems(), form.Pages->ReadComboBoxMenuSettings());
+// The text a settings control holds: a line edit's text or an editable drop-down's field.
+inline QString controlText(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        return box->currentText();
+    }
+    return {};
 }
 
 // Which page a test row is about; Blank stands for the rows that rebuild nothing.
 enum Template { Horizontal, Vertical, ComboBox, Blank };
 
-// The generator's output for the page which names.
-inline GeneratedCode expected(const TForm1& form, int which) {
-    switch (which) {
-    case Horizontal:
-        return expectedHorizontal(form);
-    case Vertical:
-        return expectedVertical(form);
-    default:
-        return expectedComboBox(form);
-    }
+inline const MenuTemplate& templateOf(int which) {
+    static const char* const ids[] = {"horizontal", "vertical", "combobox"};
+    return *FindTemplate(ids[which]);
+}
+
+// The settings page which names.
+inline ui::TemplatePage* pageOf(const ui::MainWindow& form, int which) {
+    return form.templatePage(templateOf(which).id());
+}
+
+// The generator's output for the page's current texts and the window's item list.
+inline GeneratedCode expected(const ui::MainWindow& form, const MenuTemplate& menuTemplate) {
+    return menuTemplate.generate(form.itemsPage()->items(),
+                                 form.templatePage(menuTemplate.id())->values());
+}
+inline GeneratedCode expected(const ui::MainWindow& form, int which) {
+    return expected(form, templateOf(which));
 }
 
 // The three views hold exactly LinesToText of the generated lists, and the page file the page.
-inline bool showsGenerated(const TForm1& form, const GeneratedCode& code) {
-    return viewBytes(form.Memo1) == LinesToText(code.headCode) &&
-           viewBytes(form.Memo2) == LinesToText(code.bodyCode) &&
-           viewBytes(form.Memo3) == LinesToText(code.page) &&
+inline bool showsGenerated(const ShownWindow& window, const GeneratedCode& code) {
+    return viewBytes(window.headView) == LinesToText(code.headCode) &&
+           viewBytes(window.bodyView) == LinesToText(code.bodyCode) &&
+           viewBytes(window.pageView) == LinesToText(code.page) &&
            fileBytes(previewFile()) == LinesToText(code.page);
 }
 
 } // namespace larkspan::test
+
+// Field values in failure messages.
+template <> inline char* QTest::toString(const larkspan::FieldValues& values) {
+    QStringList texts;
+    for (const std::string& value : values) {
+        texts << QLatin1Char('"') + QString::fromStdString(value) + QLatin1Char('"');
+    }
+    return qstrdup(
+        qPrintable(QLatin1Char('{') + texts.join(QStringLiteral(", ")) + QLatin1Char('}')));
+}

@@ -14,14 +14,12 @@ using larkspan::test::ShownWindow;
 namespace {
 
 QJsonValue readBack(const ShownWindow& w, const QString& script) {
-    const QString json = larkspan::test::runJs(w->WebBrowser1, script).toString();
+    const QString json = larkspan::test::runJs(w->preview(), script).toString();
     return QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("v"));
 }
 
-void addItems(TForm1& form) {
-    form.menuItems().Append({"Products", "/products"});
-    form.menuItems().Append({"About us", "/about"});
-    form.refreshListBox();
+void addItems(const ShownWindow& w) {
+    w.appendItems({{"Products", "/products"}, {"About us", "/about"}});
 }
 
 } // namespace
@@ -42,8 +40,8 @@ private:
 };
 
 void PreviewRenderTest::horizontalEntriesStandSideBySide() {
-    addItems(*window->form);
-    window->form->MenuSettings1->trigger();
+    addItems(*window);
+    window->trigger("MenuSettings1");
     const QString script = QStringLiteral(
         "JSON.stringify({v: Array.from(document.querySelectorAll('div.h_mnu_01 ul li a'))"
         ".map(a => [a.textContent, a.offsetTop, a.offsetLeft, a.offsetWidth])})");
@@ -65,8 +63,8 @@ void PreviewRenderTest::horizontalEntriesStandSideBySide() {
 }
 
 void PreviewRenderTest::verticalEntriesStandOneBelowTheOtherAtTheSetWidth() {
-    addItems(*window->form);
-    window->form->VerticalMenu1->trigger();
+    addItems(*window);
+    window->trigger("VerticalMenu1");
     auto* width = window->find<QLineEdit>("LabeledEdit13");
     width->setFocus();
     width->selectAll();
@@ -90,10 +88,10 @@ void PreviewRenderTest::verticalEntriesStandOneBelowTheOtherAtTheSetWidth() {
 }
 
 void PreviewRenderTest::comboBoxHoldsOneOptionPerItemWithTheSelectedOneMarked() {
-    addItems(*window->form);
-    window->form->ComboBoxMenu1->trigger();
-    larkspan::test::chooseEntry(window->form->ComboBox22, 2);
-    QCOMPARE(window->form->le2Selected->text(), QStringLiteral("2"));
+    addItems(*window);
+    window->trigger("ComboBoxMenu1");
+    larkspan::test::chooseEntry(window->find<QComboBox>("ComboBox22"), 2);
+    QCOMPARE(window->find<QLineEdit>("le2Selected")->text(), QStringLiteral("2"));
     const QString script = QStringLiteral(
         "JSON.stringify({v: (s => s ? {index: s.selectedIndex, name: s.name,"
         " options: Array.from(s.options).map(o => [o.text, o.value, o.defaultSelected])} : null)"

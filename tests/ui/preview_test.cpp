@@ -1,7 +1,7 @@
 // The preview's three operations against a real web view, offscreen.
 
 #include "preview/preview.h"
-#include "ui/tform1.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 
 #include <QDir>
@@ -257,12 +257,12 @@ void PreviewTest::lastOperationWins() {
 }
 
 void PreviewTest::windowStartsOnBlankPage() {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(form.WebBrowser1), QStringLiteral("about:blank"),
+    larkspan::ui::MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(window.preview()), QStringLiteral("about:blank"),
                               15000);
-    QCOMPARE(previewBodyText(form.WebBrowser1), QString());
+    QCOMPARE(previewBodyText(window.preview()), QString());
 }
 
 LARKSPAN_UI_TEST_MAIN(PreviewTest)

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QtTest>
 
+namespace ui = larkspan::ui;
 using larkspan::test::expected;
 using larkspan::test::ShownWindow;
 using larkspan::test::Template;
@@ -40,21 +41,34 @@ void clickTab(QTabWidget* tabs, int index) {
     QCOMPARE(tabs->currentIndex(), index);
 }
 
+// Clicks the tab of the row that holds the page with this objectName.
+void clickTab(const ShownWindow& w, const QString& page) {
+    QWidget* sheet = w.find(page);
+    QVERIFY2(sheet != nullptr, qPrintable(page));
+    auto* row = qobject_cast<QTabWidget*>(sheet->parentWidget()->parentWidget());
+    QVERIFY2(row != nullptr, qPrintable(page));
+    clickTab(row, row->indexOf(sheet));
+}
+
+void clickTab(const ShownWindow& w, const char* page) {
+    clickTab(w, QLatin1String(page));
+}
+
 QString bodyText(const ShownWindow& w) {
-    return larkspan::test::previewBodyText(w->WebBrowser1);
+    return larkspan::test::previewBodyText(w->preview());
 }
 
 // The preview shows "<html><body></body></html>" (the parser adds the head and keeps the line
 // break that ends the text).
 bool isBlankPage(const ShownWindow& w) {
-    QString html = larkspan::test::previewHtml(w->WebBrowser1);
+    QString html = larkspan::test::previewHtml(w->preview());
     html.remove(QRegularExpression(QStringLiteral("\\s")));
     return html == QStringLiteral("<html><head></head><body></body></html>");
 }
 
 // The line of the body code that marks the selected item ("" when none does).
 QString markedLine(const ShownWindow& w) {
-    const QStringList lines = w->Memo2->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = w.bodyView->toPlainText().split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (line.contains(QStringLiteral("class=\"selected\"")) ||
             line.contains(QStringLiteral("\" selected >"))) {
@@ -98,12 +112,13 @@ private:
 };
 
 void RebuildTest::nothingIsGeneratedAtStart() {
-    QCOMPARE(window->form->PageControl1->currentIndex(), 0);
-    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+    QCOMPARE(window->tabs()->currentIndex(), 0);
+    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
         QVERIFY(view->toPlainText().isEmpty());
     }
     QCOMPARE(window->rebuilds(), 0);
-    for (QComboBox* selector : {window->form->ComboBox1, window->form->ComboBox22}) {
+    for (QComboBox* selector :
+         {window->find<QComboBox>("ComboBox1"), window->find<QComboBox>("ComboBox22")}) {
         QCOMPARE(selector->count(), 1);
         QCOMPARE(selector->currentText(), QStringLiteral("[none]"));
     }
@@ -154,7 +169,7 @@ void RebuildTest::triggersRebuildTheirPage() {
     QFETCH(int, which);
     larkspan::test::showTabPage(window->find(page));
     // Clear the views so that only the trigger can fill them.
-    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
         view->clear();
     }
     QFile::remove(larkspan::test::previewFile());
@@ -167,16 +182,16 @@ void RebuildTest::triggersRebuildTheirPage() {
         larkspan::test::chooseEntry(box, entry);
         QCOMPARE(box->currentText(), chosen);
         // The rebuild read the chosen entry.
-        QVERIFY2(window->form->Memo1->toPlainText().contains(QStringLiteral(": ") + chosen +
-                                                             QLatin1Char(';')),
+        QVERIFY2(window->headView->toPlainText().contains(QStringLiteral(": ") + chosen +
+                                                          QLatin1Char(';')),
                  qPrintable(chosen));
     } else {
         QTest::mouseClick(window->find<QPushButton>(control), Qt::LeftButton);
     }
 
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(window->form->Memo2->toPlainText().startsWith(bodyOpening(which)));
-    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
+    QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
     QVERIFY(window->messages.isEmpty());
 }
 
@@ -210,8 +225,8 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     larkspan::test::showTabPage(control);
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     const int before = window->rebuilds();
-    const QString head = window->form->Memo1->toPlainText();
-    const QString page = window->form->Memo3->toPlainText();
+    const QString head = window->headView->toPlainText();
+    const QString page = window->pageView->toPlainText();
 
     // A key that changes nothing shows the notice as well.
     control->setFocus();
@@ -229,22 +244,22 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     control->setFocus();
     QTest::keyClicks(control, QStringLiteral("zq"));
     QTRY_COMPARE(bodyText(*window), kNotice);
-    QVERIFY(larkspan::ui::ControlText(control).endsWith(QStringLiteral("zq")));
+    QVERIFY(larkspan::test::controlText(control).endsWith(QStringLiteral("zq")));
     QCOMPARE(window->rebuilds(), afterRefresh);
-    QCOMPARE(window->form->Memo1->toPlainText(), head);
-    QCOMPARE(window->form->Memo3->toPlainText(), page);
+    QCOMPARE(window->headView->toPlainText(), head);
+    QCOMPARE(window->pageView->toPlainText(), page);
 
     // The typed text reaches the code at the next rebuild of that page.
     QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
                                                 : which == Vertical ? "BitBtn29"
                                                                     : "BitBtn31"),
                       Qt::LeftButton);
-    QVERIFY(window->form->Memo3->toPlainText().contains(QStringLiteral("zq")));
-    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
+    QVERIFY(window->pageView->toPlainText().contains(QStringLiteral("zq")));
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
 }
 
 void RebuildTest::returnOrLeavingADropDownIsTypingNotAChoice() {
-    window->form->MenuSettings1->trigger();
+    window->trigger("MenuSettings1");
     auto* box = window->find<QComboBox>("ComboBox4");
     box->setFocus();
     box->lineEdit()->selectAll();
@@ -285,13 +300,13 @@ void RebuildTest::choosingTheSelectedItemMarksItOnce() {
     QCOMPARE(box->itemText(0), QStringLiteral("[none]"));
     QCOMPARE(box->itemText(1), QStringLiteral("Home"));
     QCOMPARE(box->currentIndex(), 0);
-    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->toPlainText().contains(marked));
 
     int before = window->rebuilds();
     larkspan::test::chooseEntry(box, 1);
     QCOMPARE(edit->text(), QStringLiteral("1"));
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(window->form->Memo2->toPlainText().contains(marked));
+    QVERIFY(window->bodyView->toPlainText().contains(marked));
     QCOMPARE(box->currentIndex(), 1);
 
     // The entry already held: nothing happens.
@@ -304,133 +319,142 @@ void RebuildTest::choosingTheSelectedItemMarksItOnce() {
     larkspan::test::chooseEntry(box, 0);
     QCOMPARE(edit->text(), QStringLiteral("0"));
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->toPlainText().contains(marked));
 }
 
 void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows_data() {
     QTest::addColumn<QString>("selector");
     QTest::addColumn<QString>("store");
-    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("marked");
-    QTest::newRow("horizontal") << QStringLiteral("ComboBox1") << QStringLiteral("leSelected") << 1
+    QTest::newRow("horizontal") << QStringLiteral("ComboBox1") << QStringLiteral("leSelected")
+                                << QStringLiteral("TabSheet2")
                                 << QStringLiteral("class=\"selected\"");
-    QTest::newRow("combo-box") << QStringLiteral("ComboBox22") << QStringLiteral("le2Selected") << 3
-                               << QStringLiteral("\" selected >");
+    QTest::newRow("combo-box") << QStringLiteral("ComboBox22") << QStringLiteral("le2Selected")
+                               << QStringLiteral("TabSheet11") << QStringLiteral("\" selected >");
 }
 
 void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows() {
     QFETCH(QString, selector);
     QFETCH(QString, store);
-    QFETCH(int, mainTab);
+    QFETCH(QString, tab);
     QFETCH(QString, marked);
-    larkspan::MenuItemList& items = window->form->menuItems();
-    items.Append({"Products", "/products"});
-    items.Append({"About", "/about"});
-    window->form->refreshListBox();
+    larkspan::ui::ItemsPage* itemsPage = window->form->itemsPage();
+    window->appendItems({{"Products", "/products"}, {"About", "/about"}});
     auto* box = window->find<QComboBox>(selector);
     auto* edit = window->find<QLineEdit>(store);
 
-    clickTab(window->form->PageControl1, mainTab);
+    clickTab(*window, tab);
     QCOMPARE(box->count(), 4);
     larkspan::test::chooseEntry(box, 3);
     QCOMPARE(edit->text(), QStringLiteral("3"));
-    QVERIFY(window->form->Memo2->toPlainText().contains(QStringLiteral("About")));
-    QCOMPARE(window->form->Memo2->toPlainText().count(marked), 1);
+    QVERIFY(window->bodyView->toPlainText().contains(QStringLiteral("About")));
+    QCOMPARE(window->bodyView->toPlainText().count(marked), 1);
     QVERIFY(markedLine(*window).contains(QStringLiteral(">About<")));
 
     // Two items go; the page is opened again.
+    larkspan::MenuItemList items = itemsPage->items();
     items.RemoveAt(0);
     items.RemoveAt(0);
-    window->form->refreshListBox();
-    clickTab(window->form->PageControl1, 0);
-    clickTab(window->form->PageControl1, mainTab);
+    itemsPage->setItems(items);
+    clickTab(*window, "TabSheet1");
+    clickTab(*window, tab);
     QCOMPARE(box->count(), 2);
     QCOMPARE(box->currentIndex(), -1);
     QVERIFY(box->currentText().isEmpty());
     QCOMPARE(edit->text(), QStringLiteral("3"));
-    QVERIFY(!window->form->Memo2->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->toPlainText().contains(marked));
 
     // Two new items: the third one is marked again.
-    items.Append({"One", "/1"});
-    items.Append({"Two", "/2"});
-    window->form->refreshListBox();
-    clickTab(window->form->PageControl1, 0);
-    clickTab(window->form->PageControl1, mainTab);
+    window->appendItems({{"One", "/1"}, {"Two", "/2"}});
+    clickTab(*window, "TabSheet1");
+    clickTab(*window, tab);
     QCOMPARE(box->count(), 4);
     QCOMPARE(box->currentIndex(), 3);
     QCOMPARE(box->currentText(), QStringLiteral("Two"));
     QVERIFY(markedLine(*window).contains(QStringLiteral(">Two<")));
-    QCOMPARE(window->form->Memo2->toPlainText().count(marked), 1);
+    QCOMPARE(window->bodyView->toPlainText().count(marked), 1);
 }
 
 void RebuildTest::theStoreRebuildsOnlyForAnIndexWithinTheList() {
-    window->form->MenuSettings1->trigger();
+    window->trigger("MenuSettings1");
     const int before = window->rebuilds();
     // Only the selector writes the store in the running program; the guard is checked here by
     // writing it directly.
-    window->form->leSelected->setText(QStringLiteral("2")); // above the count of 1
-    window->form->leSelected->setText(QStringLiteral("-1"));
-    window->form->le2Selected->setText(QStringLiteral("5"));
+    auto* horizontalStore = window->find<QLineEdit>("leSelected");
+    auto* comboBoxStore = window->find<QLineEdit>("le2Selected");
+    horizontalStore->setText(QStringLiteral("2")); // above the count of 1
+    horizontalStore->setText(QStringLiteral("-1"));
+    comboBoxStore->setText(QStringLiteral("5"));
     QCOMPARE(window->rebuilds(), before);
-    window->form->leSelected->setText(QStringLiteral("1"));
+    horizontalStore->setText(QStringLiteral("1"));
     QCOMPARE(window->rebuilds(), before + 1);
-    window->form->le2Selected->setText(QStringLiteral("0"));
+    comboBoxStore->setText(QStringLiteral("0"));
     QCOMPARE(window->rebuilds(), before + 2);
-    QVERIFY(window->form->Memo2->toPlainText().startsWith(bodyOpening(ComboBox)));
+    QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(ComboBox)));
 }
 
 void RebuildTest::tabChangeRule_data() {
-    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<QString>("tab");       // the main row's tab
+    QTest::addColumn<QString>("nestedRow"); // the tab row inside it, if any
     QTest::addColumn<int>("nestedTab");
     QTest::addColumn<int>("which");
-    QTest::newRow("Horizontal Menu / Standard Top-Menu") << 1 << 0 << int(Horizontal);
-    QTest::newRow("Horizontal Menu / More to Come...") << 1 << 1 << int(Blank);
-    QTest::newRow("Vertical Menu / Standard Top-Menu") << 2 << 0 << int(Vertical);
-    QTest::newRow("Vertical Menu / More to Come...") << 2 << 1 << int(Blank);
-    QTest::newRow("Combo-Box Menu") << 3 << -1 << int(ComboBox);
-    QTest::newRow("Menu Items") << 0 << -1 << int(Blank);
-    QTest::newRow("HTML/CSS Code / Menu Code:") << 4 << 0 << int(Blank);
-    QTest::newRow("HTML/CSS Code / XHTML File:") << 4 << 1 << int(Blank);
+    const QString horizontal = QStringLiteral("TabSheet2");
+    const QString vertical = QStringLiteral("TabSheet8");
+    const QString code = QStringLiteral("TabSheet5");
+    QTest::newRow("Horizontal Menu / Standard Top-Menu")
+        << horizontal << QStringLiteral("PageControl2") << 0 << int(Horizontal);
+    QTest::newRow("Horizontal Menu / More to Come...")
+        << horizontal << QStringLiteral("PageControl2") << 1 << int(Blank);
+    QTest::newRow("Vertical Menu / Standard Top-Menu")
+        << vertical << QStringLiteral("PageControl4") << 0 << int(Vertical);
+    QTest::newRow("Vertical Menu / More to Come...")
+        << vertical << QStringLiteral("PageControl4") << 1 << int(Blank);
+    QTest::newRow("Combo-Box Menu")
+        << QStringLiteral("TabSheet11") << QString() << -1 << int(ComboBox);
+    QTest::newRow("Menu Items") << QStringLiteral("TabSheet1") << QString() << -1 << int(Blank);
+    QTest::newRow("HTML/CSS Code / Menu Code:")
+        << code << QStringLiteral("PageControl3") << 0 << int(Blank);
+    QTest::newRow("HTML/CSS Code / XHTML File:")
+        << code << QStringLiteral("PageControl3") << 1 << int(Blank);
 }
 
 void RebuildTest::tabChangeRule() {
-    QFETCH(int, mainTab);
+    QFETCH(QString, tab);
+    QFETCH(QString, nestedRow);
     QFETCH(int, nestedTab);
     QFETCH(int, which);
-    TForm1& form = *window->form;
+    ui::MainWindow& form = *window->form;
     // Start from a rebuilt vertical page on a tab other than the one under test.
-    const int start = mainTab == 2 ? 3 : 2;
-    clickTab(form.PageControl1, start);
+    const bool onVertical = tab == QLatin1String("TabSheet8");
+    clickTab(*window, onVertical ? "TabSheet11" : "TabSheet8");
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
-    const QString head = form.Memo1->toPlainText();
+    const QString head = window->headView->toPlainText();
     const int before = window->rebuilds();
 
     // The nested tab row is set first, while its page is not shown, so that one switch of the
     // main row decides.
-    QTabWidget* nested = mainTab == 1   ? form.PageControl2
-                         : mainTab == 2 ? form.PageControl4
-                         : mainTab == 4 ? form.PageControl3
-                                        : nullptr;
+    auto* nested = nestedRow.isEmpty() ? nullptr : window->find<QTabWidget>(nestedRow);
     if (nested != nullptr) {
         const QSignalBlocker quiet(nested);
         nested->setCurrentIndex(nestedTab);
     }
-    clickTab(form.PageControl1, mainTab);
+    clickTab(*window, tab);
 
     if (which == Blank) {
         QTRY_VERIFY(isBlankPage(*window));
         QCOMPARE(window->rebuilds(), before);
-        QCOMPARE(form.Memo1->toPlainText(), head);
+        QCOMPARE(window->headView->toPlainText(), head);
     } else {
         QCOMPARE(window->rebuilds(), before + 1);
-        QVERIFY(form.Memo2->toPlainText().startsWith(bodyOpening(which)));
-        QVERIFY(larkspan::test::showsGenerated(form, expected(form, which)));
-        QTRY_COMPARE(larkspan::test::previewLocation(form.WebBrowser1),
+        QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
+        QTRY_COMPARE(larkspan::test::previewLocation(form.preview()),
                      QUrl::fromLocalFile(larkspan::test::previewFile()).toString());
     }
 
     // Switching the nested row back and forth on a settings tab follows the same rule.
-    if (mainTab == 1 || mainTab == 2) {
+    if (nested != nullptr && tab != QLatin1String("TabSheet5")) {
         const int other = 1 - nestedTab;
         const int count = window->rebuilds();
         clickTab(nested, other);
@@ -440,58 +464,63 @@ void RebuildTest::tabChangeRule() {
 }
 
 void RebuildTest::codeTabNestedTabsRunNothing() {
-    TForm1& form = *window->form;
-    clickTab(form.PageControl1, 1);
-    clickTab(form.PageControl1, 4);
+    ui::MainWindow& form = *window->form;
+    auto* codeRow = window->find<QTabWidget>("PageControl3");
+    clickTab(*window, "TabSheet2");
+    clickTab(*window, "TabSheet5");
     QTRY_COMPARE(bodyText(*window), QString());
     const int before = window->rebuilds();
-    const QString page = form.Memo3->toPlainText();
-    form.WebBrowser1->setHtml(QStringLiteral("<html><body>marker</body></html>"));
+    const QString page = window->pageView->toPlainText();
+    form.preview()->setHtml(QStringLiteral("<html><body>marker</body></html>"));
     QTRY_COMPARE(bodyText(*window), QStringLiteral("marker"));
-    clickTab(form.PageControl3, 1);
-    clickTab(form.PageControl3, 0);
+    clickTab(codeRow, 1);
+    clickTab(codeRow, 0);
     QTest::qWait(200);
     QCOMPARE(bodyText(*window), QStringLiteral("marker"));
     QCOMPARE(window->rebuilds(), before);
-    QCOMPARE(form.Memo3->toPlainText(), page);
+    QCOMPARE(window->pageView->toPlainText(), page);
 }
 
 void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce_data() {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("mainTab");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("nestedRow");
     QTest::addColumn<int>("which");
-    QTest::newRow("Menu Items") << QStringLiteral("MenuItems1") << 0 << int(Blank);
-    QTest::newRow("Horizontal Menu") << QStringLiteral("MenuSettings1") << 1 << int(Horizontal);
-    QTest::newRow("Vertical Menu") << QStringLiteral("VerticalMenu1") << 2 << int(Vertical);
-    QTest::newRow("Combo-Box Menu") << QStringLiteral("ComboBoxMenu1") << 3 << int(ComboBox);
-    QTest::newRow("Menu Code") << QStringLiteral("MenuCode1") << 4 << int(Blank);
+    QTest::newRow("Menu Items") << QStringLiteral("MenuItems1") << QStringLiteral("TabSheet1")
+                                << QString() << int(Blank);
+    QTest::newRow("Horizontal Menu")
+        << QStringLiteral("MenuSettings1") << QStringLiteral("TabSheet2")
+        << QStringLiteral("PageControl2") << int(Horizontal);
+    QTest::newRow("Vertical Menu") << QStringLiteral("VerticalMenu1") << QStringLiteral("TabSheet8")
+                                   << QStringLiteral("PageControl4") << int(Vertical);
+    QTest::newRow("Combo-Box Menu") << QStringLiteral("ComboBoxMenu1")
+                                    << QStringLiteral("TabSheet11") << QString() << int(ComboBox);
+    QTest::newRow("Menu Code") << QStringLiteral("MenuCode1") << QStringLiteral("TabSheet5")
+                               << QStringLiteral("PageControl3") << int(Blank);
 }
 
 void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
     QFETCH(QString, entry);
-    QFETCH(int, mainTab);
+    QFETCH(QString, tab);
+    QFETCH(QString, nestedRow);
     QFETCH(int, which);
-    TForm1& form = *window->form;
+    ui::MainWindow& form = *window->form;
     auto* action = window->find<QAction>(entry);
     QVERIFY(action != nullptr);
     // Start with every nested row on its second page and the main row elsewhere.
-    clickTab(form.PageControl1, 1);
-    clickTab(form.PageControl2, 1);
-    clickTab(form.PageControl1, 2);
-    clickTab(form.PageControl4, 1);
-    clickTab(form.PageControl1, 4);
-    clickTab(form.PageControl3, 1);
-    clickTab(form.PageControl1, mainTab == 3 ? 2 : 3);
+    for (const auto& [outer, second] :
+         {std::pair{"TabSheet2", "TabSheet3"}, std::pair{"TabSheet8", "TabSheet10"},
+          std::pair{"TabSheet5", "TabSheet7"}}) {
+        clickTab(*window, outer);
+        clickTab(*window, second);
+    }
+    clickTab(*window, tab == QLatin1String("TabSheet11") ? "TabSheet8" : "TabSheet11");
     const int start = window->rebuilds();
 
     action->trigger();
-    QCOMPARE(form.PageControl1->currentIndex(), mainTab);
-    if (mainTab == 1) {
-        QCOMPARE(form.PageControl2->currentIndex(), 0);
-    } else if (mainTab == 2) {
-        QCOMPARE(form.PageControl4->currentIndex(), 0);
-    } else if (mainTab == 4) {
-        QCOMPARE(form.PageControl3->currentIndex(), 0);
+    QCOMPARE(window->tabs()->currentWidget(), window->find(tab));
+    if (!nestedRow.isEmpty()) {
+        QCOMPARE(window->find<QTabWidget>(nestedRow)->currentIndex(), 0);
     }
     const int once = which == Blank ? 0 : 1;
     QCOMPARE(window->rebuilds(), start + once);
@@ -502,51 +531,50 @@ void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
     if (which == Blank) {
         QTRY_VERIFY(isBlankPage(*window));
     } else {
-        QVERIFY(form.Memo2->toPlainText().startsWith(bodyOpening(which)));
-        QVERIFY(larkspan::test::showsGenerated(form, expected(form, which)));
+        QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
         QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     }
 }
 
 void RebuildTest::itemListChangesWaitForTheNextRebuild() {
-    TForm1& form = *window->form;
-    form.MenuSettings1->trigger();
+    window->trigger("MenuSettings1");
     const int before = window->rebuilds();
-    const QString body = form.Memo2->toPlainText();
-    form.menuItems().Append({"Later", "/later"});
-    form.refreshListBox();
+    const QString body = window->bodyView->toPlainText();
+    auto* selector = window->find<QComboBox>("ComboBox1");
+    window->appendItems({{"Later", "/later"}});
     QCOMPARE(window->rebuilds(), before);
-    QCOMPARE(form.Memo2->toPlainText(), body);
-    QCOMPARE(form.ComboBox1->count(), 2);
+    QCOMPARE(window->bodyView->toPlainText(), body);
+    QCOMPARE(selector->count(), 2);
     QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
-    QVERIFY(form.Memo2->toPlainText().contains(QStringLiteral(">Later</a>")));
-    QCOMPARE(form.ComboBox1->count(), 3);
-    QCOMPARE(form.ComboBox1->itemText(2), QStringLiteral("Later"));
+    QVERIFY(window->bodyView->toPlainText().contains(QStringLiteral(">Later</a>")));
+    QCOMPARE(selector->count(), 3);
+    QCOMPARE(selector->itemText(2), QStringLiteral("Later"));
 }
 
 void RebuildTest::aSecondTemplateReplacesTheFirst() {
-    TForm1& form = *window->form;
-    form.MenuSettings1->trigger();
-    QVERIFY(larkspan::test::showsGenerated(form, expected(form, Horizontal)));
-    form.ComboBoxMenu1->trigger();
-    QVERIFY(larkspan::test::showsGenerated(form, expected(form, ComboBox)));
-    QVERIFY(!form.Memo1->toPlainText().contains(QStringLiteral("h_mnu_01")));
-    QTRY_VERIFY(larkspan::test::runJs(form.WebBrowser1,
+    ui::MainWindow& form = *window->form;
+    window->trigger("MenuSettings1");
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(form, Horizontal)));
+    window->trigger("ComboBoxMenu1");
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(form, ComboBox)));
+    QVERIFY(!window->headView->toPlainText().contains(QStringLiteral("h_mnu_01")));
+    QTRY_VERIFY(larkspan::test::runJs(form.preview(),
                                       QStringLiteral("document.querySelectorAll('select').length"))
                     .toInt() == 1);
 }
 
 void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
-    TForm1& form = *window->form;
-    form.menuItems().Append({"Second", "/2"});
-    form.MenuSettings1->trigger();
+    ui::MainWindow& form = *window->form;
+    window->appendItems({{"Second", "/2"}});
+    window->trigger("MenuSettings1");
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Second")));
     // The preview shows the notice before the failing rebuild.
     auto* classField = window->find<QLineEdit>("LabeledEdit19");
     classField->setFocus();
     QTest::keyClicks(classField, QStringLiteral("_x"));
     QTRY_COMPARE(bodyText(*window), kNotice);
-    form.menuItems().Append({"Third", "/3"});
+    window->appendItems({{"Third", "/3"}});
 
     const QString path = larkspan::test::previewFile();
     QVERIFY(QFile::remove(path));
@@ -564,11 +592,11 @@ void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
 
     // The views hold the new texts and the selector was refilled; the preview kept the notice.
     const larkspan::GeneratedCode code = expected(form, Horizontal);
-    QCOMPARE(larkspan::test::viewBytes(form.Memo2), larkspan::LinesToText(code.bodyCode));
-    QCOMPARE(larkspan::test::viewBytes(form.Memo1), larkspan::LinesToText(code.headCode));
-    QCOMPARE(larkspan::test::viewBytes(form.Memo3), larkspan::LinesToText(code.page));
-    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("h_mnu_01_x")));
-    QCOMPARE(form.ComboBox1->count(), 4);
+    QCOMPARE(larkspan::test::viewBytes(window->bodyView), larkspan::LinesToText(code.bodyCode));
+    QCOMPARE(larkspan::test::viewBytes(window->headView), larkspan::LinesToText(code.headCode));
+    QCOMPARE(larkspan::test::viewBytes(window->pageView), larkspan::LinesToText(code.page));
+    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("h_mnu_01_x")));
+    QCOMPARE(window->find<QComboBox>("ComboBox1")->count(), 4);
     QVERIFY(QFileInfo(path).isDir());
     QTest::qWait(300);
     QCOMPARE(bodyText(*window), kNotice);

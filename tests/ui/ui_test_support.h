@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -105,12 +106,14 @@ inline QPointer<QTimer> onNextModal(std::function<void(QWidget*)> action, int ti
 } // namespace larkspan::test
 
 // main() for a window or preview test: the preview needs OpenGL contexts shared before the
-// application object exists, which QTEST_MAIN cannot arrange.
+// application object exists, which QTEST_MAIN cannot arrange. Qt's own dialogs keep their
+// settings in the test folders, never in the user's.
 #define LARKSPAN_UI_TEST_MAIN(TestClass)                                                           \
     int main(int argc, char** argv) {                                                              \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        QStandardPaths::setTestModeEnabled(true);                                                  \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

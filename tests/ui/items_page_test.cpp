@@ -1,7 +1,8 @@
 // The "Menu Items" page and the "Item Info" dialog, driven through their real controls.
 
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/item_dialog.h"
+#include "ui/items_page.h"
+#include "ui/main_window.h"
 #include "ui_test_support.h"
 
 #include <QClipboard>
@@ -10,25 +11,42 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 using larkspan::test::onNextModal;
+using larkspan::ui::ItemDialog;
 
 namespace {
 
 // The visible buttons of the page, in a fixed order: New, Edit, Delete, Up, Dn.
-QString visibleButtons(const TForm1& form) {
+QString visibleButtons(const QWidget* page) {
     QStringList names;
-    const std::pair<const QPushButton*, const char*> buttons[] = {
-        {form.BitBtn1, "New"}, {form.BitBtn5, "Edit"}, {form.BitBtn2, "Delete"},
-        {form.BitBtn4, "Up"},  {form.BitBtn3, "Dn"},
+    const std::pair<const char*, const char*> buttons[] = {
+        {"BitBtn1", "New"}, {"BitBtn5", "Edit"}, {"BitBtn2", "Delete"},
+        {"BitBtn4", "Up"},  {"BitBtn3", "Dn"},
     };
     for (const auto& [button, name] : buttons) {
-        if (button->isVisibleTo(form.TabSheet1)) {
+        if (page->findChild<QPushButton*>(QLatin1String(button))->isVisibleTo(page)) {
             names << QLatin1String(name);
         }
     }
     return names.join(QLatin1Char(','));
+}
+
+// The dialog's controls.
+QLineEdit* captionField(const ItemDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1"));
+}
+QLineEdit* linkField(const ItemDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("LabeledEdit2"));
+}
+QPushButton* cancelButton(const ItemDialog* dialog) {
+    return dialog->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+}
+QPushButton* okButton(const ItemDialog* dialog) {
+    return dialog->findChild<QPushButton*>(QStringLiteral("BitBtn5"));
 }
 
 QStringList rowTexts(const QListWidget* list) {
@@ -48,7 +66,7 @@ void setField(QLineEdit* edit, const QString& value) {
 
 } // namespace
 
-class ItemsTest : public QObject {
+class ItemsPageTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -71,6 +89,8 @@ private slots:
     void pageTabOrder();
     void laterShowsKeepTheCurrentItem();
     void listWidensWithWindow();
+    void eachChangeOfTheListIsReported();
+    void editKeepsTheItemsLevel();
 
 private:
     // Opens the dialog with the given action (New, Edit or a double-click on a row) and
@@ -79,28 +99,40 @@ private:
     void runDialogStep(const std::function<void()>& open, const QString& caption,
                        const QString& link, const QString& how);
 
-    TForm1* form_ = nullptr;
+    larkspan::ui::ItemsPage* page() const { return form_->itemsPage(); }
+    const larkspan::MenuItemList& items() const { return page()->items(); }
+    QListWidget* list() const {
+        return page()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    }
+    QPushButton* button(const char* name) const {
+        return page()->findChild<QPushButton*>(QLatin1String(name));
+    }
+    ItemDialog* dialog() const {
+        return form_->findChild<ItemDialog*>(QStringLiteral("ItemDialog"));
+    }
+
+    larkspan::ui::MainWindow* form_ = nullptr;
     QStringList dialogShows_;
 };
 
-void ItemsTest::init() {
-    form_ = new TForm1;
+void ItemsPageTest::init() {
+    form_ = new larkspan::ui::MainWindow;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     dialogShows_.clear();
 }
 
-void ItemsTest::cleanup() {
+void ItemsPageTest::cleanup() {
     delete form_;
     form_ = nullptr;
 }
 
-void ItemsTest::runDialogStep(const std::function<void()>& open, const QString& caption,
-                              const QString& link, const QString& how) {
+void ItemsPageTest::runDialogStep(const std::function<void()>& open, const QString& caption,
+                                  const QString& link, const QString& how) {
     bool opened = false;
     QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
         opened = true;
-        auto* dialog = qobject_cast<TForm2*>(modal);
+        auto* dialog = qobject_cast<ItemDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
@@ -108,24 +140,24 @@ void ItemsTest::runDialogStep(const std::function<void()>& open, const QString& 
         // What the dialog shows as it opens: texts, whether the whole caption is selected,
         // and where the focus is.
         const bool wholeSelected =
-            dialog->LabeledEdit1->selectedText() == dialog->LabeledEdit1->text();
+            captionField(dialog)->selectedText() == captionField(dialog)->text();
         dialogShows_ << QStringLiteral("%1|%2|%3|%4")
-                            .arg(dialog->LabeledEdit1->text(), dialog->LabeledEdit2->text(),
+                            .arg(captionField(dialog)->text(), linkField(dialog)->text(),
                                  wholeSelected ? QStringLiteral("selected")
                                                : QStringLiteral("not-selected"),
-                                 dialog->focusWidget() == dialog->LabeledEdit1
+                                 dialog->focusWidget() == captionField(dialog)
                                      ? QStringLiteral("focus")
                                      : QStringLiteral("no-focus"));
-        setField(dialog->LabeledEdit1, caption);
-        setField(dialog->LabeledEdit2, link);
+        setField(captionField(dialog), caption);
+        setField(linkField(dialog), link);
         if (how == QLatin1String("ok")) {
-            dialog->BitBtn5->click();
+            okButton(dialog)->click();
         } else if (how == QLatin1String("enter")) {
-            QTest::keyClick(dialog->LabeledEdit2, Qt::Key_Return);
+            QTest::keyClick(linkField(dialog), Qt::Key_Return);
         } else if (how == QLatin1String("cancel")) {
-            dialog->BitBtn2->click();
+            cancelButton(dialog)->click();
         } else if (how == QLatin1String("esc")) {
-            QTest::keyClick(dialog->LabeledEdit1, Qt::Key_Escape);
+            QTest::keyClick(captionField(dialog), Qt::Key_Escape);
         } else {
             dialog->close();
         }
@@ -137,48 +169,49 @@ void ItemsTest::runDialogStep(const std::function<void()>& open, const QString& 
     open();
     delete watch.data(); // a dialog that did not open must not be answered later
     QVERIFY(opened);
-    QVERIFY(!form_->ItemDialog->isVisible());
+    QVERIFY(!dialog()->isVisible());
 }
 
-void ItemsTest::startState() {
-    QCOMPARE(form_->PageControl1->currentWidget(), form_->TabSheet1);
-    QCOMPARE(rowTexts(form_->ListBox1), QStringList{QStringLiteral("Home")});
-    QCOMPARE(form_->menuItems().Count(), 1);
-    QCOMPARE(form_->menuItems().ItemAt(0).link, std::string("/"));
-    QCOMPARE(form_->menuItems().currentIndex(), 0);
-    QCOMPARE(form_->ListBox1->currentRow(), 0);
-    QVERIFY(form_->ListBox1->item(0)->isSelected());
-    QCOMPARE(visibleButtons(*form_), QStringLiteral("New,Edit,Delete"));
-    QVERIFY(form_->BitBtn4->isHidden());
-    QVERIFY(form_->BitBtn3->isHidden());
-    QVERIFY(form_->ItemDialog->isHidden());
+void ItemsPageTest::startState() {
+    QCOMPARE(form_->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentWidget(),
+             page());
+    QCOMPARE(rowTexts(list()), QStringList{QStringLiteral("Home")});
+    QCOMPARE(items().Count(), 1);
+    QCOMPARE(items().ItemAt(0).link, std::string("/"));
+    QCOMPARE(items().currentIndex(), 0);
+    QCOMPARE(list()->currentRow(), 0);
+    QVERIFY(list()->item(0)->isSelected());
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete"));
+    QVERIFY(button("BitBtn4")->isHidden());
+    QVERIFY(button("BitBtn3")->isHidden());
+    QVERIFY(dialog()->isHidden());
 }
 
-void ItemsTest::pageLayout() {
+void ItemsPageTest::pageLayout() {
     const std::pair<QWidget*, QRect> expected[] = {
-        {form_->BitBtn1, QRect(8, 6, 113, 29)},    {form_->ListBox1, QRect(8, 37, 591, 170)},
-        {form_->BitBtn4, QRect(11, 216, 49, 25)},  {form_->BitBtn3, QRect(66, 216, 49, 25)},
-        {form_->BitBtn5, QRect(404, 216, 97, 25)}, {form_->BitBtn2, QRect(513, 216, 86, 25)},
+        {button("BitBtn1"), QRect(8, 6, 113, 29)},    {list(), QRect(8, 37, 591, 170)},
+        {button("BitBtn4"), QRect(11, 216, 49, 25)},  {button("BitBtn3"), QRect(66, 216, 49, 25)},
+        {button("BitBtn5"), QRect(404, 216, 97, 25)}, {button("BitBtn2"), QRect(513, 216, 86, 25)},
     };
     // The page is laid out for a 615 pixels wide inside; the right-anchored controls keep
     // their distance from its right edge, whatever the style makes of the page's frame.
-    const int extra = form_->TabSheet1->width() - 615;
+    const int extra = page()->width() - 615;
     for (const auto& [widget, rect] : expected) {
         QRect want = rect;
-        if (widget == form_->ListBox1) {
+        if (widget == list()) {
             want.setWidth(rect.width() + extra);
-        } else if (widget == form_->BitBtn5 || widget == form_->BitBtn2) {
+        } else if (widget == button("BitBtn5") || widget == button("BitBtn2")) {
             want.translate(extra, 0);
         }
         QCOMPARE(widget->geometry(), want);
     }
-    QCOMPARE(form_->BitBtn1->text(), QStringLiteral("&New"));
-    QCOMPARE(form_->BitBtn4->text(), QStringLiteral("Up"));
-    QCOMPARE(form_->BitBtn3->text(), QStringLiteral("Dn"));
-    QCOMPARE(form_->BitBtn5->text(), QStringLiteral("&Edit"));
-    QCOMPARE(form_->BitBtn2->text(), QStringLiteral("&Delete"));
-    for (QPushButton* b :
-         {form_->BitBtn1, form_->BitBtn4, form_->BitBtn3, form_->BitBtn5, form_->BitBtn2}) {
+    QCOMPARE(button("BitBtn1")->text(), QStringLiteral("&New"));
+    QCOMPARE(button("BitBtn4")->text(), QStringLiteral("Up"));
+    QCOMPARE(button("BitBtn3")->text(), QStringLiteral("Dn"));
+    QCOMPARE(button("BitBtn5")->text(), QStringLiteral("&Edit"));
+    QCOMPARE(button("BitBtn2")->text(), QStringLiteral("&Delete"));
+    for (QPushButton* b : {button("BitBtn1"), button("BitBtn4"), button("BitBtn3"),
+                           button("BitBtn5"), button("BitBtn2")}) {
         QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     }
 }
@@ -189,7 +222,7 @@ void ItemsTest::pageLayout() {
 //   dbl:ROW:CAPTION:LINK:HOW  double-click on ROW
 //   click:ROW                 the user clicks ROW
 //   delete, up, dn            the buttons
-void ItemsTest::flows_data() {
+void ItemsPageTest::flows_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("links");
@@ -278,7 +311,7 @@ void ItemsTest::flows_data() {
         << L{newItem, QStringLiteral("B|/b|selected|focus")};
 }
 
-void ItemsTest::flows() {
+void ItemsPageTest::flows() {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, captions);
     QFETCH(QStringList, links);
@@ -290,16 +323,15 @@ void ItemsTest::flows() {
         const QStringList part = step.split(QLatin1Char(':'));
         const QString& verb = part.at(0);
         if (verb == QLatin1String("new")) {
-            runDialogStep([&] { form_->BitBtn1->click(); }, part.at(1), part.at(2), part.at(3));
+            runDialogStep([&] { button("BitBtn1")->click(); }, part.at(1), part.at(2), part.at(3));
         } else if (verb == QLatin1String("edit")) {
-            runDialogStep([&] { form_->BitBtn5->click(); }, part.at(1), part.at(2), part.at(3));
+            runDialogStep([&] { button("BitBtn5")->click(); }, part.at(1), part.at(2), part.at(3));
         } else if (verb == QLatin1String("dbl")) {
             const int row = part.at(1).toInt();
             runDialogStep(
                 [&] {
-                    QWidget* viewport = form_->ListBox1->viewport();
-                    const QPoint at =
-                        form_->ListBox1->visualItemRect(form_->ListBox1->item(row)).center();
+                    QWidget* viewport = list()->viewport();
+                    const QPoint at = list()->visualItemRect(list()->item(row)).center();
                     // A double-click as the window system delivers it: press, release,
                     // double-click, release.
                     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
@@ -309,17 +341,17 @@ void ItemsTest::flows() {
                 part.at(2), part.at(3), part.at(4));
         } else if (verb == QLatin1String("click")) {
             const int row = part.at(1).toInt();
-            QTest::mouseClick(form_->ListBox1->viewport(), Qt::LeftButton, {},
-                              form_->ListBox1->visualItemRect(form_->ListBox1->item(row)).center());
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                              list()->visualItemRect(list()->item(row)).center());
         } else if (verb == QLatin1String("delete")) {
-            QVERIFY(form_->BitBtn2->isVisibleTo(form_));
-            form_->BitBtn2->click();
+            QVERIFY(button("BitBtn2")->isVisibleTo(form_));
+            button("BitBtn2")->click();
         } else if (verb == QLatin1String("up")) {
-            QVERIFY(form_->BitBtn4->isVisibleTo(form_));
-            form_->BitBtn4->click();
+            QVERIFY(button("BitBtn4")->isVisibleTo(form_));
+            button("BitBtn4")->click();
         } else if (verb == QLatin1String("dn")) {
-            QVERIFY(form_->BitBtn3->isVisibleTo(form_));
-            form_->BitBtn3->click();
+            QVERIFY(button("BitBtn3")->isVisibleTo(form_));
+            button("BitBtn3")->click();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -327,28 +359,28 @@ void ItemsTest::flows() {
 
     QStringList modelCaptions;
     QStringList modelLinks;
-    for (const auto& item : form_->menuItems().items()) {
+    for (const auto& item : items().items()) {
         modelCaptions << QString::fromStdString(item.caption);
         modelLinks << QString::fromStdString(item.link);
     }
     QCOMPARE(modelCaptions, captions);
     QCOMPARE(modelLinks, links);
-    QCOMPARE(rowTexts(form_->ListBox1), captions);
-    QCOMPARE(form_->menuItems().currentIndex(), current);
-    const QList<QListWidgetItem*> selected = form_->ListBox1->selectedItems();
+    QCOMPARE(rowTexts(list()), captions);
+    QCOMPARE(items().currentIndex(), current);
+    const QList<QListWidgetItem*> selected = list()->selectedItems();
     if (current < 0) {
         QVERIFY(selected.isEmpty());
     } else {
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(form_->ListBox1->row(selected.first()), current);
-        QCOMPARE(form_->ListBox1->currentRow(), current);
+        QCOMPARE(list()->row(selected.first()), current);
+        QCOMPARE(list()->currentRow(), current);
     }
-    QCOMPARE(visibleButtons(*form_), buttons);
+    QCOMPARE(visibleButtons(page()), buttons);
     QCOMPARE(dialogShows_, dialogShows);
 }
 
-void ItemsTest::dialogOpensAsSpecified() {
-    TForm2* dialog = form_->ItemDialog;
+void ItemsPageTest::dialogOpensAsSpecified() {
+    ItemDialog* dialog = this->dialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->objectName(), QStringLiteral("ItemDialog"));
     QCOMPARE(dialog->parentWidget(), form_);
@@ -360,27 +392,32 @@ void ItemsTest::dialogOpensAsSpecified() {
     QCOMPARE(dialog->maximumSize(), QSize(396, 169));
     QCOMPARE(dialog->font().pointSize(), 8);
 
-    QCOMPARE(dialog->LabeledEdit1->geometry(), QRect(8, 31, 373, 21));
-    QCOMPARE(dialog->LabeledEdit2->geometry(), QRect(8, 83, 373, 21));
-    QCOMPARE(dialog->BitBtn2->geometry(), QRect(8, 124, 86, 25));
-    QCOMPARE(dialog->BitBtn5->geometry(), QRect(295, 124, 86, 25));
-    QCOMPARE(dialog->LabeledEdit1Label->text(), QStringLiteral("Item (Caption):"));
-    QCOMPARE(dialog->LabeledEdit2Label->text(), QStringLiteral("Link:"));
-    QCOMPARE(dialog->LabeledEdit1Label->buddy(), dialog->LabeledEdit1);
-    QCOMPARE(dialog->LabeledEdit2Label->buddy(), dialog->LabeledEdit2);
-    for (QLabel* label : {dialog->LabeledEdit1Label, dialog->LabeledEdit2Label}) {
+    QCOMPARE(captionField(dialog)->geometry(), QRect(8, 31, 373, 21));
+    QCOMPARE(linkField(dialog)->geometry(), QRect(8, 83, 373, 21));
+    QCOMPARE(cancelButton(dialog)->geometry(), QRect(8, 124, 86, 25));
+    QCOMPARE(okButton(dialog)->geometry(), QRect(295, 124, 86, 25));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit1Label"))->text(),
+             QStringLiteral("Item (Caption):"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit2Label"))->text(),
+             QStringLiteral("Link:"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit1Label"))->buddy(),
+             captionField(dialog));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit2Label"))->buddy(),
+             linkField(dialog));
+    for (QLabel* label : {dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit1Label")),
+                          dialog->findChild<QLabel*>(QStringLiteral("LabeledEdit2Label"))}) {
         const QLineEdit* edit = qobject_cast<QLineEdit*>(label->buddy());
         // The caption stands above its field, left-aligned with it, not overlapping it.
         QVERIFY(label->geometry().bottom() < edit->geometry().top());
         QCOMPARE(label->x(), edit->x());
-        QVERIFY(label->width() >= label->sizeHint().width());
+        QCOMPARE(label->size(), label->sizeHint());
     }
-    QCOMPARE(dialog->BitBtn2->text(), QStringLiteral("Cancel"));
-    QCOMPARE(dialog->BitBtn5->text(), QStringLiteral("OK"));
-    QVERIFY(dialog->BitBtn5->isDefault());
-    QVERIFY(!dialog->BitBtn2->isDefault());
-    QVERIFY(!dialog->BitBtn2->icon().isNull());
-    QVERIFY(!dialog->BitBtn5->icon().isNull());
+    QCOMPARE(cancelButton(dialog)->text(), QStringLiteral("Cancel"));
+    QCOMPARE(okButton(dialog)->text(), QStringLiteral("OK"));
+    QVERIFY(okButton(dialog)->isDefault());
+    QVERIFY(!cancelButton(dialog)->isDefault());
+    QVERIFY(!cancelButton(dialog)->icon().isNull());
+    QVERIFY(!okButton(dialog)->icon().isNull());
 
     QPoint formCentre;
     QPoint dialogCentre;
@@ -391,13 +428,13 @@ void ItemsTest::dialogOpensAsSpecified() {
         dialogCentre = dialog->frameGeometry().center();
         dialog->reject();
     });
-    form_->BitBtn1->click();
+    button("BitBtn1")->click();
     QVERIFY(modal);
     QVERIFY((formCentre - dialogCentre).manhattanLength() <= 20);
 }
 
-void ItemsTest::dialogKeyboard() {
-    TForm2* dialog = form_->ItemDialog;
+void ItemsPageTest::dialogKeyboard() {
+    ItemDialog* dialog = this->dialog();
     QStringList order;
     onNextModal([&](QWidget*) {
         dialog->activateWindow();
@@ -410,24 +447,24 @@ void ItemsTest::dialogKeyboard() {
         }
         dialog->reject();
     });
-    form_->BitBtn1->click();
+    button("BitBtn1")->click();
     QCOMPARE(order, (QStringList{QStringLiteral("LabeledEdit1"), QStringLiteral("LabeledEdit2"),
                                  QStringLiteral("BitBtn2"), QStringLiteral("BitBtn5")}));
 
     // Typing replaces the selected caption; Enter is OK.
     onNextModal([&](QWidget*) {
-        QTest::keyClicks(dialog->LabeledEdit1, QStringLiteral("Typed"));
-        QTest::keyClick(dialog->LabeledEdit1, Qt::Key_Return);
+        QTest::keyClicks(captionField(dialog), QStringLiteral("Typed"));
+        QTest::keyClick(captionField(dialog), Qt::Key_Return);
         if (dialog->isVisible()) {
             dialog->reject();
         }
     });
-    form_->BitBtn1->click();
-    QCOMPARE(form_->menuItems().Count(), 2);
-    QCOMPARE(form_->menuItems().ItemAt(1).caption, std::string("Typed"));
+    button("BitBtn1")->click();
+    QCOMPARE(items().Count(), 2);
+    QCOMPARE(items().ItemAt(1).caption, std::string("Typed"));
 }
 
-void ItemsTest::itemTextStaysOneLine_data() {
+void ItemsPageTest::itemTextStaysOneLine_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("plain text unchanged") << QStringLiteral(" a\tb ") << QStringLiteral(" a\tb ");
@@ -441,15 +478,15 @@ void ItemsTest::itemTextStaysOneLine_data() {
     QTest::newRow("empty") << QString() << QString();
 }
 
-void ItemsTest::itemTextStaysOneLine() {
+void ItemsPageTest::itemTextStaysOneLine() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(TForm2::AsItemText(text), expected);
+    QCOMPARE(ItemDialog::asItemText(text), expected);
 }
 
 // The texts reach the field by setText and by a paste from the clipboard; OK keeps the item
 // on one line either way.
-void ItemsTest::pastedLineBreaksBecomeBlanks_data() {
+void ItemsPageTest::pastedLineBreaksBecomeBlanks_data() {
     QTest::addColumn<bool>("paste");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("link");
@@ -471,16 +508,16 @@ void ItemsTest::pastedLineBreaksBecomeBlanks_data() {
     }
 }
 
-void ItemsTest::pastedLineBreaksBecomeBlanks() {
+void ItemsPageTest::pastedLineBreaksBecomeBlanks() {
     QFETCH(bool, paste);
     QFETCH(QString, caption);
     QFETCH(QString, link);
     QFETCH(QString, expectedCaption);
     QFETCH(QString, expectedLink);
-    TForm2* dialog = form_->ItemDialog;
+    ItemDialog* dialog = this->dialog();
     onNextModal([&](QWidget*) {
         for (auto [edit, text] :
-             {std::pair{dialog->LabeledEdit1, caption}, std::pair{dialog->LabeledEdit2, link}}) {
+             {std::pair{captionField(dialog), caption}, std::pair{linkField(dialog), link}}) {
             if (paste) {
                 QGuiApplication::clipboard()->setText(text);
                 edit->selectAll();
@@ -489,19 +526,19 @@ void ItemsTest::pastedLineBreaksBecomeBlanks() {
                 edit->setText(text);
             }
         }
-        dialog->BitBtn5->click();
+        okButton(dialog)->click();
         if (dialog->isVisible()) {
             dialog->reject();
         }
     });
-    form_->BitBtn5->click();
-    const auto& item = form_->menuItems().ItemAt(0);
+    button("BitBtn5")->click();
+    const auto& item = items().ItemAt(0);
     QCOMPARE(QString::fromStdString(item.caption), expectedCaption);
     QCOMPARE(QString::fromStdString(item.link), expectedLink);
-    QCOMPARE(form_->ListBox1->item(0)->text(), expectedCaption);
+    QCOMPARE(list()->item(0)->text(), expectedCaption);
 }
 
-void ItemsTest::editWithoutCurrentItemOpensNothing_data() {
+void ItemsPageTest::editWithoutCurrentItemOpensNothing_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("Edit handler on an empty list") << QStringLiteral("handler-empty");
     QTest::newRow("Edit handler with no row highlighted") << QStringLiteral("handler-none");
@@ -509,15 +546,15 @@ void ItemsTest::editWithoutCurrentItemOpensNothing_data() {
     QTest::newRow("Delete, Up, Dn handlers with no current item") << QStringLiteral("others");
 }
 
-void ItemsTest::editWithoutCurrentItemOpensNothing() {
+void ItemsPageTest::editWithoutCurrentItemOpensNothing() {
     QFETCH(QString, how);
-    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
-                  QStringLiteral("ok"));
-    form_->BitBtn2->click(); // deletes "Second"; no current item now
+    runDialogStep([&] { button("BitBtn1")->click(); }, QStringLiteral("Second"),
+                  QStringLiteral("/2"), QStringLiteral("ok"));
+    button("BitBtn2")->click(); // deletes "Second"; no current item now
     if (how != QLatin1String("handler-none") && how != QLatin1String("others")) {
-        form_->ListBox1->setCurrentRow(0);
-        form_->BitBtn2->click(); // the list is empty now
-        QCOMPARE(form_->menuItems().Count(), 0);
+        list()->setCurrentRow(0);
+        button("BitBtn2")->click(); // the list is empty now
+        QCOMPARE(items().Count(), 0);
     }
     bool opened = false;
     QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
@@ -525,67 +562,67 @@ void ItemsTest::editWithoutCurrentItemOpensNothing() {
         modal->close();
     });
     if (how == QLatin1String("dbl-empty")) {
-        QWidget* viewport = form_->ListBox1->viewport();
+        QWidget* viewport = list()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, 5));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, 5));
     } else if (how == QLatin1String("others")) {
-        form_->BitBtn2Click();
-        form_->BitBtn3Click();
-        form_->BitBtn4Click();
+        page()->deleteCurrentItem();
+        page()->moveDown();
+        page()->moveUp();
     } else {
-        form_->BitBtn5Click();
+        page()->editCurrentItem();
     }
     QTest::qWait(100);
     delete watch.data();
     QVERIFY(!opened);
-    QCOMPARE(visibleButtons(*form_), QStringLiteral("New"));
-    QCOMPARE(form_->menuItems().currentIndex(), -1);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New"));
+    QCOMPARE(items().currentIndex(), -1);
     const bool emptied = how == QLatin1String("handler-empty") || how == QLatin1String("dbl-empty");
-    QCOMPARE(form_->menuItems().Count(), emptied ? 0 : 1);
+    QCOMPARE(items().Count(), emptied ? 0 : 1);
 }
 
-void ItemsTest::accessKeysOpenTheirFlows() {
+void ItemsPageTest::accessKeysOpenTheirFlows() {
     // The keys go to the list; the window is made active again after each dialog.
     auto focusList = [this] {
         form_->activateWindow();
-        form_->ListBox1->setFocus();
+        list()->setFocus();
         return QTest::qWaitForWindowActive(form_) &&
-               QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->ListBox1; });
+               QTest::qWaitFor([this] { return QApplication::focusWidget() == list(); });
     };
     QVERIFY(focusList());
     // Alt+N: New.
     bool newOpened = false;
     QPointer<QTimer> watch = onNextModal([&](QWidget*) {
-        newOpened = form_->ItemDialog->addMode;
-        form_->ItemDialog->reject();
+        newOpened = captionField(dialog())->text() == QLatin1String("[new item]");
+        dialog()->reject();
     });
     // A mnemonic presses its button with a short animation: the dialog opens a moment later.
-    QTest::keyClick(form_->ListBox1, Qt::Key_N, Qt::AltModifier);
+    QTest::keyClick(list(), Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(newOpened);
     delete watch.data();
     // Alt+E: Edit.
     bool editOpened = false;
     watch = onNextModal([&](QWidget*) {
-        editOpened = !form_->ItemDialog->addMode;
-        form_->ItemDialog->reject();
+        editOpened = captionField(dialog())->text() == QLatin1String("Home");
+        dialog()->reject();
     });
     QVERIFY(focusList());
-    QTest::keyClick(form_->ListBox1, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(list(), Qt::Key_E, Qt::AltModifier);
     QTRY_VERIFY(editOpened);
     delete watch.data();
     // Alt+D: Delete.
     QVERIFY(focusList());
-    QTest::keyClick(form_->ListBox1, Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(form_->menuItems().Count(), 0);
+    QTest::keyClick(list(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(items().Count(), 0);
 }
 
-void ItemsTest::pageTabOrder() {
-    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
-                  QStringLiteral("ok"));
+void ItemsPageTest::pageTabOrder() {
+    runDialogStep([&] { button("BitBtn1")->click(); }, QStringLiteral("Second"),
+                  QStringLiteral("/2"), QStringLiteral("ok"));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    form_->ListBox1->setFocus();
+    list()->setFocus();
     QStringList order;
     for (int i = 0; i < 6; ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -598,29 +635,65 @@ void ItemsTest::pageTabOrder() {
                                  QStringLiteral("BitBtn4"), QStringLiteral("BitBtn5")}));
 }
 
-void ItemsTest::laterShowsKeepTheCurrentItem() {
-    runDialogStep([&] { form_->BitBtn1->click(); }, QStringLiteral("Second"), QStringLiteral("/2"),
-                  QStringLiteral("ok"));
-    QCOMPARE(form_->menuItems().currentIndex(), 1);
+void ItemsPageTest::laterShowsKeepTheCurrentItem() {
+    runDialogStep([&] { button("BitBtn1")->click(); }, QStringLiteral("Second"),
+                  QStringLiteral("/2"), QStringLiteral("ok"));
+    QCOMPARE(items().currentIndex(), 1);
     form_->hide();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-    QCOMPARE(form_->menuItems().currentIndex(), 1);
-    QCOMPARE(form_->ListBox1->currentRow(), 1);
+    QCOMPARE(items().currentIndex(), 1);
+    QCOMPARE(list()->currentRow(), 1);
 }
 
-void ItemsTest::listWidensWithWindow() {
-    const int listWidth = form_->ListBox1->width();
-    const int editX = form_->BitBtn5->x();
-    const int deleteX = form_->BitBtn2->x();
-    const int upX = form_->BitBtn4->x();
+void ItemsPageTest::listWidensWithWindow() {
+    const int listWidth = list()->width();
+    const int editX = button("BitBtn5")->x();
+    const int deleteX = button("BitBtn2")->x();
+    const int upX = button("BitBtn4")->x();
     form_->resize(form_->width() + 120, form_->height());
-    QTRY_COMPARE(form_->ListBox1->width(), listWidth + 120);
-    QCOMPARE(form_->BitBtn5->x(), editX + 120);
-    QCOMPARE(form_->BitBtn2->x(), deleteX + 120);
-    QCOMPARE(form_->BitBtn4->x(), upX);
-    QCOMPARE(form_->ListBox1->x(), 8);
+    QTRY_COMPARE(list()->width(), listWidth + 120);
+    QCOMPARE(button("BitBtn5")->x(), editX + 120);
+    QCOMPARE(button("BitBtn2")->x(), deleteX + 120);
+    QCOMPARE(button("BitBtn4")->x(), upX);
+    QCOMPARE(list()->x(), 8);
 }
 
-LARKSPAN_UI_TEST_MAIN(ItemsTest)
-#include "items_test.moc"
+void ItemsPageTest::eachChangeOfTheListIsReported() {
+    QSignalSpy changes(page(), &larkspan::ui::ItemsPage::itemsChanged);
+    const auto answer = [&](const std::function<void()>& open, const QString& how) {
+        runDialogStep(open, QStringLiteral("~"), QStringLiteral("~"), how);
+    };
+    answer([&] { button("BitBtn1")->click(); }, QStringLiteral("ok"));
+    QCOMPARE(changes.count(), 1);
+    answer([&] { button("BitBtn1")->click(); }, QStringLiteral("cancel"));
+    answer([&] { button("BitBtn5")->click(); }, QStringLiteral("esc"));
+    QCOMPARE(changes.count(), 1);
+    answer([&] { button("BitBtn5")->click(); }, QStringLiteral("ok"));
+    QCOMPARE(changes.count(), 2);
+    page()->moveDown(); // the last item cannot move down
+    QCOMPARE(changes.count(), 2);
+    button("BitBtn4")->click();
+    QCOMPARE(changes.count(), 3);
+    button("BitBtn3")->click();
+    QCOMPARE(changes.count(), 4);
+    button("BitBtn2")->click();
+    QCOMPARE(changes.count(), 5);
+    page()->deleteCurrentItem(); // no current item now
+    page()->setItems(larkspan::MenuItemList());
+    QCOMPARE(changes.count(), 5);
+}
+
+void ItemsPageTest::editKeepsTheItemsLevel() {
+    page()->setItems(larkspan::MenuItemList({{"Home", "/", 0}, {"Sub", "/sub", 1}}));
+    QCOMPARE(rowTexts(list()), (QStringList{QStringLiteral("Home"), QStringLiteral("Sub")}));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(list()->item(1)).center());
+    runDialogStep([&] { button("BitBtn5")->click(); }, QStringLiteral("Renamed"),
+                  QStringLiteral("~"), QStringLiteral("ok"));
+    QCOMPARE(items().ItemAt(1), (larkspan::MenuItem{"Renamed", "/sub", 1}));
+    QCOMPARE(dialogShows_, QStringList{QStringLiteral("Sub|/sub|selected|focus")});
+}
+
+LARKSPAN_UI_TEST_MAIN(ItemsPageTest)
+#include "items_page_test.moc"

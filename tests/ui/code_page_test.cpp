@@ -2,6 +2,7 @@
 // a save that fails.
 
 #include "pages_test_support.h"
+#include "ui/save_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using larkspan::test::ShownWindow;
+using enum larkspan::test::Template;
 
 namespace {
 
@@ -30,7 +32,7 @@ std::string partText(const larkspan::GeneratedCode& code, int part) {
 
 } // namespace
 
-class CodePagesTest : public QObject {
+class CodePageTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,11 +59,13 @@ private slots:
     void aFailedSaveIsReportedAndKeepsWhatIsThere();
 
 private:
+    QFileDialog* saveDialog() const { return window->find<QFileDialog>("SaveDialog1"); }
+
     std::unique_ptr<ShownWindow> window;
     QTemporaryDir folder;
 };
 
-void CodePagesTest::groupsAndBarsInOrder_data() {
+void CodePageTest::groupsAndBarsInOrder_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("view");
@@ -86,7 +90,7 @@ void CodePagesTest::groupsAndBarsInOrder_data() {
                           << QStringLiteral("BitBtn17") << QStringLiteral("BitBtn18") << -1 << 37;
 }
 
-void CodePagesTest::groupsAndBarsInOrder() {
+void CodePageTest::groupsAndBarsInOrder() {
     QFETCH(QString, group);
     QFETCH(QString, title);
     QFETCH(QString, view);
@@ -122,26 +126,26 @@ void CodePagesTest::groupsAndBarsInOrder() {
     QVERIFY(c->x() > b->width() / 2);
 }
 
-void CodePagesTest::viewsAreEditableWithoutWrapping() {
-    for (QPlainTextEdit* view : {window->form->Memo1, window->form->Memo2, window->form->Memo3}) {
+void CodePageTest::viewsAreEditableWithoutWrapping() {
+    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
         QVERIFY(!view->isReadOnly());
         QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(view->tabChangesFocus());
         QVERIFY(view->toPlainText().isEmpty());
     }
     // Enter inserts a line break; Tab moves the focus on.
-    larkspan::test::showTabPage(window->form->Memo2);
-    window->form->Memo2->setFocus();
-    QTest::keyClicks(window->form->Memo2, QStringLiteral("a"));
-    QTest::keyClick(window->form->Memo2, Qt::Key_Return);
-    QTest::keyClicks(window->form->Memo2, QStringLiteral("b"));
-    QCOMPARE(window->form->Memo2->toPlainText(), QStringLiteral("a\nb"));
-    QTest::keyClick(window->form->Memo2, Qt::Key_Tab);
-    QTRY_VERIFY(!window->form->Memo2->hasFocus());
-    QCOMPARE(window->form->Memo2->toPlainText(), QStringLiteral("a\nb"));
+    larkspan::test::showTabPage(window->bodyView);
+    window->bodyView->setFocus();
+    QTest::keyClicks(window->bodyView, QStringLiteral("a"));
+    QTest::keyClick(window->bodyView, Qt::Key_Return);
+    QTest::keyClicks(window->bodyView, QStringLiteral("b"));
+    QCOMPARE(window->bodyView->toPlainText(), QStringLiteral("a\nb"));
+    QTest::keyClick(window->bodyView, Qt::Key_Tab);
+    QTRY_VERIFY(!window->bodyView->hasFocus());
+    QCOMPARE(window->bodyView->toPlainText(), QStringLiteral("a\nb"));
 }
 
-void CodePagesTest::keyboardOrderInTheBars() {
+void CodePageTest::keyboardOrderInTheBars() {
     // The next widget that Tab reaches.
     const auto next = [](QWidget* w) {
         do {
@@ -158,8 +162,8 @@ void CodePagesTest::keyboardOrderInTheBars() {
     QCOMPARE(next(window->find("BitBtn17")), window->find("BitBtn18"));
 }
 
-void CodePagesTest::saveDialogSettings() {
-    QFileDialog* dialog = window->form->SaveDialog1;
+void CodePageTest::saveDialogSettings() {
+    QFileDialog* dialog = saveDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -171,7 +175,7 @@ void CodePagesTest::saveDialogSettings() {
     QVERIFY(!dialog->isVisible());
 }
 
-void CodePagesTest::copyPutsTheWholeTextOnTheClipboard_data() {
+void CodePageTest::copyPutsTheWholeTextOnTheClipboard_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("view");
     QTest::newRow("BitBtn13 head code") << QStringLiteral("BitBtn13") << QStringLiteral("Memo1");
@@ -179,10 +183,10 @@ void CodePagesTest::copyPutsTheWholeTextOnTheClipboard_data() {
     QTest::newRow("BitBtn17 page") << QStringLiteral("BitBtn17") << QStringLiteral("Memo3");
 }
 
-void CodePagesTest::copyPutsTheWholeTextOnTheClipboard() {
+void CodePageTest::copyPutsTheWholeTextOnTheClipboard() {
     QFETCH(QString, button);
     QFETCH(QString, view);
-    window->form->ComboBoxMenu1->trigger();
+    window->trigger("ComboBoxMenu1");
     auto* v = window->find<QPlainTextEdit>(view);
     QVERIFY(!v->toPlainText().isEmpty());
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier content"));
@@ -196,7 +200,7 @@ void CodePagesTest::copyPutsTheWholeTextOnTheClipboard() {
     QVERIFY(window->messages.isEmpty());
 }
 
-void CodePagesTest::saveWritesTheViewWithCrLf_data() {
+void CodePageTest::saveWritesTheViewWithCrLf_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("filter");
@@ -209,28 +213,27 @@ void CodePagesTest::saveWritesTheViewWithCrLf_data() {
         << QStringLiteral("BitBtn18") << int(Page) << kHtmlFilter << QStringLiteral("html");
 }
 
-void CodePagesTest::saveWritesTheViewWithCrLf() {
+void CodePageTest::saveWritesTheViewWithCrLf() {
     QFETCH(QString, button);
     QFETCH(int, part);
     QFETCH(QString, filter);
     QFETCH(QString, suffix);
-    larkspan::MenuItemList& items = window->form->menuItems();
-    items.Append({"Caf\xc3\xa9 & <b>", "/a?b=1&c=\"2\""});
-    window->form->MenuSettings1->trigger();
-    const larkspan::GeneratedCode code = larkspan::test::expectedHorizontal(*window->form);
+    window->appendItems({{"Caf\xc3\xa9 & <b>", "/a?b=1&c=\"2\""}});
+    window->trigger("MenuSettings1");
+    const larkspan::GeneratedCode code = larkspan::test::expected(*window->form, Horizontal);
 
     // A name typed without an ending gets the default suffix.
     const QString typed = folder.filePath(button);
-    larkspan::ui::setNextFileName(typed);
+    larkspan::ui::SaveDialog::setNextFileName(typed);
     QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
     const QString path = typed + QLatin1Char('.') + suffix;
     QVERIFY(QFileInfo::exists(path));
     const std::string bytes = larkspan::test::fileBytes(path);
     QCOMPARE(bytes, partText(code, part));
     QVERIFY(bytes.ends_with("\r\n"));
-    QCOMPARE(window->form->SaveDialog1->selectedNameFilter(), filter);
-    QCOMPARE(window->form->SaveDialog1->defaultSuffix(), suffix);
-    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), path);
+    QCOMPARE(saveDialog()->selectedNameFilter(), filter);
+    QCOMPARE(saveDialog()->defaultSuffix(), suffix);
+    QCOMPARE(saveDialog()->selectedFiles().value(0), path);
     QVERIFY(window->messages.isEmpty());
 
     // A confirmed replacement overwrites the whole file.
@@ -238,28 +241,28 @@ void CodePagesTest::saveWritesTheViewWithCrLf() {
     QVERIFY(big.open(QIODevice::WriteOnly));
     big.write(QByteArray(200000, 'x'));
     big.close();
-    larkspan::ui::setNextFileName(path);
+    larkspan::ui::SaveDialog::setNextFileName(path);
     QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
     QCOMPARE(larkspan::test::fileBytes(path), partText(code, part));
 }
 
-void CodePagesTest::saveBeforeAnyRebuildWritesZeroBytes() {
+void CodePageTest::saveBeforeAnyRebuildWritesZeroBytes() {
     const QString path = folder.filePath(QStringLiteral("empty.html"));
-    larkspan::ui::setNextFileName(path);
+    larkspan::ui::SaveDialog::setNextFileName(path);
     QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
     QVERIFY(window->messages.isEmpty());
 }
 
-void CodePagesTest::theChosenNameIsProposedNextTime() {
-    window->form->VerticalMenu1->trigger();
+void CodePageTest::theChosenNameIsProposedNextTime() {
+    window->trigger("VerticalMenu1");
     const QString first = folder.filePath(QStringLiteral("menu.css"));
-    larkspan::ui::setNextFileName(first);
+    larkspan::ui::SaveDialog::setNextFileName(first);
     QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
-    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), first);
+    QCOMPARE(saveDialog()->selectedFiles().value(0), first);
     // Another view's Save proposes the same name, with its own filter and suffix.
-    QFileDialog* dialog = window->form->SaveDialog1;
+    QFileDialog* dialog = saveDialog();
     QString proposed;
     QString filter;
     QString suffix;
@@ -277,8 +280,8 @@ void CodePagesTest::theChosenNameIsProposedNextTime() {
     QCOMPARE(suffix, QStringLiteral("html"));
 }
 
-void CodePagesTest::theRealDialogOpensWithFilterSuffixAndName() {
-    QFileDialog* dialog = window->form->SaveDialog1;
+void CodePageTest::theRealDialogOpensWithFilterSuffixAndName() {
+    QFileDialog* dialog = saveDialog();
     bool opened = false;
     QString filter;
     QString suffix;
@@ -296,10 +299,10 @@ void CodePagesTest::theRealDialogOpensWithFilterSuffixAndName() {
     QVERIFY(window->messages.isEmpty());
 }
 
-void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
-    window->form->MenuSettings1->trigger();
-    const larkspan::GeneratedCode code = larkspan::test::expectedHorizontal(*window->form);
-    QPlainTextEdit* body = window->form->Memo2;
+void CodePageTest::anEditedViewIsSavedAndCopiedAsEdited() {
+    window->trigger("MenuSettings1");
+    const larkspan::GeneratedCode code = larkspan::test::expected(*window->form, Horizontal);
+    QPlainTextEdit* body = window->bodyView;
     larkspan::test::showTabPage(body);
     body->setFocus();
     body->moveCursor(QTextCursor::End);
@@ -307,7 +310,7 @@ void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
     QTest::keyClick(body, Qt::Key_Return);
     QTest::keyClicks(body, QStringLiteral("end"));
     const QString bodyPath = folder.filePath(QStringLiteral("edited.html"));
-    larkspan::ui::setNextFileName(bodyPath);
+    larkspan::ui::SaveDialog::setNextFileName(bodyPath);
     QTest::mouseClick(window->find<QPushButton>("BitBtn15"), Qt::LeftButton);
     QCOMPARE(larkspan::test::fileBytes(bodyPath),
              larkspan::LinesToText(code.bodyCode) + "<p>\r\nend");
@@ -315,12 +318,12 @@ void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("</div>\r\n<p>\r\nend")));
 
     // Removing the final line break: the file ends without one.
-    QPlainTextEdit* head = window->form->Memo1;
+    QPlainTextEdit* head = window->headView;
     head->setFocus();
     head->moveCursor(QTextCursor::End);
     QTest::keyClick(head, Qt::Key_Backspace);
     const QString headPath = folder.filePath(QStringLiteral("edited.css"));
-    larkspan::ui::setNextFileName(headPath);
+    larkspan::ui::SaveDialog::setNextFileName(headPath);
     QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
     std::string headText = larkspan::LinesToText(code.headCode);
     headText.resize(headText.size() - 2);
@@ -328,25 +331,25 @@ void CodePagesTest::anEditedViewIsSavedAndCopiedAsEdited() {
 
     // The next rebuild discards the edits in every view.
     QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
-    QVERIFY(larkspan::test::showsGenerated(*window->form, code));
+    QVERIFY(larkspan::test::showsGenerated(*window, code));
 }
 
-void CodePagesTest::cancelWritesNothing() {
-    window->form->MenuSettings1->trigger();
+void CodePageTest::cancelWritesNothing() {
+    window->trigger("MenuSettings1");
     const QString kept = folder.filePath(QStringLiteral("kept.html"));
-    larkspan::ui::setNextFileName(kept);
+    larkspan::ui::SaveDialog::setNextFileName(kept);
     QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
     const std::string before = larkspan::test::fileBytes(kept);
-    window->form->ComboBoxMenu1->trigger();
-    larkspan::ui::setNextFileName(std::nullopt);
+    window->trigger("ComboBoxMenu1");
+    larkspan::ui::SaveDialog::setNextFileName(std::nullopt);
     QTest::mouseClick(window->find<QPushButton>("BitBtn18"), Qt::LeftButton);
     QCOMPARE(larkspan::test::fileBytes(kept), before);
-    QCOMPARE(window->form->SaveDialog1->selectedFiles().value(0), kept);
+    QCOMPARE(saveDialog()->selectedFiles().value(0), kept);
     QVERIFY(window->messages.isEmpty());
 }
 
-void CodePagesTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
-    window->form->MenuSettings1->trigger();
+void CodePageTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
+    window->trigger("MenuSettings1");
     // A folder sits where the file should go; it holds a file of its own.
     const QString path = folder.filePath(QStringLiteral("taken.html"));
     QVERIFY(QDir().mkdir(path));
@@ -355,7 +358,7 @@ void CodePagesTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
     inner.write("keep me");
     inner.close();
 
-    larkspan::ui::setNextFileName(path);
+    larkspan::ui::SaveDialog::setNextFileName(path);
     QTest::mouseClick(window->find<QPushButton>("BitBtn15"), Qt::LeftButton);
     QCOMPARE(window->messages.size(), 1);
     QCOMPARE(window->messages[0].icon, QMessageBox::Critical);
@@ -370,9 +373,9 @@ void CodePagesTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
                  .size(),
              0);
     // The view is unchanged.
-    QVERIFY(larkspan::test::showsGenerated(*window->form,
-                                           larkspan::test::expectedHorizontal(*window->form)));
+    QVERIFY(larkspan::test::showsGenerated(*window,
+                                           larkspan::test::expected(*window->form, Horizontal)));
 }
 
-LARKSPAN_UI_TEST_MAIN(CodePagesTest)
-#include "code_pages_test.moc"
+LARKSPAN_UI_TEST_MAIN(CodePageTest)
+#include "code_page_test.moc"

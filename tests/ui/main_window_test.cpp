@@ -1,10 +1,10 @@
 // The main window as a frame: start state, layout, main menu, About box, web links, resizing
 // and closing.
 
+#include "generator/template_registry.h"
 #include "ui/layout_support.h"
+#include "ui/main_window.h"
 #include "ui/message_boxes.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
 #include "ui/web_links.h"
 #include "ui_test_support.h"
 
@@ -24,7 +24,38 @@
 using larkspan::test::previewBodyText;
 using larkspan::test::previewLocation;
 
-class WindowTest : public QObject {
+namespace {
+
+// A template's tab and File menu entry.
+struct TemplateEntry {
+    QString tab;
+    QString menuEntry;
+    QString title;
+};
+
+// The three first templates' tabs and entries keep their names; a later one's are named after
+// its id.
+QList<TemplateEntry> templateEntries() {
+    QList<TemplateEntry> entries{
+        {QStringLiteral("TabSheet2"), QStringLiteral("MenuSettings1"),
+         QStringLiteral("Horizontal Menu")},
+        {QStringLiteral("TabSheet8"), QStringLiteral("VerticalMenu1"),
+         QStringLiteral("Vertical Menu")},
+        {QStringLiteral("TabSheet11"), QStringLiteral("ComboBoxMenu1"),
+         QStringLiteral("Combo-Box Menu")},
+    };
+    const std::vector<larkspan::MenuTemplate>& templates = larkspan::Templates();
+    for (std::size_t i = entries.size(); i < templates.size(); ++i) {
+        const QString id = QString::fromStdString(templates[i].id());
+        entries.push_back({id + QStringLiteral("Page"), id + QStringLiteral("MenuEntry"),
+                           QString::fromStdString(templates[i].title())});
+    }
+    return entries;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,92 +85,100 @@ private slots:
     void closingEndsEventLoop();
 
 private:
-    TForm1* form_ = nullptr;
+    template <typename W = QWidget> W* find(const char* name) const {
+        return form_->findChild<W*>(QLatin1String(name));
+    }
+
+    larkspan::ui::MainWindow* form_ = nullptr;
     QList<larkspan::ui::ShownMessage> messages_;
     QStringList opened_;
 };
 
-void WindowTest::init() {
+void MainWindowTest::init() {
     messages_.clear();
     opened_.clear();
     larkspan::ui::setMessageHook(
         [this](const larkspan::ui::ShownMessage& message) { messages_ << message; });
     larkspan::ui::setWebLinkHook([this](const QString& address) { opened_ << address; });
-    form_ = new TForm1;
+    form_ = new larkspan::ui::MainWindow;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
 }
 
-void WindowTest::cleanup() {
+void MainWindowTest::cleanup() {
     delete form_;
     form_ = nullptr;
     larkspan::ui::setMessageHook({});
     larkspan::ui::setWebLinkHook({});
 }
 
-void WindowTest::startState() {
-    QCOMPARE(form_->PageControl1->currentIndex(), 0);
-    QCOMPARE(form_->PageControl2->currentIndex(), 0);
-    QCOMPARE(form_->PageControl4->currentIndex(), 0);
-    QCOMPARE(form_->PageControl3->currentIndex(), 0);
-    QCOMPARE(form_->PageControl2->currentWidget(), form_->TabSheet4);
-    QCOMPARE(form_->PageControl4->currentWidget(), form_->TabSheet9);
-    QCOMPARE(form_->PageControl3->currentWidget(), form_->TabSheet6);
+void MainWindowTest::startState() {
+    QCOMPARE(find<QTabWidget>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>("PageControl2")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>("PageControl4")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>("PageControl3")->currentIndex(), 0);
+    QCOMPARE(find<QTabWidget>("PageControl2")->currentWidget(), find("TabSheet4"));
+    QCOMPARE(find<QTabWidget>("PageControl4")->currentWidget(), find("TabSheet9"));
+    QCOMPARE(find<QTabWidget>("PageControl3")->currentWidget(), find("TabSheet6"));
     // The first item is current and highlighted; New, Edit and Delete show, Up and Dn do not.
-    QCOMPARE(form_->ListBox1->count(), 1);
-    QCOMPARE(form_->ListBox1->item(0)->text(), QStringLiteral("Home"));
-    QVERIFY(form_->ListBox1->item(0)->isSelected());
-    QVERIFY(form_->BitBtn1->isVisibleTo(form_));
-    QVERIFY(form_->BitBtn5->isVisibleTo(form_));
-    QVERIFY(form_->BitBtn2->isVisibleTo(form_));
-    QVERIFY(form_->BitBtn4->isHidden());
-    QVERIFY(form_->BitBtn3->isHidden());
+    QCOMPARE(find<QListWidget>("ListBox1")->count(), 1);
+    QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(), QStringLiteral("Home"));
+    QVERIFY(find<QListWidget>("ListBox1")->item(0)->isSelected());
+    QVERIFY(find<QPushButton>("BitBtn1")->isVisibleTo(form_));
+    QVERIFY(find<QPushButton>("BitBtn5")->isVisibleTo(form_));
+    QVERIFY(find<QPushButton>("BitBtn2")->isVisibleTo(form_));
+    QVERIFY(find<QPushButton>("BitBtn4")->isHidden());
+    QVERIFY(find<QPushButton>("BitBtn3")->isHidden());
     // The preview is blank, and no box was shown and no address opened.
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(form_->WebBrowser1), QStringLiteral("about:blank"),
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(form_->preview()), QStringLiteral("about:blank"),
                               15000);
-    QCOMPARE(previewBodyText(form_->WebBrowser1), QString());
+    QCOMPARE(previewBodyText(form_->preview()), QString());
     QVERIFY(messages_.isEmpty());
     QVERIFY(opened_.isEmpty());
-    QVERIFY(form_->ItemDialog->isHidden());
+    QVERIFY(find<QDialog>("ItemDialog")->isHidden());
 }
 
-void WindowTest::writesNoPageFileAtStart() {
+void MainWindowTest::writesNoPageFileAtStart() {
     const QString pageFile = QCoreApplication::applicationDirPath() + QStringLiteral("/temp.html");
     QFile::remove(pageFile);
-    TForm1 another;
+    larkspan::ui::MainWindow another;
     another.show();
     QVERIFY(QTest::qWaitForWindowExposed(&another));
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(another.WebBrowser1), QStringLiteral("about:blank"),
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(another.preview()), QStringLiteral("about:blank"),
                               15000);
     QVERIFY(!QFile::exists(pageFile));
 }
 
-void WindowTest::frameTexts() {
+void MainWindowTest::frameTexts() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Larkspan"));
-    QCOMPARE(form_->Panel1->text(), QStringLiteral("Larkspan  "));
-    QCOMPARE(form_->Panel1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    QCOMPARE(form_->Panel1->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(form_->GroupBox1->title(), QStringLiteral(" Preview: "));
-    QCOMPARE(form_->WebBrowser1->parentWidget(), form_->GroupBox1);
-    const QStringList tabs = {QStringLiteral("Menu Items"), QStringLiteral("Horizontal Menu"),
-                              QStringLiteral("Vertical Menu"), QStringLiteral("Combo-Box Menu"),
-                              QStringLiteral("HTML/CSS Code")};
-    const QList<QWidget*> pages = {form_->TabSheet1, form_->TabSheet2, form_->TabSheet8,
-                                   form_->TabSheet11, form_->TabSheet5};
-    QCOMPARE(form_->PageControl1->count(), 5);
-    for (int i = 0; i < 5; ++i) {
-        QCOMPARE(form_->PageControl1->tabText(i), tabs.at(i));
-        QCOMPARE(form_->PageControl1->widget(i), pages.at(i));
+    QCOMPARE(find<QLabel>("Panel1")->text(), QStringLiteral("Larkspan  "));
+    QCOMPARE(find<QLabel>("Panel1")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(find<QLabel>("Panel1")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(find<QGroupBox>("GroupBox1")->title(), QStringLiteral(" Preview: "));
+    QCOMPARE(form_->preview()->parentWidget(), find<QGroupBox>("GroupBox1"));
+    QStringList tabs = {QStringLiteral("Menu Items")};
+    QList<QWidget*> pages = {find("TabSheet1")};
+    for (const TemplateEntry& entry : templateEntries()) {
+        tabs << entry.title;
+        pages << form_->findChild<QWidget*>(entry.tab);
     }
-    QCOMPARE(form_->PageControl2->tabText(0), QStringLiteral("Standard Top-Menu"));
-    QCOMPARE(form_->PageControl2->tabText(1), QStringLiteral("More to Come..."));
-    QCOMPARE(form_->PageControl4->tabText(0), QStringLiteral("Standard Top-Menu"));
-    QCOMPARE(form_->PageControl4->tabText(1), QStringLiteral("More to Come..."));
-    QCOMPARE(form_->PageControl3->tabText(0), QStringLiteral("Menu Code:"));
-    QCOMPARE(form_->PageControl3->tabText(1), QStringLiteral("XHTML File:"));
-    QCOMPARE(form_->PageControl2->widget(1), form_->TabSheet3);
-    QCOMPARE(form_->PageControl4->widget(1), form_->TabSheet10);
-    QCOMPARE(form_->PageControl3->widget(1), form_->TabSheet7);
+    tabs << QStringLiteral("HTML/CSS Code");
+    pages << find("TabSheet5");
+    auto* row = find<QTabWidget>("PageControl1");
+    QCOMPARE(row->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i) {
+        QCOMPARE(row->tabText(i), tabs.at(i));
+        QCOMPARE(row->widget(i), pages.at(i));
+    }
+    QCOMPARE(find<QTabWidget>("PageControl2")->tabText(0), QStringLiteral("Standard Top-Menu"));
+    QCOMPARE(find<QTabWidget>("PageControl2")->tabText(1), QStringLiteral("More to Come..."));
+    QCOMPARE(find<QTabWidget>("PageControl4")->tabText(0), QStringLiteral("Standard Top-Menu"));
+    QCOMPARE(find<QTabWidget>("PageControl4")->tabText(1), QStringLiteral("More to Come..."));
+    QCOMPARE(find<QTabWidget>("PageControl3")->tabText(0), QStringLiteral("Menu Code:"));
+    QCOMPARE(find<QTabWidget>("PageControl3")->tabText(1), QStringLiteral("XHTML File:"));
+    QCOMPARE(find<QTabWidget>("PageControl2")->widget(1), find("TabSheet3"));
+    QCOMPARE(find<QTabWidget>("PageControl4")->widget(1), find("TabSheet10"));
+    QCOMPARE(find<QTabWidget>("PageControl3")->widget(1), find("TabSheet7"));
     // Every named control can be found by its name.
     for (const char* name :
          {"Panel1",   "PageControl1", "GroupBox1",  "WebBrowser1",  "Panel2",
@@ -150,36 +189,37 @@ void WindowTest::frameTexts() {
     }
 }
 
-void WindowTest::windowFont() {
+void MainWindowTest::windowFont() {
     if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
         QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Tahoma"));
     }
     QCOMPARE(form_->font().pointSize(), 8);
-    QCOMPARE(form_->ItemDialog->font(), form_->font());
-    for (QPushButton* b : {form_->BitBtn20, form_->BitBtn21, form_->BitBtn22}) {
+    QCOMPARE(find<QDialog>("ItemDialog")->font(), form_->font());
+    for (QPushButton* b : {find<QPushButton>("BitBtn20"), find<QPushButton>("BitBtn21"),
+                           find<QPushButton>("BitBtn22")}) {
         QCOMPARE(b->font().pointSize(), 9);
         QVERIFY(b->font().bold());
     }
-    QVERIFY(form_->Label12->font().underline());
-    QCOMPARE(form_->Label12->font().pointSize(), 8);
-    QCOMPARE(form_->Label12->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(find<QLabel>("Label12")->font().underline());
+    QCOMPARE(find<QLabel>("Label12")->font().pointSize(), 8);
+    QCOMPARE(find<QLabel>("Label12")->cursor().shape(), Qt::PointingHandCursor);
 }
 
-void WindowTest::designLayout() {
+void MainWindowTest::designLayout() {
     // The client area below the menu bar is 623 x 591.
     QCOMPARE(form_->centralWidget()->size(), QSize(623, 591));
-    QCOMPARE(form_->Panel1->geometry(), QRect(0, 0, 623, 19));
-    QCOMPARE(form_->PageControl1->geometry(), QRect(0, 19, 623, 320));
-    QCOMPARE(form_->GroupBox1->geometry(), QRect(0, 339, 623, 207));
-    QCOMPARE(form_->Panel2->geometry(), QRect(0, 546, 623, 45));
-    QVERIFY(form_->Panel2->frameShadow() == QFrame::Raised);
-    QVERIFY(form_->Panel1->frameShape() == QFrame::NoFrame);
+    QCOMPARE(find<QLabel>("Panel1")->geometry(), QRect(0, 0, 623, 19));
+    QCOMPARE(find<QTabWidget>("PageControl1")->geometry(), QRect(0, 19, 623, 320));
+    QCOMPARE(find<QGroupBox>("GroupBox1")->geometry(), QRect(0, 339, 623, 207));
+    QCOMPARE(find<QFrame>("Panel2")->geometry(), QRect(0, 546, 623, 45));
+    QVERIFY(find<QFrame>("Panel2")->frameShadow() == QFrame::Raised);
+    QVERIFY(find<QLabel>("Panel1")->frameShape() == QFrame::NoFrame);
     // The window is neither fixed in size nor limited.
     QCOMPARE(form_->minimumSize(), QSize(0, 0));
     QVERIFY(form_->maximumWidth() >= 10000);
 }
 
-void WindowTest::bottomBarLayout_data() {
+void MainWindowTest::bottomBarLayout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
@@ -191,11 +231,11 @@ void WindowTest::bottomBarLayout_data() {
                            << QStringLiteral("Close");
 }
 
-void WindowTest::bottomBarLayout() {
+void MainWindowTest::bottomBarLayout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    auto* button = form_->Panel2->findChild<QPushButton*>(name);
+    auto* button = find<QFrame>("Panel2")->findChild<QPushButton*>(name);
     QVERIFY(button);
     QCOMPARE(button->geometry(), geometry);
     QCOMPARE(button->text(), text);
@@ -205,7 +245,7 @@ void WindowTest::bottomBarLayout() {
     QVERIFY2(needed < button->width() - 8, qPrintable(name));
 }
 
-void WindowTest::moreToComePages_data() {
+void MainWindowTest::moreToComePages_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -216,7 +256,7 @@ void WindowTest::moreToComePages_data() {
                               << QStringLiteral("Label23") << QStringLiteral("BitBtn30");
 }
 
-void WindowTest::moreToComePages() {
+void MainWindowTest::moreToComePages() {
     QFETCH(QString, page);
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -234,41 +274,42 @@ void WindowTest::moreToComePages() {
              QStringLiteral("Do not forget to check our site for updates and more free tools..."));
     QCOMPARE(label1->pos(), QPoint(18, 20));
     QCOMPARE(label2->pos(), QPoint(18, 39));
-    QVERIFY(label1->width() >= label1->sizeHint().width());
-    QVERIFY(label2->width() >= label2->sizeHint().width());
+    // Sized to their texts in the window's font.
+    QCOMPARE(label1->size(), label1->sizeHint());
+    QCOMPARE(label2->size(), label2->sizeHint());
     QVERIFY(label1->geometry().bottom() < label2->geometry().top() + 2);
     QCOMPARE(home->geometry(), QRect(18, 66, 201, 25));
     QCOMPARE(home->text(), larkspan::ui::homePageCaption());
     QVERIFY(home->icon().isNull());
 }
 
-void WindowTest::mainMenu_data() {
+void MainWindowTest::mainMenu_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("File")
-        << QStringLiteral("File1") << QStringLiteral("File")
-        << QStringList{QStringLiteral("MenuItems1"),    QStringLiteral("MenuSettings1"),
-                       QStringLiteral("VerticalMenu1"), QStringLiteral("ComboBoxMenu1"),
-                       QStringLiteral("MenuCode1"),     QStringLiteral("N1"),
-                       QStringLiteral("Exit1")}
-        << QStringList{QStringLiteral("Menu Items"),    QStringLiteral("Horizontal Menu"),
-                       QStringLiteral("Vertical Menu"), QStringLiteral("Combo-Box Menu"),
-                       QStringLiteral("Menu Code"),     QString(),
-                       QStringLiteral("E&xit")};
+    QStringList fileNames = {QStringLiteral("MenuItems1")};
+    QStringList fileCaptions = {QStringLiteral("Menu Items")};
+    for (const TemplateEntry& entry : templateEntries()) {
+        fileNames << entry.menuEntry;
+        fileCaptions << entry.title;
+    }
+    fileNames << QStringLiteral("MenuCode1") << QStringLiteral("N1") << QStringLiteral("Exit1");
+    fileCaptions << QStringLiteral("Menu Code") << QString() << QStringLiteral("E&xit");
+    QTest::newRow("File") << QStringLiteral("File1") << QStringLiteral("File") << fileNames
+                          << fileCaptions;
     QTest::newRow("Help") << QStringLiteral("Help1") << QStringLiteral("Help")
                           << QStringList{QStringLiteral("HelpOnline1"), QStringLiteral("About1")}
                           << QStringList{QStringLiteral("Help (Online)"), QStringLiteral("About")};
 }
 
-void WindowTest::mainMenu() {
+void MainWindowTest::mainMenu() {
     QFETCH(QString, menu);
     QFETCH(QString, title);
     QFETCH(QStringList, names);
     QFETCH(QStringList, captions);
-    QCOMPARE(form_->menuBar(), form_->MainMenu1);
-    auto* m = form_->MainMenu1->findChild<QMenu*>(menu);
+    QCOMPARE(form_->menuBar(), find<QMenuBar>("MainMenu1"));
+    auto* m = find<QMenuBar>("MainMenu1")->findChild<QMenu*>(menu);
     QVERIFY(m);
     QCOMPARE(m->title(), title);
     const QList<QAction*> actions = m->actions();
@@ -283,19 +324,19 @@ void WindowTest::mainMenu() {
     }
 }
 
-void WindowTest::aboutBox_data() {
+void MainWindowTest::aboutBox_data() {
     QTest::addColumn<QString>("via");
     QTest::newRow("About button") << QStringLiteral("button");
     QTest::newRow("Help > About") << QStringLiteral("menu");
 }
 
-void WindowTest::aboutBox() {
+void MainWindowTest::aboutBox() {
     QFETCH(QString, via);
-    const int tab = form_->PageControl1->currentIndex();
+    const int tab = find<QTabWidget>("PageControl1")->currentIndex();
     if (via == QLatin1String("button")) {
-        form_->BitBtn21->click();
+        find<QPushButton>("BitBtn21")->click();
     } else {
-        form_->About1->trigger();
+        find<QAction>("About1")->trigger();
     }
     QCOMPARE(messages_.size(), 1);
     const larkspan::ui::ShownMessage& box = messages_.first();
@@ -319,12 +360,12 @@ void WindowTest::aboutBox() {
     QVERIFY(lines.at(6).indexOf(QLatin1Char(']')) > 1);
     QVERIFY(lines.at(6) != lines.at(6).toUpper());
     // Dismissing it changes nothing.
-    QCOMPARE(form_->PageControl1->currentIndex(), tab);
+    QCOMPARE(find<QTabWidget>("PageControl1")->currentIndex(), tab);
     QVERIFY(form_->isVisible());
     QVERIFY(opened_.isEmpty());
 }
 
-void WindowTest::webLinks_data() {
+void MainWindowTest::webLinks_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("address");
     const QString home = larkspan::ui::homePageAddress();
@@ -337,14 +378,15 @@ void WindowTest::webLinks_data() {
     QTest::newRow("Help > Help (Online)") << QStringLiteral("HelpOnline1") << help;
 }
 
-void WindowTest::webLinks() {
+void MainWindowTest::webLinks() {
     QFETCH(QString, from);
     QFETCH(QString, address);
     if (from == QLatin1String("Label12")) {
-        QCOMPARE(form_->Label12->text(), larkspan::ui::homePageCaption());
-        QTest::mouseClick(form_->Label12, Qt::LeftButton, {}, form_->Label12->rect().center());
+        QCOMPARE(find<QLabel>("Label12")->text(), larkspan::ui::homePageCaption());
+        QTest::mouseClick(find<QLabel>("Label12"), Qt::LeftButton, {},
+                          find<QLabel>("Label12")->rect().center());
     } else if (from == QLatin1String("HelpOnline1")) {
-        form_->HelpOnline1->trigger();
+        find<QAction>("HelpOnline1")->trigger();
     } else {
         auto* button = form_->findChild<QPushButton*>(from);
         QVERIFY(button);
@@ -356,11 +398,11 @@ void WindowTest::webLinks() {
     QVERIFY(larkspan::ui::homePageAddress() != larkspan::ui::onlineHelpAddress());
 }
 
-void WindowTest::bottomBarTabOrder() {
+void MainWindowTest::bottomBarTabOrder() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    form_->BitBtn20->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), form_->BitBtn20);
+    find<QPushButton>("BitBtn20")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), find<QPushButton>("BitBtn20"));
     QStringList order;
     for (int i = 0; i < 3; ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -370,61 +412,62 @@ void WindowTest::bottomBarTabOrder() {
     }
     QCOMPARE(order, (QStringList{QStringLiteral("BitBtn20"), QStringLiteral("BitBtn21"),
                                  QStringLiteral("BitBtn22")}));
-    QCOMPARE(form_->Label12->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(find<QLabel>("Label12")->focusPolicy(), Qt::NoFocus);
 }
 
-void WindowTest::resizingGivesExtraHeightToPreview() {
-    const QRect page = form_->PageControl1->geometry();
-    const QRect group = form_->GroupBox1->geometry();
+void MainWindowTest::resizingGivesExtraHeightToPreview() {
+    const QRect page = find<QTabWidget>("PageControl1")->geometry();
+    const QRect group = find<QGroupBox>("GroupBox1")->geometry();
     form_->resize(form_->width(), form_->height() + 150);
-    QTRY_COMPARE(form_->GroupBox1->height(), group.height() + 150);
-    QCOMPARE(form_->PageControl1->geometry(), page);
-    QCOMPARE(form_->Panel1->height(), 19);
-    QCOMPARE(form_->Panel2->height(), 45);
-    QCOMPARE(form_->Panel2->y(), form_->centralWidget()->height() - 45);
-    QVERIFY(form_->WebBrowser1->height() > group.height() + 100);
+    QTRY_COMPARE(find<QGroupBox>("GroupBox1")->height(), group.height() + 150);
+    QCOMPARE(find<QTabWidget>("PageControl1")->geometry(), page);
+    QCOMPARE(find<QLabel>("Panel1")->height(), 19);
+    QCOMPARE(find<QFrame>("Panel2")->height(), 45);
+    QCOMPARE(find<QFrame>("Panel2")->y(), form_->centralWidget()->height() - 45);
+    QVERIFY(form_->preview()->height() > group.height() + 100);
 }
 
-void WindowTest::wideningMovesBottomBarRight() {
-    const QList<QWidget*> controls = {form_->BitBtn22, form_->BitBtn21, form_->Label12,
-                                      form_->BitBtn20};
+void MainWindowTest::wideningMovesBottomBarRight() {
+    const QList<QWidget*> controls = {find<QPushButton>("BitBtn22"), find<QPushButton>("BitBtn21"),
+                                      find<QLabel>("Label12"), find<QPushButton>("BitBtn20")};
     QList<int> gaps;
     for (QWidget* w : controls) {
-        gaps << form_->Panel2->width() - w->x();
+        gaps << find<QFrame>("Panel2")->width() - w->x();
     }
-    const int labelX = form_->Label12->x();
+    const int labelX = find<QLabel>("Label12")->x();
     form_->resize(form_->width() + 200, form_->height());
-    QTRY_COMPARE(form_->Panel2->width(), 823);
+    QTRY_COMPARE(find<QFrame>("Panel2")->width(), 823);
     for (int i = 0; i < controls.size(); ++i) {
-        QCOMPARE(form_->Panel2->width() - controls.at(i)->x(), gaps.at(i));
+        QCOMPARE(find<QFrame>("Panel2")->width() - controls.at(i)->x(), gaps.at(i));
         QCOMPARE(controls.at(i)->y(), i == 2 ? 14 : 6);
     }
-    QCOMPARE(form_->Label12->x(), labelX + 200);
-    QCOMPARE(form_->PageControl1->width(), 823);
-    QCOMPARE(form_->GroupBox1->width(), 823);
-    QCOMPARE(form_->Panel1->width(), 823);
+    QCOMPARE(find<QLabel>("Label12")->x(), labelX + 200);
+    QCOMPARE(find<QTabWidget>("PageControl1")->width(), 823);
+    QCOMPARE(find<QGroupBox>("GroupBox1")->width(), 823);
+    QCOMPARE(find<QLabel>("Panel1")->width(), 823);
 }
 
-void WindowTest::closingEndsEventLoop_data() {
+void MainWindowTest::closingEndsEventLoop_data() {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("tab");
-    QTest::newRow("Close button") << QStringLiteral("button") << 0;
-    QTest::newRow("File > Exit") << QStringLiteral("menu") << 0;
-    QTest::newRow("close box") << QStringLiteral("closebox") << 0;
-    QTest::newRow("Close button on the code tab") << QStringLiteral("button") << 4;
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("Close button") << QStringLiteral("button") << QStringLiteral("TabSheet1");
+    QTest::newRow("File > Exit") << QStringLiteral("menu") << QStringLiteral("TabSheet1");
+    QTest::newRow("close box") << QStringLiteral("closebox") << QStringLiteral("TabSheet1");
+    QTest::newRow("Close button on the code tab")
+        << QStringLiteral("button") << QStringLiteral("TabSheet5");
 }
 
-void WindowTest::closingEndsEventLoop() {
+void MainWindowTest::closingEndsEventLoop() {
     QFETCH(QString, how);
-    QFETCH(int, tab);
-    form_->PageControl1->setCurrentIndex(tab);
+    QFETCH(QString, tab);
+    find<QTabWidget>("PageControl1")->setCurrentWidget(form_->findChild<QWidget*>(tab));
     int lastWindowClosed = 0;
     connect(qApp, &QGuiApplication::lastWindowClosed, form_, [&] { ++lastWindowClosed; });
     QTimer::singleShot(0, form_, [&] {
         if (how == QLatin1String("button")) {
-            form_->BitBtn20->click();
+            find<QPushButton>("BitBtn20")->click();
         } else if (how == QLatin1String("menu")) {
-            form_->Exit1->trigger();
+            find<QAction>("Exit1")->trigger();
         } else {
             form_->close(); // what the title bar's close box and the desktop's close command do
         }
@@ -442,5 +485,5 @@ void WindowTest::closingEndsEventLoop() {
     QVERIFY(messages_.isEmpty());
 }
 
-LARKSPAN_UI_TEST_MAIN(WindowTest)
-#include "window_test.moc"
+LARKSPAN_UI_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,8 +1,8 @@
-// Colour picking: the colour text, the fourteen buttons and their rebuilds, Cancel, and the
+// Colour fields: the colour text, the fourteen buttons and their rebuilds, Cancel, and the
 // shared dialog's memory of the last chosen colour.
 
 #include "pages_test_support.h"
-#include "ui/color_picking.h"
+#include "ui/color_dialog.h"
 
 #include <QColorDialog>
 #include <QPushButton>
@@ -13,7 +13,7 @@ using larkspan::test::ShownWindow;
 using larkspan::test::Template;
 using enum larkspan::test::Template;
 
-class ColorPickingTest : public QObject {
+class ColorFieldTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -29,10 +29,12 @@ private slots:
     void writingTheFieldIsNotTyping();
 
 private:
+    QColorDialog* colourDialog() const { return window->find<QColorDialog>("ColorDialog1"); }
+
     std::unique_ptr<ShownWindow> window;
 };
 
-void ColorPickingTest::colourTextIsPaddedUpperCaseHex_data() {
+void ColorFieldTest::colourTextIsPaddedUpperCaseHex_data() {
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("text");
     QTest::newRow("pure red") << QColor(255, 0, 0) << QStringLiteral("#FF0000");
@@ -45,13 +47,13 @@ void ColorPickingTest::colourTextIsPaddedUpperCaseHex_data() {
         << QColor::fromHsv(240, 255, 255) << QStringLiteral("#0000FF");
 }
 
-void ColorPickingTest::colourTextIsPaddedUpperCaseHex() {
+void ColorFieldTest::colourTextIsPaddedUpperCaseHex() {
     QFETCH(QColor, colour);
     QFETCH(QString, text);
     QCOMPARE(larkspan::ui::ColourText(colour), text);
 }
 
-void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage_data() {
+void ColorFieldTest::eachButtonWritesItsFieldAndRebuildsItsPage_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QColor>("colour");
@@ -78,7 +80,7 @@ void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage_data() {
     row("BitBtn33", "LabeledEdit16", QColor(0, 0, 128), "#000080", ComboBox);
 }
 
-void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage() {
+void ColorFieldTest::eachButtonWritesItsFieldAndRebuildsItsPage() {
     QFETCH(QString, button);
     QFETCH(QString, field);
     QFETCH(QColor, colour);
@@ -89,24 +91,20 @@ void ColorPickingTest::eachButtonWritesItsFieldAndRebuildsItsPage() {
     QVERIFY(b && f);
     larkspan::test::showTabPage(b);
     // Start from another template's code, so that the button's rebuild shows.
-    if (which == Horizontal) {
-        window->form->RebuildComboBoxMenu();
-    } else {
-        window->form->RebuildSimpleMenu();
-    }
+    window->form->rebuild(larkspan::test::templateOf(which == Horizontal ? ComboBox : Horizontal));
     const int before = window->rebuilds();
 
-    larkspan::ui::setNextColor(colour);
+    larkspan::ui::ColorDialog::setNextColor(colour);
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(f->text(), text);
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(larkspan::test::showsGenerated(*window->form, expected(*window->form, which)));
-    QVERIFY(window->form->Memo1->toPlainText().contains(text));
-    QCOMPARE(window->form->ColorDialog1->currentColor(), colour);
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
+    QVERIFY(window->headView->toPlainText().contains(text));
+    QCOMPARE(colourDialog()->currentColor(), colour);
 }
 
-void ColorPickingTest::cancelKeepsTheTextAndStillRebuilds() {
-    window->form->MenuSettings1->trigger();
+void ColorFieldTest::cancelKeepsTheTextAndStillRebuilds() {
+    window->trigger("MenuSettings1");
     auto* colourField = window->find<QLineEdit>("LabeledEdit2");
     auto* classField = window->find<QLineEdit>("LabeledEdit19");
     colourField->setFocus();
@@ -115,25 +113,25 @@ void ColorPickingTest::cancelKeepsTheTextAndStillRebuilds() {
     classField->setFocus();
     QTest::keyClicks(classField, QStringLiteral("_typed"));
     const int before = window->rebuilds();
-    QVERIFY(!window->form->Memo1->toPlainText().contains(QStringLiteral("h_mnu_01_typed")));
+    QVERIFY(!window->headView->toPlainText().contains(QStringLiteral("h_mnu_01_typed")));
 
-    larkspan::ui::setNextColor(std::nullopt);
+    larkspan::ui::ColorDialog::setNextColor(std::nullopt);
     QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
     QCOMPARE(colourField->text(), QStringLiteral("not a colour"));
     QCOMPARE(window->rebuilds(), before + 1);
     // Pending typed changes took effect.
-    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral(".h_mnu_01_typed{")));
-    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral("\tcolor: not a colour;")));
+    QVERIFY(window->headView->toPlainText().contains(QStringLiteral(".h_mnu_01_typed{")));
+    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("\tcolor: not a colour;")));
     // An invalid colour is a Cancel too, and leaves the dialog's colour as it was.
-    larkspan::ui::setNextColor(QColor());
+    larkspan::ui::ColorDialog::setNextColor(QColor());
     QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
     QCOMPARE(colourField->text(), QStringLiteral("not a colour"));
     QCOMPARE(window->rebuilds(), before + 2);
-    QCOMPARE(window->form->ColorDialog1->currentColor(), QColor(Qt::black));
+    QCOMPARE(colourDialog()->currentColor(), QColor(Qt::black));
 }
 
-void ColorPickingTest::theDialogOpensOnTheColourChosenLast() {
-    QColorDialog* dialog = window->form->ColorDialog1;
+void ColorFieldTest::theDialogOpensOnTheColourChosenLast() {
+    QColorDialog* dialog = colourDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->objectName(), QStringLiteral("ColorDialog1"));
     // The real dialog, driven from inside its own event loop.
@@ -165,29 +163,28 @@ void ColorPickingTest::theDialogOpensOnTheColourChosenLast() {
     QCOMPARE(pick("BitBtn27", QColor(200, 0, 0)), QColor(10, 20, 30));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit11")->text(), QStringLiteral("#C80000"));
     QCOMPARE(dialog->currentColor(), QColor(200, 0, 0));
-    QVERIFY(window->form->Memo1->toPlainText().contains(QStringLiteral("#C80000")));
+    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("#C80000")));
 }
 
-void ColorPickingTest::writingTheFieldIsNotTyping() {
-    window->form->ComboBoxMenu1->trigger();
-    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->WebBrowser1)
-                    .contains(QStringLiteral("Home")));
+void ColorFieldTest::writingTheFieldIsNotTyping() {
+    window->trigger("ComboBoxMenu1");
+    QTRY_VERIFY(
+        larkspan::test::previewBodyText(window->form->preview()).contains(QStringLiteral("Home")));
     auto* field = window->find<QLineEdit>("LabeledEdit15");
     field->setFocus();
-    larkspan::ui::setNextColor(QColor(0x12, 0x34, 0x56));
+    larkspan::ui::ColorDialog::setNextColor(QColor(0x12, 0x34, 0x56));
     QTest::mouseClick(window->find<QPushButton>("BitBtn32"), Qt::LeftButton);
     QCOMPARE(field->text(), QStringLiteral("#123456"));
-    QVERIFY(larkspan::test::showsGenerated(*window->form,
-                                           larkspan::test::expectedComboBox(*window->form)));
+    QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, ComboBox)));
     // The preview shows the rebuilt page, never the refresh notice.
     QTest::qWait(300);
-    QTRY_COMPARE(larkspan::test::runJs(window->form->WebBrowser1,
+    QTRY_COMPARE(larkspan::test::runJs(window->form->preview(),
                                        QStringLiteral("document.querySelectorAll('option').length"))
                      .toInt(),
                  1);
-    QVERIFY(!larkspan::test::previewBodyText(window->form->WebBrowser1)
+    QVERIFY(!larkspan::test::previewBodyText(window->form->preview())
                  .contains(QStringLiteral("Refresh")));
 }
 
-LARKSPAN_UI_TEST_MAIN(ColorPickingTest)
-#include "color_picking_test.moc"
+LARKSPAN_UI_TEST_MAIN(ColorFieldTest)
+#include "color_field_test.moc"

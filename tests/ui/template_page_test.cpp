@@ -1,14 +1,21 @@
-// The three settings pages: controls, start texts, choice lists and item indexes, layout,
-// keyboard order, and reading a page into its settings record.
+// The settings pages: for the three first templates their placed controls, start texts, choice
+// lists and item indexes, layout and keyboard order; for a template without a placement the
+// automatic form; for both, reading the controls into the template's field values.
 
 #include "pages_test_support.h"
+#include "ui/color_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
+#include <array>
 
+using larkspan::test::pageOf;
 using larkspan::test::ShownWindow;
+using larkspan::test::templateOf;
+using enum larkspan::test::Template;
 
 namespace {
 
@@ -28,9 +35,70 @@ const QStringList kWeights{QStringLiteral("normal"), QStringLiteral("bold"),
 const QStringList kBorders{QStringLiteral("0"), QStringLiteral("1px"), QStringLiteral("2px")};
 const QStringList kSelector{QStringLiteral("[none]")};
 
+// The template's defaults with the named fields set to other texts.
+larkspan::FieldValues
+defaultsWith(int which, std::initializer_list<std::pair<const char*, const char*>> changes) {
+    const larkspan::MenuTemplate& menuTemplate = templateOf(which);
+    larkspan::FieldValues values = menuTemplate.defaults();
+    for (const auto& [field, value] : changes) {
+        values.at(menuTemplate.fieldIndex(field).value()) = value;
+    }
+    return values;
+}
+
+const std::array<std::string_view, 3> kDemoSizes{"small", "medium", "large"};
+
+// A template without a placement, one field of every kind.
+larkspan::MenuTemplate demoTemplate() {
+    using larkspan::FieldKind;
+    return larkspan::MenuTemplate("demo", "Demo Menu",
+                                  {{"backgroundColor", FieldKind::kColour, "#102030", {}},
+                                   {"fontSize", FieldKind::kChoice, "medium", kDemoSizes},
+                                   {"width", FieldKind::kLength, "10em", {}},
+                                   {"className", FieldKind::kText, "demo", {}},
+                                   {"selectedItem", FieldKind::kSelectedItem, "0", {}}},
+                                  [](const larkspan::MenuItemList&, const larkspan::FieldValues&) {
+                                      return larkspan::GeneratedCode{};
+                                  });
+}
+
+// The names of order's widgets in the order Tab reaches them, starting from the first; only
+// widgets named in order are listed.
+QStringList keyboardOrder(const QWidget* root, const QStringList& order) {
+    QStringList found;
+    QWidget* first = root->findChild<QWidget*>(order.first());
+    if (first == nullptr) {
+        return found;
+    }
+    QWidget* w = first;
+    do {
+        if (order.contains(w->objectName())) {
+            found << w->objectName();
+        }
+        w = w->nextInFocusChain();
+    } while (w != first && found.size() < order.size());
+    return found;
+}
+
+// The page of demoTemplate(), shown on its own.
+struct DemoPage {
+    larkspan::MenuTemplate demo = demoTemplate();
+    larkspan::ui::ColorDialog colours{nullptr};
+    larkspan::ui::TemplatePage page{demo, nullptr, &colours};
+
+    DemoPage() {
+        page.resize(615, 292);
+        page.show();
+        (void)QTest::qWaitForWindowExposed(&page);
+    }
+    template <typename W = QWidget> W* find(const char* name) const {
+        return page.findChild<W*>(QLatin1String(name));
+    }
+};
+
 } // namespace
 
-class SettingsPagesTest : public QObject {
+class TemplatePageTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -53,12 +121,17 @@ private slots:
     void readingTakesTypedTextNotTheItemIndex();
     void readingTakesTheSelectedItemFromTheHiddenStore();
     void readingChangesNothing();
+    void automaticFormHasACaptionedControlPerField_data();
+    void automaticFormHasACaptionedControlPerField();
+    void automaticFormHasBannerGroupRefreshAndKeyboardOrder();
+    void automaticFormReportsThroughSignals();
+    void setValuesShowsValuesWithoutSignals();
 
 private:
     std::unique_ptr<ShownWindow> window;
 };
 
-void SettingsPagesTest::labelledEditsStartWithTheirTextAndCaption_data() {
+void TemplatePageTest::labelledEditsStartWithTheirTextAndCaption_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
@@ -89,7 +162,7 @@ void SettingsPagesTest::labelledEditsStartWithTheirTextAndCaption_data() {
     row("LabeledEdit17", "cb_mnu_01", "class: ", {362, 165, 81, 21});
 }
 
-void SettingsPagesTest::labelledEditsStartWithTheirTextAndCaption() {
+void TemplatePageTest::labelledEditsStartWithTheirTextAndCaption() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, caption);
@@ -105,12 +178,14 @@ void SettingsPagesTest::labelledEditsStartWithTheirTextAndCaption() {
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), caption);
     QCOMPARE(label->buddy(), field);
+    // Sized to its text in the window's font.
+    QCOMPARE(label->size(), label->sizeHint());
     // The caption's right edge stands 3 pixels left of the field, centred on it vertically.
     QCOMPARE(label->geometry().x() + label->geometry().width(), geometry.x() - 3);
     QVERIFY(qAbs(label->geometry().center().y() - geometry.center().y()) <= 1);
 }
 
-void SettingsPagesTest::dropDownsStartWithTextEntriesAndItemIndex_data() {
+void TemplatePageTest::dropDownsStartWithTextEntriesAndItemIndex_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("entries");
@@ -151,7 +226,7 @@ void SettingsPagesTest::dropDownsStartWithTextEntriesAndItemIndex_data() {
     row("ComboBox22", "[none]", kSelector, 0, "Label27", "Selected Item:", {362, 24, 205, 21});
 }
 
-void SettingsPagesTest::dropDownsStartWithTextEntriesAndItemIndex() {
+void TemplatePageTest::dropDownsStartWithTextEntriesAndItemIndex() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QStringList, entries);
@@ -181,9 +256,10 @@ void SettingsPagesTest::dropDownsStartWithTextEntriesAndItemIndex() {
     QVERIFY(caption_ != nullptr);
     QCOMPARE(caption_->text(), caption);
     QCOMPARE(caption_->buddy(), box);
+    QCOMPARE(caption_->size(), caption_->sizeHint());
 }
 
-void SettingsPagesTest::hiddenEditsAreNeverVisibleAndHoldZero_data() {
+void TemplatePageTest::hiddenEditsAreNeverVisibleAndHoldZero_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sheet");
     QTest::newRow("leSelected") << QStringLiteral("leSelected") << QStringLiteral("TabSheet4");
@@ -191,7 +267,7 @@ void SettingsPagesTest::hiddenEditsAreNeverVisibleAndHoldZero_data() {
     QTest::newRow("le2Selected") << QStringLiteral("le2Selected") << QStringLiteral("TabSheet11");
 }
 
-void SettingsPagesTest::hiddenEditsAreNeverVisibleAndHoldZero() {
+void TemplatePageTest::hiddenEditsAreNeverVisibleAndHoldZero() {
     QFETCH(QString, name);
     QFETCH(QString, sheet);
     auto* edit = window->find<QLineEdit>(name);
@@ -207,7 +283,7 @@ void SettingsPagesTest::hiddenEditsAreNeverVisibleAndHoldZero() {
     QCOMPARE(edit->geometry(), QRect(242, 22, 23, 21));
 }
 
-void SettingsPagesTest::colourButtonsAreSmallImageButtonsRightOfTheirField_data() {
+void TemplatePageTest::colourButtonsAreSmallImageButtonsRightOfTheirField_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QPoint>("position");
@@ -231,7 +307,7 @@ void SettingsPagesTest::colourButtonsAreSmallImageButtonsRightOfTheirField_data(
     row("BitBtn33", "LabeledEdit16", {203, 53});
 }
 
-void SettingsPagesTest::colourButtonsAreSmallImageButtonsRightOfTheirField() {
+void TemplatePageTest::colourButtonsAreSmallImageButtonsRightOfTheirField() {
     QFETCH(QString, button);
     QFETCH(QString, field);
     QFETCH(QPoint, position);
@@ -246,7 +322,7 @@ void SettingsPagesTest::colourButtonsAreSmallImageButtonsRightOfTheirField() {
     QCOMPARE(b->x() - (f->x() + f->width()), 6);
 }
 
-void SettingsPagesTest::pagesHaveBannerGroupAndRefresh_data() {
+void TemplatePageTest::pagesHaveBannerGroupAndRefresh_data() {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("banner");
     QTest::addColumn<QString>("caption");
@@ -265,7 +341,7 @@ void SettingsPagesTest::pagesHaveBannerGroupAndRefresh_data() {
                                << QSize(615, 204) << QStringLiteral("BitBtn31");
 }
 
-void SettingsPagesTest::pagesHaveBannerGroupAndRefresh() {
+void TemplatePageTest::pagesHaveBannerGroupAndRefresh() {
     QFETCH(QString, sheet);
     QFETCH(QString, banner);
     QFETCH(QString, caption);
@@ -300,7 +376,7 @@ void SettingsPagesTest::pagesHaveBannerGroupAndRefresh() {
     QVERIFY(!r->icon().isNull());
 }
 
-void SettingsPagesTest::keyboardOrderFollowsTheTables_data() {
+void TemplatePageTest::keyboardOrderFollowsTheTables_data() {
     QTest::addColumn<QStringList>("order");
     QTest::newRow("horizontal") << QStringLiteral(
                                        "LabeledEdit1 BitBtn6 ComboBox1 LabeledEdit2 BitBtn8 "
@@ -323,22 +399,12 @@ void SettingsPagesTest::keyboardOrderFollowsTheTables_data() {
                                       .split(QLatin1Char(' '));
 }
 
-void SettingsPagesTest::keyboardOrderFollowsTheTables() {
+void TemplatePageTest::keyboardOrderFollowsTheTables() {
     QFETCH(QStringList, order);
-    QStringList found;
-    QWidget* first = window->find(order.first());
-    QVERIFY(first != nullptr);
-    QWidget* w = first;
-    do {
-        if (order.contains(w->objectName())) {
-            found << w->objectName();
-        }
-        w = w->nextInFocusChain();
-    } while (w != first && found.size() < order.size());
-    QCOMPARE(found, order);
+    QCOMPARE(keyboardOrder(window->form.get(), order), order);
 }
 
-void SettingsPagesTest::readingTakesEveryTextUnchanged() {
+void TemplatePageTest::readingTakesEveryTextUnchanged() {
     // Values are taken as typed: blanks, markup, non-ASCII and empty texts alike.
     window->find<QLineEdit>("LabeledEdit1")->setText(QStringLiteral(" red "));
     window->find<QLineEdit>("LabeledEdit19")->setText(QStringLiteral("my class <b>"));
@@ -349,25 +415,15 @@ void SettingsPagesTest::readingTakesEveryTextUnchanged() {
     window->find<QLineEdit>("LabeledEdit17")->setText(QStringLiteral("caf\u00e9"));
     window->find<QComboBox>("ComboBox21")->setEditText(QStringLiteral("900"));
 
-    const larkspan::HorizontalMenuSettings h = window->form->Pages->ReadHorizontalMenuSettings();
-    larkspan::HorizontalMenuSettings wantH;
-    wantH.backgroundColor = " red ";
-    wantH.className = "my class <b>";
-    wantH.fontSize = "13.5pt";
-    wantH.borderRightWidth = "";
-    QVERIFY(h == wantH);
-
-    const larkspan::VerticalMenuSettings v = window->form->Pages->ReadVerticalMenuSettings();
-    larkspan::VerticalMenuSettings wantV;
-    wantV.width = "50%";
-    wantV.borderLeftWidth = "thick";
-    QVERIFY(v == wantV);
-
-    const larkspan::ComboBoxMenuSettings c = window->form->Pages->ReadComboBoxMenuSettings();
-    larkspan::ComboBoxMenuSettings wantC;
-    wantC.className = "caf\xc3\xa9";
-    wantC.fontWeight = "900";
-    QVERIFY(c == wantC);
+    QCOMPARE(pageOf(*window->form, Horizontal)->values(),
+             defaultsWith(Horizontal, {{"backgroundColor", " red "},
+                                       {"className", "my class <b>"},
+                                       {"fontSize", "13.5pt"},
+                                       {"borderRightWidth", ""}}));
+    QCOMPARE(pageOf(*window->form, Vertical)->values(),
+             defaultsWith(Vertical, {{"width", "50%"}, {"borderLeftWidth", "thick"}}));
+    QCOMPARE(pageOf(*window->form, ComboBox)->values(),
+             defaultsWith(ComboBox, {{"className", "caf\xc3\xa9"}, {"fontWeight", "900"}}));
 
     // Back to the start texts for the tests that follow.
     window->find<QLineEdit>("LabeledEdit1")->setText(QStringLiteral("#000000"));
@@ -378,47 +434,230 @@ void SettingsPagesTest::readingTakesEveryTextUnchanged() {
     window->find<QComboBox>("ComboBox16")->setEditText(QStringLiteral("1px"));
     window->find<QLineEdit>("LabeledEdit17")->setText(QStringLiteral("cb_mnu_01"));
     window->find<QComboBox>("ComboBox21")->setEditText(QStringLiteral("bold"));
-    QVERIFY(window->form->Pages->ReadHorizontalMenuSettings() ==
-            larkspan::HorizontalMenuSettings{});
+    for (int which : {Horizontal, Vertical, ComboBox}) {
+        QCOMPARE(pageOf(*window->form, which)->values(), templateOf(which).defaults());
+    }
 }
 
-void SettingsPagesTest::readingTakesTypedTextNotTheItemIndex() {
+void TemplatePageTest::readingTakesTypedTextNotTheItemIndex() {
     // ComboBox16 sits on entry 1 ("1px"); typed text wins over the entry.
     auto* box = window->find<QComboBox>("ComboBox16");
     box->setFocus();
     box->lineEdit()->selectAll();
     QTest::keyClicks(box, QStringLiteral("3px"));
     QCOMPARE(box->currentIndex(), 1);
-    QCOMPARE(window->form->Pages->ReadVerticalMenuSettings().borderLeftWidth, std::string("3px"));
+    QCOMPARE(pageOf(*window->form, Vertical)->values(),
+             defaultsWith(Vertical, {{"borderLeftWidth", "3px"}}));
     box->setEditText(QStringLiteral("1px"));
 }
 
-void SettingsPagesTest::readingTakesTheSelectedItemFromTheHiddenStore() {
-    QCOMPARE(window->form->Pages->ReadHorizontalMenuSettings().selectedItem, 0);
-    QCOMPARE(window->form->Pages->ReadComboBoxMenuSettings().selectedItem, 0);
-    // A stored index is read as a signed integer, whatever the item count.
-    const QSignalBlocker quiet1(window->form->leSelected);
-    const QSignalBlocker quiet2(window->form->le2Selected);
-    window->form->leSelected->setText(QStringLiteral("-2"));
-    window->form->le2Selected->setText(QStringLiteral("7"));
-    QCOMPARE(window->form->Pages->ReadHorizontalMenuSettings().selectedItem, -2);
-    QCOMPARE(window->form->Pages->ReadComboBoxMenuSettings().selectedItem, 7);
-    window->form->leSelected->setText(QStringLiteral("0"));
-    window->form->le2Selected->setText(QStringLiteral("0"));
+void TemplatePageTest::readingTakesTheSelectedItemFromTheHiddenStore() {
+    QCOMPARE(pageOf(*window->form, Horizontal)->values(), templateOf(Horizontal).defaults());
+    QCOMPARE(pageOf(*window->form, ComboBox)->values(), templateOf(ComboBox).defaults());
+    // A stored index is read as a signed integer, whatever the item count; a store holding no
+    // number reads as 0.
+    auto* horizontalStore = window->find<QLineEdit>("leSelected");
+    auto* comboBoxStore = window->find<QLineEdit>("le2Selected");
+    const QSignalBlocker quiet1(horizontalStore);
+    const QSignalBlocker quiet2(comboBoxStore);
+    horizontalStore->setText(QStringLiteral("-2"));
+    comboBoxStore->setText(QStringLiteral("7"));
+    QCOMPARE(pageOf(*window->form, Horizontal)->values(),
+             defaultsWith(Horizontal, {{"selectedItem", "-2"}}));
+    QCOMPARE(pageOf(*window->form, ComboBox)->values(),
+             defaultsWith(ComboBox, {{"selectedItem", "7"}}));
+    comboBoxStore->setText(QStringLiteral("x1"));
+    QCOMPARE(pageOf(*window->form, ComboBox)->values(), templateOf(ComboBox).defaults());
+    horizontalStore->setText(QStringLiteral("0"));
+    comboBoxStore->setText(QStringLiteral("0"));
 }
 
-void SettingsPagesTest::readingChangesNothing() {
+void TemplatePageTest::readingChangesNothing() {
     const int rebuilds = window->rebuilds();
-    const QString head = window->form->Memo1->toPlainText();
+    const QString head = window->headView->toPlainText();
     auto* box = window->find<QComboBox>("ComboBox4");
-    const auto before = window->form->Pages->ReadHorizontalMenuSettings();
-    const auto again = window->form->Pages->ReadHorizontalMenuSettings();
-    QVERIFY(before == again);
+    const larkspan::FieldValues before = pageOf(*window->form, Horizontal)->values();
+    const larkspan::FieldValues again = pageOf(*window->form, Horizontal)->values();
+    QCOMPARE(before, again);
     QCOMPARE(box->currentIndex(), -1);
     QCOMPARE(box->currentText(), QStringLiteral("12px"));
     QCOMPARE(window->rebuilds(), rebuilds);
-    QCOMPARE(window->form->Memo1->toPlainText(), head);
+    QCOMPARE(window->headView->toPlainText(), head);
 }
 
-LARKSPAN_UI_TEST_MAIN(SettingsPagesTest)
-#include "settings_pages_test.moc"
+void TemplatePageTest::automaticFormHasACaptionedControlPerField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("colour") << QStringLiteral("backgroundColor")
+                            << QStringLiteral("larkspan::ui::ColorField")
+                            << QStringLiteral("#102030") << QStringList()
+                            << QStringLiteral("Background color:");
+    QTest::newRow("choice") << QStringLiteral("fontSize") << QStringLiteral("QComboBox")
+                            << QStringLiteral("medium")
+                            << QStringList{QStringLiteral("small"), QStringLiteral("medium"),
+                                           QStringLiteral("large")}
+                            << QStringLiteral("Font size:");
+    QTest::newRow("length") << QStringLiteral("width") << QStringLiteral("QLineEdit")
+                            << QStringLiteral("10em") << QStringList() << QStringLiteral("Width:");
+    QTest::newRow("text") << QStringLiteral("className") << QStringLiteral("QLineEdit")
+                          << QStringLiteral("demo") << QStringList()
+                          << QStringLiteral("Class name:");
+    QTest::newRow("selected item")
+        << QStringLiteral("selectedItem") << QStringLiteral("QComboBox") << QStringLiteral("[none]")
+        << QStringList{QStringLiteral("[none]")} << QStringLiteral("Selected item:");
+}
+
+void TemplatePageTest::automaticFormHasACaptionedControlPerField() {
+    QFETCH(QString, field);
+    QFETCH(QString, type);
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, caption);
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
+
+    const QString name = QStringLiteral("demo_") + field;
+    QWidget* control = page.findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(page.fieldControl(field.toStdString()), control);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), type);
+    QVERIFY(control->isVisible());
+    QCOMPARE(larkspan::test::controlText(control), text);
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) {
+            shown << box->itemText(i);
+        }
+        QCOMPARE(shown, entries);
+        QCOMPARE(box->currentIndex(), entries.indexOf(text));
+        // A choice takes free text; the selector only offers its entries.
+        QCOMPARE(box->isEditable(), field == QLatin1String("fontSize"));
+    }
+
+    // The caption stands left of its control, on its row.
+    auto* label = page.findChild<QLabel*>(name + QStringLiteral("Label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->buddy(), control);
+    const QPoint labelAt = label->mapTo(&page, QPoint(0, 0));
+    const QPoint controlAt = control->mapTo(&page, QPoint(0, 0));
+    QVERIFY(labelAt.x() + label->width() <= controlAt.x());
+    QVERIFY(qAbs(labelAt.y() + label->height() / 2 - (controlAt.y() + control->height() / 2)) <= 4);
+
+    if (field == QLatin1String("backgroundColor")) {
+        auto* button = page.findChild<QPushButton*>(name + QStringLiteral("Button"));
+        QVERIFY(button != nullptr);
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->size(), QSize(35, 25));
+        QVERIFY(button->mapTo(&page, QPoint(0, 0)).x() >= controlAt.x() + control->width());
+    }
+    if (field == QLatin1String("selectedItem")) {
+        auto* store = page.findChild<QLineEdit*>(name + QStringLiteral("Store"));
+        QVERIFY(store != nullptr);
+        QCOMPARE(store->text(), QStringLiteral("0"));
+        QVERIFY(store->isHidden());
+        QVERIFY(!store->isEnabled());
+    }
+    QCOMPARE(page.values(), shown.demo.defaults());
+}
+
+void TemplatePageTest::automaticFormHasBannerGroupRefreshAndKeyboardOrder() {
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
+    QCOMPARE(page.objectName(), QStringLiteral("demoPage"));
+    auto* banner = page.findChild<QLabel*>(QStringLiteral("demoBanner"));
+    auto* group = page.findChild<QGroupBox*>(QStringLiteral("demoSettings"));
+    auto* refresh = page.findChild<QPushButton*>(QStringLiteral("demoRefresh"));
+    QVERIFY(banner && group && refresh);
+    QCOMPARE(banner->text(), QStringLiteral("Demo Menu"));
+    QCOMPARE(banner->height(), 23);
+    QCOMPARE(banner->width(), page.width());
+    QCOMPARE(banner->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(banner->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QCOMPARE(group->title(), QStringLiteral(" Menu Settings: "));
+    QVERIFY(group->geometry().top() >= banner->geometry().bottom());
+    QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
+    QVERIFY(!refresh->icon().isNull());
+    QVERIFY(refresh->geometry().top() > group->geometry().bottom());
+    QVERIFY(refresh->geometry().bottom() < page.height());
+
+    const QStringList order = QStringLiteral("demo_backgroundColor demo_backgroundColorButton "
+                                             "demo_fontSize demo_width demo_className "
+                                             "demo_selectedItem demoRefresh")
+                                  .split(QLatin1Char(' '));
+    QCOMPARE(keyboardOrder(&page, order), order);
+}
+
+void TemplatePageTest::automaticFormReportsThroughSignals() {
+    DemoPage shown;
+    larkspan::ui::TemplatePage& page = shown.page;
+    QSignalSpy rebuilds(&page, &larkspan::ui::TemplatePage::rebuildRequested);
+    QSignalSpy edits(&page, &larkspan::ui::TemplatePage::edited);
+    QSignalSpy selections(&page, &larkspan::ui::TemplatePage::selectedItemChanged);
+
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("demoRefresh")), Qt::LeftButton);
+    QCOMPARE(rebuilds.count(), 1);
+
+    auto* width = page.findChild<QLineEdit*>(QStringLiteral("demo_width"));
+    width->setFocus();
+    QTest::keyClicks(width, QStringLiteral("x"));
+    QCOMPARE(edits.count(), 1);
+    auto* size = page.findChild<QComboBox*>(QStringLiteral("demo_fontSize"));
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_End);
+    QCOMPARE(edits.count(), 2);
+    QCOMPARE(rebuilds.count(), 1);
+
+    larkspan::test::chooseEntry(size, 2);
+    QCOMPARE(rebuilds.count(), 2);
+    larkspan::ui::ColorDialog::setNextColor(QColor(255, 0, 0));
+    QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("demo_backgroundColorButton")),
+                      Qt::LeftButton);
+    QCOMPARE(rebuilds.count(), 3);
+
+    page.showItemChoices(larkspan::MenuItemList({{"One", "/1"}, {"Two", "/2"}}));
+    auto* selector = page.findChild<QComboBox*>(QStringLiteral("demo_selectedItem"));
+    QCOMPARE(selector->count(), 3);
+    QCOMPARE(selector->itemText(2), QStringLiteral("Two"));
+    larkspan::test::chooseEntry(selector, 2);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.at(0).at(0).toInt(), 2);
+    QCOMPARE(rebuilds.count(), 3);
+    QCOMPARE(edits.count(), 2);
+
+    QCOMPARE(page.values(), (larkspan::FieldValues{"#FF0000", "large", "10emx", "demo", "2"}));
+}
+
+void TemplatePageTest::setValuesShowsValuesWithoutSignals() {
+    const int rebuildsBefore = window->rebuilds();
+    for (larkspan::ui::TemplatePage* page :
+         {pageOf(*window->form, Horizontal), pageOf(*window->form, ComboBox)}) {
+        QSignalSpy rebuilds(page, &larkspan::ui::TemplatePage::rebuildRequested);
+        QSignalSpy edits(page, &larkspan::ui::TemplatePage::edited);
+        QSignalSpy selections(page, &larkspan::ui::TemplatePage::selectedItemChanged);
+        const larkspan::FieldValues start = page->values();
+        larkspan::FieldValues values;
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            values.push_back(page->menuTemplate().fields()[i].kind ==
+                                     larkspan::FieldKind::kSelectedItem
+                                 ? "3"
+                                 : "value " + std::to_string(i));
+        }
+        page->setValues(values);
+        QCOMPARE(page->values(), values);
+        QCOMPARE(rebuilds.count() + edits.count() + selections.count(), 0);
+        // Fields past the end of the values keep their text.
+        page->setValues(larkspan::FieldValues(start.begin(), start.begin() + 1));
+        values.front() = start.front();
+        QCOMPARE(page->values(), values);
+        page->setValues(start);
+        QCOMPARE(page->values(), start);
+    }
+    QCOMPARE(window->rebuilds(), rebuildsBefore);
+}
+
+LARKSPAN_UI_TEST_MAIN(TemplatePageTest)
+#include "template_page_test.moc"

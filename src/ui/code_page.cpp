@@ -1,0 +1,191 @@
+#include "ui/code_page.h"
+
+#include "generator/page_file.h"
+#include "ui/code_view.h"
+#include "ui/message_boxes.h"
+#include "ui/object_names.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace larkspan::ui {
+
+namespace {
+
+// Two overlapping pages, 16 x 16.
+QIcon copyIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.setBrush(Qt::white);
+    painter.drawRect(1, 1, 9, 11);
+    painter.drawRect(5, 4, 9, 11);
+    painter.setPen(QColor(0x90, 0x90, 0xB0));
+    for (int y = 7; y <= 12; y += 2) {
+        painter.drawLine(7, y, 12, y);
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QVBoxLayout* column(QWidget* sheet) {
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+CodePage::CodePage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet5"));
+    sheets_ = named(new QTabWidget(this), "PageControl3");
+    column(this)->addWidget(sheets_);
+    menuCodeSheet_ = named(new QWidget, "TabSheet6");
+    auto* fileSheet = named(new QWidget, "TabSheet7");
+    sheets_->addTab(menuCodeSheet_, QStringLiteral("Menu Code:"));
+    sheets_->addTab(fileSheet, QStringLiteral("XHTML File:"));
+
+    QGroupBox* headGroup = nullptr;
+    QGroupBox* bodyGroup = nullptr;
+    QGroupBox* pageGroup = nullptr;
+    QPushButton* copyHead = nullptr;
+    QPushButton* saveHead = nullptr;
+    QPushButton* copyBody = nullptr;
+    QPushButton* saveBody = nullptr;
+    QPushButton* copyPageButton = nullptr;
+    QPushButton* savePageButton = nullptr;
+
+    headCode_ = addView(menuCodeSheet_, "GroupBox3",
+                        " CSS/JS Code (to be plased between <HEAD> and </HEAD> tags): ", "Memo1",
+                        headGroup);
+    headGroup->setFixedHeight(95);
+    QFrame* headBar =
+        addButtonBar(menuCodeSheet_, "Panel5", 41, "BitBtn13", "BitBtn14", copyHead, saveHead);
+    bodyCode_ =
+        addView(menuCodeSheet_, "GroupBox4",
+                " Menu Code (to be placed between <BODY> and </BODY>):", "Memo2", bodyGroup);
+    bodyGroup->setFixedHeight(90);
+    QFrame* bodyBar =
+        addButtonBar(menuCodeSheet_, "Panel4", 37, "BitBtn16", "BitBtn15", copyBody, saveBody);
+    QVBoxLayout* menuCodeColumn = column(menuCodeSheet_);
+    menuCodeColumn->addWidget(headGroup);
+    menuCodeColumn->addWidget(headBar);
+    menuCodeColumn->addWidget(bodyGroup);
+    menuCodeColumn->addWidget(bodyBar);
+    menuCodeColumn->addStretch(1);
+
+    page_ = addView(fileSheet, "GroupBox5", " New XHTML File: ", "Memo3", pageGroup);
+    QFrame* pageBar = addButtonBar(fileSheet, "Panel6", 37, "BitBtn17", "BitBtn18", copyPageButton,
+                                   savePageButton);
+    QVBoxLayout* fileColumn = column(fileSheet);
+    fileColumn->addWidget(pageGroup, 1);
+    fileColumn->addWidget(pageBar);
+
+    // Keyboard order: each view, then its bar; Copy first in the head code's and the page's
+    // bars, Save first in the body code's.
+    setTabOrder(headCode_, copyHead);
+    setTabOrder(copyHead, saveHead);
+    setTabOrder(saveHead, bodyCode_);
+    setTabOrder(bodyCode_, saveBody);
+    setTabOrder(saveBody, copyBody);
+    setTabOrder(page_, copyPageButton);
+    setTabOrder(copyPageButton, savePageButton);
+
+    saveDialog_ = new SaveDialog(this);
+
+    connect(copyHead, &QPushButton::clicked, this, &CodePage::copyHeadCode);
+    connect(saveHead, &QPushButton::clicked, this, &CodePage::saveHeadCode);
+    connect(copyBody, &QPushButton::clicked, this, &CodePage::copyBodyCode);
+    connect(saveBody, &QPushButton::clicked, this, &CodePage::saveBodyCode);
+    connect(copyPageButton, &QPushButton::clicked, this, &CodePage::copyPage);
+    connect(savePageButton, &QPushButton::clicked, this, &CodePage::savePage);
+}
+
+CodeView* CodePage::addView(QWidget* sheet, const char* groupName, const char* title,
+                            const char* viewName, QGroupBox*& group) {
+    group = named(new QGroupBox(QLatin1String(title), sheet), groupName);
+    auto* view = named(new CodeView(group), viewName);
+    auto* fill = new QVBoxLayout(group);
+    fill->setContentsMargins(4, 2, 4, 4);
+    fill->addWidget(view);
+    return view;
+}
+
+QFrame* CodePage::addButtonBar(QWidget* sheet, const char* barName, int height,
+                               const char* copyName, const char* saveName, QPushButton*& copy,
+                               QPushButton*& save) {
+    auto* bar = named(new QFrame(sheet), barName);
+    bar->setFixedHeight(height);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 8, 0);
+    row->addStretch(1);
+    copy = named(new QPushButton(copyIcon(), QStringLiteral("Copy to Clipboard"), bar), copyName);
+    save = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                 QStringLiteral("Save to File"), bar),
+                 saveName);
+    for (QPushButton* button : {copy, save}) {
+        button->setIconSize(QSize(16, 16));
+        button->setFixedSize(135, 25);
+        row->addWidget(button);
+    }
+    return bar;
+}
+
+void CodePage::showCode(const GeneratedCode& code) {
+    headCode_->showCode(LinesToText(code.headCode));
+    bodyCode_->showCode(LinesToText(code.bodyCode));
+    page_->showCode(LinesToText(code.page));
+}
+
+void CodePage::showMenuCode() {
+    sheets_->setCurrentWidget(menuCodeSheet_);
+}
+
+void CodePage::copyHeadCode() {
+    headCode_->copyToClipboard();
+}
+
+void CodePage::saveHeadCode() {
+    save(headCode_, SaveDialog::Filter::kCss, QStringLiteral("css"));
+}
+
+void CodePage::copyBodyCode() {
+    bodyCode_->copyToClipboard();
+}
+
+void CodePage::saveBodyCode() {
+    save(bodyCode_, SaveDialog::Filter::kHtml, QStringLiteral("html"));
+}
+
+void CodePage::copyPage() {
+    page_->copyToClipboard();
+}
+
+void CodePage::savePage() {
+    save(page_, SaveDialog::Filter::kHtml, QStringLiteral("html"));
+}
+
+void CodePage::save(const CodeView* view, SaveDialog::Filter filter, const QString& defaultSuffix) {
+    const std::optional<QString> path = saveDialog_->choose(filter, defaultSuffix);
+    if (!path) {
+        return;
+    }
+    try {
+        WriteFileAtomically(QFile::encodeName(*path).toStdString(), view->bytes());
+    } catch (const std::exception& error) {
+        ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace larkspan::ui

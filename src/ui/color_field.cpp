@@ -1,0 +1,43 @@
+#include "ui/color_field.h"
+
+#include "ui/color_dialog.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace larkspan::ui {
+
+namespace {
+
+// Four coloured squares, 17 x 17.
+QIcon colourButtonIcon() {
+    QPixmap pixmap(17, 17);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(1, 1, 7, 7, QColor(0xE0, 0x20, 0x20));
+    painter.fillRect(9, 1, 7, 7, QColor(0x20, 0xA0, 0x20));
+    painter.fillRect(1, 9, 7, 7, QColor(0x20, 0x40, 0xE0));
+    painter.fillRect(9, 9, 7, 7, QColor(0xF0, 0xD0, 0x20));
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawRect(0, 0, 16, 16);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ColorField::ColorField(const QString& text, ColorDialog* dialog, QWidget* parent)
+    : QLineEdit(text, parent), dialog_(dialog), button_(new QPushButton(parent)) {
+    button_->setIcon(colourButtonIcon());
+    button_->setIconSize(QSize(17, 17));
+    button_->setFixedSize(35, 25);
+    connect(button_, &QPushButton::clicked, this, &ColorField::pick);
+}
+
+void ColorField::pick() {
+    setText(dialog_->pick(text()));
+    emit picked();
+}
+
+} // namespace larkspan::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QPushButton;
+
+namespace larkspan::ui {
+
+class ColorDialog;
+
+// A text field holding a CSS colour, with the small image button that picks the colour in the
+// shared colour dialog. The button is made in the field's parent, so that the two can be
+// placed and put in keyboard order apart.
+class ColorField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    ColorField(const QString& text, ColorDialog* dialog, QWidget* parent);
+
+    QPushButton* button() const { return button_; }
+
+signals:
+    // The button was pressed and the dialog closed: the field holds the chosen colour, or its
+    // earlier text after Cancel. Writing the text is no typing: no key event is raised.
+    void picked();
+
+private:
+    void pick();
+
+    ColorDialog* dialog_;
+    QPushButton* button_;
+};
+
+} // namespace larkspan::ui

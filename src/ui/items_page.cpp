@@ -1,0 +1,203 @@
+#include "ui/items_page.h"
+
+#include "ui/item_dialog.h"
+#include "ui/layout_support.h"
+#include "ui/object_names.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStyle>
+
+namespace larkspan::ui {
+
+namespace {
+
+// Width of the page's client area at the design size.
+constexpr int kPageWidth = 615;
+
+} // namespace
+
+ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setObjectName(QStringLiteral("TabSheet1"));
+    // Children are placed at the design size; the anchors follow the page's width.
+    resize(kPageWidth, 292);
+
+    const auto button = [this](const char* name, const QString& caption,
+                               QStyle::StandardPixmap image, const QRect& geometry) {
+        auto* b = named(new QPushButton(style()->standardIcon(image), caption, this), name);
+        b->setIconSize(QSize(16, 16));
+        b->setGeometry(geometry);
+        return b;
+    };
+    newButton_ =
+        button("BitBtn1", QStringLiteral("&New"), QStyle::SP_FileIcon, QRect(8, 6, 113, 29));
+
+    list_ = named(new QListWidget(this), "ListBox1");
+    list_->setGeometry(8, 37, 591, 170);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setUniformItemSizes(true);
+
+    upButton_ = button("BitBtn4", QStringLiteral("Up"), QStyle::SP_ArrowUp, QRect(11, 216, 49, 25));
+    downButton_ =
+        button("BitBtn3", QStringLiteral("Dn"), QStyle::SP_ArrowDown, QRect(66, 216, 49, 25));
+    editButton_ = button("BitBtn5", QStringLiteral("&Edit"), QStyle::SP_FileDialogDetailedView,
+                         QRect(404, 216, 97, 25));
+    deleteButton_ =
+        button("BitBtn2", QStringLiteral("&Delete"), QStyle::SP_TrashIcon, QRect(513, 216, 86, 25));
+    for (QPushButton* b : {upButton_, downButton_, editButton_, deleteButton_}) {
+        b->hide();
+    }
+
+    auto* anchors = new RightAnchors(this, kPageWidth);
+    anchors->stretch(list_);
+    anchors->follow(editButton_);
+    anchors->follow(deleteButton_);
+
+    setTabOrder(list_, newButton_);
+    setTabOrder(newButton_, deleteButton_);
+    setTabOrder(deleteButton_, downButton_);
+    setTabOrder(downButton_, upButton_);
+    setTabOrder(upButton_, editButton_);
+
+    showRows();
+
+    connect(list_, &QListWidget::currentRowChanged, this, &ItemsPage::onRowChosen);
+    connect(list_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { onRowChosen(list_->row(item)); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, &ItemsPage::editCurrentItem);
+    connect(newButton_, &QPushButton::clicked, this, &ItemsPage::addItem);
+    connect(editButton_, &QPushButton::clicked, this, &ItemsPage::editCurrentItem);
+    connect(deleteButton_, &QPushButton::clicked, this, &ItemsPage::deleteCurrentItem);
+    connect(downButton_, &QPushButton::clicked, this, &ItemsPage::moveDown);
+    connect(upButton_, &QPushButton::clicked, this, &ItemsPage::moveUp);
+}
+
+void ItemsPage::setItems(MenuItemList items) {
+    items_ = std::move(items);
+    showRows();
+}
+
+void ItemsPage::selectFirstItem() {
+    if (items_.Count() > 0) {
+        items_.setCurrentIndex(0);
+        showCurrentRow();
+    }
+    showItemButtons();
+}
+
+void ItemsPage::showRows() {
+    {
+        const QScopedValueRollback quiet(showingRows_, true);
+        const int count = items_.Count();
+        while (list_->count() > count) {
+            delete list_->takeItem(list_->count() - 1);
+        }
+        for (int p = 0; p < count; ++p) {
+            const QString caption = QString::fromStdString(items_.ItemAt(p).caption);
+            if (p < list_->count()) {
+                list_->item(p)->setText(caption);
+            } else {
+                list_->addItem(caption);
+            }
+        }
+    }
+    showCurrentRow();
+}
+
+void ItemsPage::showCurrentRow() {
+    const QScopedValueRollback quiet(showingRows_, true);
+    const int current = items_.currentIndex();
+    if (current >= 0) {
+        list_->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+        list_->scrollToItem(list_->item(current));
+    } else {
+        list_->setCurrentRow(-1);
+        list_->clearSelection();
+    }
+}
+
+void ItemsPage::onRowChosen(int row) {
+    if (showingRows_ || row < 0) {
+        return;
+    }
+    items_.setCurrentIndex(row);
+    showItemButtons();
+}
+
+void ItemsPage::showItemButtons() {
+    if (items_.currentIndex() < 0) {
+        return;
+    }
+    deleteButton_->show();
+    editButton_->show();
+    if (items_.Count() > 1) {
+        upButton_->show();
+        downButton_->show();
+    }
+}
+
+void ItemsPage::addItem() {
+    std::optional<MenuItem> item = dialog_->newItem();
+    if (!item) {
+        return;
+    }
+    items_.Append(std::move(*item));
+    items_.setCurrentIndex(items_.Count() - 1);
+    showRows();
+    showItemButtons();
+    emit itemsChanged();
+}
+
+void ItemsPage::editCurrentItem() {
+    const int current = items_.currentIndex();
+    if (current < 0) {
+        return;
+    }
+    std::optional<MenuItem> item = dialog_->editItem(items_.ItemAt(current));
+    if (!item) {
+        return;
+    }
+    items_.ReplaceAt(current, std::move(*item));
+    showRows();
+    emit itemsChanged();
+}
+
+void ItemsPage::deleteCurrentItem() {
+    const int current = items_.currentIndex();
+    if (current < 0) {
+        return;
+    }
+    items_.RemoveAt(current); // leaves no item current
+    showRows();
+    for (QPushButton* b : {deleteButton_, downButton_, upButton_, editButton_}) {
+        b->hide();
+    }
+    emit itemsChanged();
+}
+
+void ItemsPage::moveDown() {
+    moveCurrentItem(1);
+}
+
+void ItemsPage::moveUp() {
+    moveCurrentItem(-1);
+}
+
+void ItemsPage::moveCurrentItem(int step) {
+    const int current = items_.currentIndex();
+    const int target = current + step;
+    if (current < 0 || target < 0 || target >= items_.Count()) {
+        return;
+    }
+    // The moved item stays current.
+    if (step > 0) {
+        items_.MoveDown(current);
+    } else {
+        items_.MoveUp(current);
+    }
+    showRows();
+    emit itemsChanged();
+}
+
+} // namespace larkspan::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/menu_item_list.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace larkspan::ui {
+
+class ItemDialog;
+
+// The "Menu Items" tab: the item list with New, Edit, Delete, Up and Dn. It owns the list; New
+// and Edit ask the item dialog for the item.
+class ItemsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    ItemsPage(ItemDialog* dialog, QWidget* parent = nullptr);
+
+    const MenuItemList& items() const { return items_; }
+    // Replaces the list and shows it, the list's current item highlighted. Raises no
+    // itemsChanged.
+    void setItems(MenuItemList items);
+
+    // Makes the first item current, as at start-up, and shows the buttons that apply to it.
+    void selectFirstItem();
+
+public slots:
+    // Each changes the list only where it applies: Edit, Delete, Up and Dn need a current item,
+    // Up and Dn one that can move that way.
+    void addItem();
+    void editCurrentItem();
+    void deleteCurrentItem();
+    void moveUp();
+    void moveDown();
+
+signals:
+    // New, Edit, Delete, Up or Dn changed the list.
+    void itemsChanged();
+
+private:
+    // Rewrites every row from the list and highlights the current item's row.
+    void showRows();
+    // Highlights the current item's row, or no row.
+    void showCurrentRow();
+    void onRowChosen(int row);
+    // Moves the current item one place down (step 1) or up (step -1) when it can go there.
+    void moveCurrentItem(int step);
+    // Shows Edit and Delete for a current item, and Up and Dn as well when there is more than
+    // one item. Hides nothing.
+    void showItemButtons();
+
+    MenuItemList items_;
+    ItemDialog* dialog_;
+    QListWidget* list_ = nullptr;
+    QPushButton* newButton_ = nullptr;
+    QPushButton* upButton_ = nullptr;
+    QPushButton* downButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    // Set while the program itself changes the list's rows.
+    bool showingRows_ = false;
+};
+
+} // namespace larkspan::ui

@@ -1,0 +1,407 @@
+#include "ui/main_window.h"
+
+#include "generator/page_file.h"
+#include "generator/template_registry.h"
+#include "preview/preview.h"
+#include "ui/code_page.h"
+#include "ui/color_dialog.h"
+#include "ui/item_dialog.h"
+#include "ui/items_page.h"
+#include "ui/layout_support.h"
+#include "ui/message_boxes.h"
+#include "ui/object_names.h"
+#include "ui/template_page.h"
+#include "ui/template_placements.h"
+#include "ui/web_links.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <exception>
+#include <initializer_list>
+
+namespace larkspan::ui {
+
+namespace {
+
+// Design size of the client area.
+constexpr int kClientWidth = 623;
+constexpr int kClientHeight = 591;
+
+const QByteArray kRefreshNotice =
+    QByteArrayLiteral("<html><body>Click \"Refresh\" to reload...</body></html>");
+const QByteArray kBlankPage = QByteArrayLiteral("<html><body></body></html>");
+
+// The About text, lines separated by line feeds: Qt's message box breaks lines at LF and would
+// show a CR as an extra blank or box.
+QString aboutText() {
+    const QStringList lines = {
+        QStringLiteral("Larkspan Menu Builder 1.0 by Larkspan Software"),
+        QString(),
+        QStringLiteral("Copyright (c) Larkspan Software. All rights reserved."),
+        QString(),
+        QStringLiteral("[DISCLAIMER] THIS SOFTWARE IS PROVIDED \"AS IS\" WITHOUT WARRANTY OF ANY "
+                       "KIND, EXPRESS OR IMPLIED,"),
+        QStringLiteral("INCLUDING MERCHANTABILITY AND FITNESS FOR A PARTICULAR PURPOSE. YOU USE "
+                       "IT AT YOUR OWN RISK."),
+        QStringLiteral("[RESTRICTIONS] You may use and copy this software freely. You may not "
+                       "sell it, rent it or pass it off as your own work."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The tab row that holds page as one of its tabs, or nullptr.
+QTabWidget* tabRowHolding(QWidget* page) {
+    QWidget* stack = page->parentWidget();
+    auto* row = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return row != nullptr && row->indexOf(page) >= 0 ? row : nullptr;
+}
+
+// True when every tab row above page shows the tab that holds it.
+bool isInFront(QWidget* page) {
+    for (QWidget* w = page; w != nullptr; w = w->parentWidget()) {
+        if (QTabWidget* row = tabRowHolding(w); row != nullptr && row->currentWidget() != w) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QTabWidget* fillWithTabRow(QWidget* host, const char* name) {
+    auto* row = named(new QTabWidget(host), name);
+    auto* fill = new QVBoxLayout(host);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(row);
+    return row;
+}
+
+QPushButton* imageButton(QWidget* parent, const char* name, const QString& caption,
+                         QStyle::StandardPixmap image, const QRect& geometry) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setIcon(parent->style()->standardIcon(image));
+    button->setIconSize(QSize(16, 16));
+    button->setGeometry(geometry);
+    return button;
+}
+
+void openHomePage() {
+    OpenWebAddress(homePageAddress());
+}
+
+void openOnlineHelp() {
+    OpenWebAddress(onlineHelpAddress());
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Larkspan"));
+    setFont(windowFont());
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+
+    auto* central = named(new QWidget(this), "ClientArea");
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* banner = named(new QLabel(QStringLiteral("Larkspan  "), central), "Panel1");
+    banner->setFixedHeight(19);
+    banner->setFrameShape(QFrame::NoFrame);
+    banner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    banner->setFont(windowFont());
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    banner->setPalette(palette);
+    column->addWidget(banner);
+
+    // The dialogs are the window's own children after the client area, so that a lookup by
+    // name finds the client area's controls before the dialog's ones of the same name.
+    colours_ = new ColorDialog(this);
+    auto* itemDialog = new ItemDialog(this);
+
+    // Pages are made inside the tab row, so that they size their captions in the window's
+    // font.
+    tabs_ = named(new QTabWidget(central), "PageControl1");
+    tabs_->setFixedHeight(320);
+    itemsPage_ = new ItemsPage(itemDialog, tabs_);
+    tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
+    std::vector<const TemplatePlacement*> placements;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const TemplatePlacement* placement = FindPlacement(menuTemplate.id());
+        auto* page = new TemplatePage(menuTemplate, placement, colours_, tabs_);
+        templatePages_.push_back(page);
+        placements.push_back(placement);
+        addTemplateTab(page, placement);
+        connect(page, &TemplatePage::rebuildRequested, this,
+                [this, page] { rebuild(page->menuTemplate()); });
+        connect(page, &TemplatePage::edited, this, &MainWindow::showRefreshNotice);
+        connect(page, &TemplatePage::selectedItemChanged, this, [this, page](int index) {
+            // An index past the item list rebuilds nothing; 0 names no item.
+            if (index >= 0 && index <= itemsPage_->items().Count()) {
+                rebuild(page->menuTemplate());
+            }
+        });
+    }
+    codePage_ = new CodePage(tabs_);
+    tabs_->addTab(codePage_, QStringLiteral("HTML/CSS Code"));
+    column->addWidget(tabs_);
+
+    auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), central), "GroupBox1");
+    auto* previewFill = new QVBoxLayout(previewGroup);
+    previewFill->setContentsMargins(4, 4, 4, 4);
+    preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
+    previewFill->addWidget(preview_);
+    column->addWidget(previewGroup, 1);
+
+    setTabOrder(tabs_, previewGroup);
+    setTabOrder(previewGroup, preview_);
+    setTabOrder(preview_, banner);
+    column->addWidget(buildBottomBar(central, banner));
+
+    buildMainMenu(placements);
+    setCentralWidget(central);
+
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (!switchingTabs_) {
+            applyTabRule();
+        }
+    });
+
+    // No minimum or maximum size: the window may be made smaller than its contents.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+
+    preview::clearlists(preview_);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* placement) {
+    const QString title = QString::fromStdString(page->menuTemplate().title());
+    if (placement == nullptr || placement->nestedTabs == nullptr) {
+        tabs_->addTab(page, title);
+        return;
+    }
+    const NestedTabs& nested = *placement->nestedTabs;
+    auto* tab = named(new QWidget(tabs_), nested.tabName);
+    QTabWidget* row = fillWithTabRow(tab, nested.rowName);
+    row->addTab(page, QLatin1String(nested.pageCaption));
+    addMoreToComeSheet(row, nested.moreToCome);
+    tabs_->addTab(tab, title);
+    connect(row, &QTabWidget::currentChanged, this, [this] {
+        if (!switchingTabs_) {
+            applyTabRule();
+        }
+    });
+}
+
+void MainWindow::addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& sheet) {
+    auto* page = named(new QWidget(row), sheet.name);
+    auto* first = named(new QLabel(QStringLiteral("More menu-templates will be added in the "
+                                                  "future versions of this tool."),
+                                   page),
+                        sheet.firstLabel);
+    first->move(18, 20);
+    first->adjustSize();
+    auto* second = named(new QLabel(QStringLiteral("Do not forget to check our site for updates "
+                                                   "and more free tools..."),
+                                    page),
+                         sheet.secondLabel);
+    second->move(18, 39);
+    second->adjustSize();
+    auto* home = named(new QPushButton(homePageCaption(), page), sheet.homePageButton);
+    home->setGeometry(18, 66, 201, 25);
+    connect(home, &QPushButton::clicked, this, &openHomePage);
+    row->addTab(page, QStringLiteral("More to Come..."));
+}
+
+void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& placements) {
+    auto* bar = named(new QMenuBar(this), "MainMenu1");
+    setMenuBar(bar);
+    const auto entry = [](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+
+    QMenu* file = named(bar->addMenu(QStringLiteral("File")), "File1");
+    connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
+            &QAction::triggered, this, [this] { showPage(itemsPage_); });
+    for (std::size_t i = 0; i < templatePages_.size(); ++i) {
+        TemplatePage* page = templatePages_[i];
+        const QString name =
+            placements[i] != nullptr
+                ? QLatin1String(placements[i]->menuEntry)
+                : QString::fromStdString(page->menuTemplate().id()) + QStringLiteral("MenuEntry");
+        connect(entry(file, name, QString::fromStdString(page->menuTemplate().title())),
+                &QAction::triggered, this, [this, page] { showPage(page); });
+    }
+    connect(entry(file, QStringLiteral("MenuCode1"), QStringLiteral("Menu Code")),
+            &QAction::triggered, this, [this] {
+                codePage_->showMenuCode();
+                showPage(codePage_);
+            });
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    connect(entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit")), &QAction::triggered,
+            this, &QWidget::close);
+
+    QMenu* help = named(bar->addMenu(QStringLiteral("Help")), "Help1");
+    connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
+            &QAction::triggered, this, &openOnlineHelp);
+    connect(entry(help, QStringLiteral("About1"), QStringLiteral("About")), &QAction::triggered,
+            this, &MainWindow::showAbout);
+}
+
+QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
+    auto* bar = named(new QFrame(parent), "Panel2");
+    bar->setFixedHeight(45);
+    bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bar->setLineWidth(1);
+    bar->setFocusPolicy(Qt::NoFocus);
+    // Children are placed at the design width; the anchors move them with the right edge.
+    bar->resize(kClientWidth, 45);
+
+    QPushButton* help = imageButton(bar, "BitBtn22", QStringLiteral("Help (online)"),
+                                    QStyle::SP_DialogHelpButton, QRect(4, 6, 127, 29));
+    QPushButton* about = imageButton(bar, "BitBtn21", QStringLiteral("About"),
+                                     QStyle::SP_MessageBoxInformation, QRect(137, 6, 111, 29));
+    QPushButton* close = imageButton(bar, "BitBtn20", QStringLiteral("Close"),
+                                     QStyle::SP_DialogCloseButton, QRect(498, 6, 111, 29));
+    help->setIconSize(QSize(12, 15));
+    for (QPushButton* button : {help, about, close}) {
+        button->setFont(windowFont(9, true));
+    }
+
+    homePageLink_ = named(new QLabel(homePageCaption(), bar), "Label12");
+    QFont linkFont = windowFont();
+    linkFont.setUnderline(true);
+    homePageLink_->setFont(linkFont);
+    homePageLink_->setCursor(Qt::PointingHandCursor);
+    homePageLink_->setFocusPolicy(Qt::NoFocus);
+    homePageLink_->move(326, 14);
+    homePageLink_->adjustSize();
+    homePageLink_->installEventFilter(this);
+
+    auto* anchors = new RightAnchors(bar, kClientWidth);
+    for (QWidget* w : std::initializer_list<QWidget*>{help, about, homePageLink_, close}) {
+        anchors->follow(w);
+    }
+
+    setTabOrder(before, close);
+    setTabOrder(close, about);
+    setTabOrder(about, help);
+
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
+    connect(help, &QPushButton::clicked, this, &openOnlineHelp);
+    return bar;
+}
+
+TemplatePage* MainWindow::templatePage(std::string_view templateId) const {
+    for (TemplatePage* page : templatePages_) {
+        if (page->menuTemplate().id() == templateId) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::showPage(QWidget* page) {
+    {
+        const QScopedValueRollback quiet(switchingTabs_, true);
+        for (QWidget* w = page; w != nullptr; w = w->parentWidget()) {
+            if (QTabWidget* row = tabRowHolding(w)) {
+                row->setCurrentWidget(w);
+            }
+        }
+    }
+    applyTabRule();
+}
+
+void MainWindow::applyTabRule() {
+    for (TemplatePage* page : templatePages_) {
+        if (isInFront(page)) {
+            rebuild(page->menuTemplate());
+            return;
+        }
+    }
+    preview::WBLoadHTML(preview_, kBlankPage);
+}
+
+void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
+    TemplatePage* page = templatePage(menuTemplate.id());
+    if (page == nullptr) {
+        return;
+    }
+    ++rebuildCount_;
+    const MenuItemList& items = itemsPage_->items();
+    page->showItemChoices(items);
+    const GeneratedCode code = menuTemplate.generate(items, page->values());
+    codePage_->showCode(code);
+    showPageFile(code.page);
+}
+
+void MainWindow::showPageFile(const Lines& page) {
+    try {
+        const std::string path = WritePreviewFile(page);
+        preview::ShowPreviewFile(preview_, QFile::decodeName(path.c_str()));
+    } catch (const std::exception& error) {
+        ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void MainWindow::showRefreshNotice() {
+    preview::WBLoadHTML(preview_, kRefreshNotice);
+}
+
+void MainWindow::showAbout() {
+    ShowInformation(this, aboutText());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) {
+        return;
+    }
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    if (firstShowPending_) {
+        firstShowPending_ = false;
+        itemsPage_->selectFirstItem();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == homePageLink_ && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            homePageLink_->rect().contains(mouse->position().toPoint())) {
+            openHomePage();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace larkspan::ui

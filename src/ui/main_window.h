@@ -1,0 +1,84 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "generator/menu_template.h"
+
+#include <QMainWindow>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class QWebEngineView;
+
+namespace larkspan::ui {
+
+class CodePage;
+class ColorDialog;
+class ItemsPage;
+class TemplatePage;
+struct MoreToComeSheet;
+struct TemplatePlacement;
+
+// The main window: the item list, one settings tab per registered template, the code tab and
+// the preview, with the File and Help menus and the bottom bar.
+//
+// The tab rule: whenever the user brings another tab to the front, the template whose settings
+// page is now in front is rebuilt; on any other tab the preview turns blank.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ItemsPage* itemsPage() const { return itemsPage_; }
+    CodePage* codePage() const { return codePage_; }
+    // The settings page of the template with this id, or nullptr.
+    TemplatePage* templatePage(std::string_view templateId) const;
+    QWebEngineView* preview() const { return preview_; }
+
+    // Brings page (the items page, a settings page or the code page) to the front, switching
+    // every tab row above it, then applies the tab rule once, as the File menu's entries do.
+    void showPage(QWidget* page);
+
+    // Generates the template's code from its settings page and the item list, shows it in the
+    // code views, writes the page file and shows that in the preview. The page's selected-item
+    // selectors are refilled first. A page file that cannot be written is reported; the
+    // preview then keeps what it showed.
+    void rebuild(const MenuTemplate& menuTemplate);
+    // Rebuilds run so far, of any template.
+    int rebuildCount() const { return rebuildCount_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addTemplateTab(TemplatePage* page, const TemplatePlacement* placement);
+    void addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& sheet);
+    void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
+    // The bar with Help, About, the home page link and Close; in keyboard order after before.
+    QWidget* buildBottomBar(QWidget* parent, QWidget* before);
+
+    void applyTabRule();
+    void showPageFile(const Lines& page);
+    void showRefreshNotice();
+    void showAbout();
+
+    QTabWidget* tabs_ = nullptr;
+    ItemsPage* itemsPage_ = nullptr;
+    std::vector<TemplatePage*> templatePages_;
+    CodePage* codePage_ = nullptr;
+    QWebEngineView* preview_ = nullptr;
+    QLabel* homePageLink_ = nullptr;
+    ColorDialog* colours_ = nullptr;
+
+    int rebuildCount_ = 0;
+    // Set while the program itself switches tabs: the tab rule then runs once, after.
+    bool switchingTabs_ = false;
+    bool firstShowPending_ = true;
+    bool centred_ = false;
+};
+
+} // namespace larkspan::ui

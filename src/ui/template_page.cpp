@@ -1,0 +1,422 @@
+#include "ui/template_page.h"
+
+#include "ui/choice_field.h"
+#include "ui/color_field.h"
+#include "ui/layout_support.h"
+#include "ui/object_names.h"
+#include "ui/template_placements.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace larkspan::ui {
+
+namespace {
+
+constexpr int kBannerHeight = 23;
+// Gap between a placed field's caption and the field.
+constexpr int kCaptionGap = 3;
+const QString kGroupTitle = QStringLiteral(" Menu Settings: ");
+
+QStringList choiceList(const Field& field) {
+    QStringList choices;
+    for (std::string_view choice : field.choices) {
+        choices.push_back(QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size())));
+    }
+    return choices;
+}
+
+// The text a field's control holds: a line edit's text or an editable drop-down's field.
+QString controlText(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        return box->currentText();
+    }
+    return {};
+}
+
+// The store's decimal text as a signed integer, 0 when it holds no number.
+int storedIndex(const QLineEdit* store) {
+    bool ok = false;
+    const int value = store->text().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// "activeTextColor" reads "Active text color:".
+QString captionOf(const Field& field) {
+    QString caption;
+    for (const char c : field.name) {
+        const QChar letter = QLatin1Char(c);
+        if (caption.isEmpty()) {
+            caption += letter.toUpper();
+        } else if (letter.isUpper()) {
+            caption += QLatin1Char(' ') + letter.toLower();
+        } else {
+            caption += letter;
+        }
+    }
+    return caption + QLatin1Char(':');
+}
+
+void setKeyboardOrder(const std::vector<QWidget*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+} // namespace
+
+TemplatePage::TemplatePage(const MenuTemplate& menuTemplate, const TemplatePlacement* placement,
+                           ColorDialog* colours, QWidget* parent)
+    : QWidget(parent), menuTemplate_(menuTemplate), fields_(menuTemplate.fields().size()) {
+    if (placement != nullptr) {
+        buildPlaced(*placement, colours);
+    } else {
+        buildForm(colours);
+    }
+    for (const FieldControls& controls : fields_) {
+        if (controls.store != nullptr && controls.selector != nullptr) {
+            connectSelectedItem(controls);
+        }
+    }
+}
+
+void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* colours) {
+    setObjectName(QLatin1String(placement.pageName));
+    QLabel* banner =
+        addBanner(QLatin1String(placement.bannerCaption), QLatin1String(placement.banner));
+    banner->setGeometry(0, 0, placement.groupSize.width(), kBannerHeight);
+    auto* group = named(new QGroupBox(kGroupTitle, this), placement.groupBox);
+    group->setGeometry(QRect(QPoint(0, kBannerHeight), placement.groupSize));
+    QPushButton* refresh = addRefreshButton(QLatin1String(placement.refreshButton));
+    refresh->setGeometry(8, 238, 88, 25);
+
+    std::vector<QWidget*> order;
+    if (placement.refreshFirstInKeyboardOrder) {
+        order.push_back(refresh);
+    }
+    for (const ControlPlacement& place : placement.controls) {
+        const std::optional<std::size_t> index =
+            place.field.empty() ? std::nullopt : menuTemplate_.fieldIndex(place.field);
+        FieldControls* controls = index ? &fields_[*index] : nullptr;
+        QWidget* control = nullptr;
+        // A caption label of its own, placed by its own position and sized to its text.
+        const auto captionLabel = [&] {
+            auto* label = named(new QLabel(QLatin1String(place.caption), group), place.labelName);
+            label->adjustSize();
+            label->move(place.labelPosition);
+            label->setBuddy(control);
+        };
+        switch (place.control) {
+        case PlacedControl::kField: {
+            const Field& field = menuTemplate_.fields()[index.value()];
+            if (field.kind == FieldKind::kChoice) {
+                control = addChoiceField(field, place.itemIndex, group);
+                captionLabel();
+            } else {
+                QLineEdit* edit = addLineEdit(field, group, colours);
+                control = edit;
+                // The caption's right edge kCaptionGap left of the field, centred on it.
+                auto* label = named(new QLabel(QLatin1String(place.caption), group),
+                                    QLatin1String(place.name) + QStringLiteral("Label"));
+                label->adjustSize();
+                label->move(place.geometry.x() - kCaptionGap - label->width(),
+                            place.geometry.y() + (place.geometry.height() - label->height()) / 2);
+                label->setBuddy(edit);
+            }
+            controls->text = control;
+            break;
+        }
+        case PlacedControl::kSelectedItemStore: {
+            const QString start =
+                controls != nullptr
+                    ? QString::fromStdString(menuTemplate_.fields()[*index].defaultValue)
+                    : QStringLiteral("0");
+            QLineEdit* store = addStore(start, group);
+            control = store;
+            if (controls != nullptr) {
+                controls->store = store;
+            }
+            break;
+        }
+        case PlacedControl::kSelectedItemSelector:
+            control = addSelector(group);
+            captionLabel();
+            controls->selector = qobject_cast<QComboBox*>(control);
+            break;
+        }
+        named(control, place.name)->setGeometry(place.geometry);
+        order.push_back(control);
+        if (auto* colourField = qobject_cast<ColorField*>(control)) {
+            named(colourField->button(), place.colourButton)->move(place.colourButtonPosition);
+            order.push_back(colourField->button());
+        }
+    }
+    if (!placement.refreshFirstInKeyboardOrder) {
+        order.push_back(refresh);
+    }
+    setKeyboardOrder(order);
+
+    // Banner and group box span the page's width whatever the window's size.
+    auto* anchors = new RightAnchors(this, placement.groupSize.width());
+    anchors->stretch(banner);
+    anchors->stretch(group);
+}
+
+void TemplatePage::buildForm(ColorDialog* colours) {
+    const QString id = QString::fromStdString(menuTemplate_.id());
+    setObjectName(id + QStringLiteral("Page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 4);
+    column->setSpacing(0);
+    QLabel* banner =
+        addBanner(QString::fromStdString(menuTemplate_.title()), id + QStringLiteral("Banner"));
+    banner->setFixedHeight(kBannerHeight);
+    column->addWidget(banner);
+
+    auto* group = named(new QGroupBox(kGroupTitle, this), id + QStringLiteral("Settings"));
+    auto* groupFill = new QVBoxLayout(group);
+    groupFill->setContentsMargins(4, 2, 4, 4);
+    auto* scroll = new QScrollArea(group);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    groupFill->addWidget(scroll);
+    auto* form = new QWidget;
+    auto* rows = new QFormLayout(form);
+    rows->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    scroll->setWidget(form);
+    // The form shows the group box's background, not a panel of its own.
+    scroll->viewport()->setAutoFillBackground(false);
+    form->setAutoFillBackground(false);
+    column->addWidget(group, 1);
+
+    std::vector<QWidget*> order;
+    const std::vector<Field>& fields = menuTemplate_.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
+        const QString name = id + QLatin1Char('_') + QString::fromStdString(field.name);
+        QWidget* control = nullptr;
+        QWidget* row = nullptr;
+        switch (field.kind) {
+        case FieldKind::kColour: {
+            row = new QWidget(form);
+            auto* pair = new QHBoxLayout(row);
+            pair->setContentsMargins(0, 0, 0, 0);
+            auto* colourField = static_cast<ColorField*>(addLineEdit(field, row, colours));
+            named(colourField->button(), name + QStringLiteral("Button"));
+            pair->addWidget(colourField);
+            pair->addWidget(colourField->button());
+            pair->addStretch(1);
+            control = colourField;
+            fields_[i].text = control;
+            order.push_back(control);
+            order.push_back(colourField->button());
+            break;
+        }
+        case FieldKind::kChoice: {
+            const auto entry = std::find(field.choices.begin(), field.choices.end(),
+                                         std::string_view(field.defaultValue));
+            const int itemIndex =
+                entry != field.choices.end() ? static_cast<int>(entry - field.choices.begin()) : -1;
+            control = addChoiceField(field, itemIndex, form);
+            fields_[i].text = control;
+            order.push_back(control);
+            break;
+        }
+        case FieldKind::kLength:
+        case FieldKind::kText:
+            control = addLineEdit(field, form, colours);
+            fields_[i].text = control;
+            order.push_back(control);
+            break;
+        case FieldKind::kSelectedItem:
+            fields_[i].store = named(addStore(QString::fromStdString(field.defaultValue), form),
+                                     name + QStringLiteral("Store"));
+            control = addSelector(form);
+            fields_[i].selector = qobject_cast<QComboBox*>(control);
+            order.push_back(control);
+            break;
+        }
+        named(control, name);
+        auto* label = named(new QLabel(captionOf(field), form), name + QStringLiteral("Label"));
+        label->setBuddy(control);
+        rows->addRow(label, row != nullptr ? row : control);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 4, 8, 0);
+    QPushButton* refresh = addRefreshButton(id + QStringLiteral("Refresh"));
+    buttons->addWidget(refresh);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    order.push_back(refresh);
+    setKeyboardOrder(order);
+}
+
+QLabel* TemplatePage::addBanner(const QString& caption, const QString& name) {
+    auto* banner = named(new QLabel(caption, this), name);
+    banner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    banner->setLineWidth(1);
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setFont(windowFont(8, true));
+    banner->setAutoFillBackground(true);
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::yellow);
+    banner->setPalette(palette);
+    return banner;
+}
+
+QPushButton* TemplatePage::addRefreshButton(const QString& name) {
+    auto* refresh = named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                          QStringLiteral("Refresh"), this),
+                          name);
+    refresh->setIconSize(QSize(16, 16));
+    connect(refresh, &QPushButton::clicked, this, &TemplatePage::rebuildRequested);
+    return refresh;
+}
+
+QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorDialog* colours) {
+    QLineEdit* edit = nullptr;
+    if (field.kind == FieldKind::kColour) {
+        auto* colourField =
+            new ColorField(QString::fromStdString(field.defaultValue), colours, parent);
+        connect(colourField, &ColorField::picked, this, &TemplatePage::rebuildRequested);
+        edit = colourField;
+    } else {
+        edit = new QLineEdit(QString::fromStdString(field.defaultValue), parent);
+    }
+    edit->installEventFilter(this);
+    return edit;
+}
+
+ChoiceField* TemplatePage::addChoiceField(const Field& field, int itemIndex, QWidget* parent) {
+    auto* box = new ChoiceField(choiceList(field), itemIndex,
+                                QString::fromStdString(field.defaultValue), parent);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+    // The chosen entry is in the field before the rebuild reads it. Return in the field and
+    // leaving it are typing, not a choice.
+    connect(box, &QComboBox::activated, this, [this, box] {
+        if (!box->raisesNoChoice()) {
+            emit rebuildRequested();
+        }
+    });
+    return box;
+}
+
+QLineEdit* TemplatePage::addStore(const QString& start, QWidget* parent) {
+    auto* store = new QLineEdit(start, parent);
+    store->setReadOnly(true);
+    store->setEnabled(false);
+    store->setVisible(false);
+    return store;
+}
+
+QComboBox* TemplatePage::addSelector(QWidget* parent) {
+    auto* selector = new QComboBox(parent);
+    selector->addItem(QStringLiteral("[none]"));
+    selector->setCurrentIndex(0);
+    return selector;
+}
+
+void TemplatePage::connectSelectedItem(const FieldControls& controls) {
+    // A choice writes the store; writing the text the store already holds changes nothing.
+    QLineEdit* store = controls.store;
+    connect(controls.selector, &QComboBox::activated, store,
+            [store](int index) { store->setText(QString::number(index)); });
+    connect(store, &QLineEdit::textChanged, this,
+            [this, store] { emit selectedItemChanged(storedIndex(store)); });
+}
+
+FieldValues TemplatePage::values() const {
+    FieldValues values = menuTemplate_.defaults();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].store != nullptr) {
+            values[i] = std::to_string(storedIndex(fields_[i].store));
+        } else if (fields_[i].text != nullptr) {
+            values[i] = controlText(fields_[i].text).toStdString();
+        }
+    }
+    return values;
+}
+
+void TemplatePage::setValues(const FieldValues& values) {
+    for (std::size_t i = 0; i < fields_.size() && i < values.size(); ++i) {
+        const QString value = QString::fromStdString(values[i]);
+        if (QLineEdit* store = fields_[i].store) {
+            const QSignalBlocker quiet(store);
+            store->setText(value);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(fields_[i].text)) {
+            edit->setText(value);
+        } else if (auto* box = qobject_cast<QComboBox*>(fields_[i].text)) {
+            box->setEditText(value);
+        }
+    }
+}
+
+void TemplatePage::showItemChoices(const MenuItemList& items) {
+    const std::vector<std::string> choices = SelectedItemChoices(items);
+    for (const FieldControls& controls : fields_) {
+        QComboBox* selector = controls.selector;
+        if (selector == nullptr || controls.store == nullptr) {
+            continue;
+        }
+        const QSignalBlocker quiet(selector);
+        // Entries that are already right are left alone, which spares refilling a long list
+        // when only the settings changed.
+        bool same = selector->count() == static_cast<int>(choices.size());
+        for (int i = 0; same && i < selector->count(); ++i) {
+            same = selector->itemText(i) ==
+                   QString::fromStdString(choices[static_cast<std::size_t>(i)]);
+        }
+        if (!same) {
+            QStringList entries;
+            entries.reserve(static_cast<qsizetype>(choices.size()));
+            for (const std::string& choice : choices) {
+                entries.push_back(QString::fromStdString(choice));
+            }
+            selector->clear();
+            selector->addItems(entries);
+        }
+        const int k = storedIndex(controls.store);
+        selector->setCurrentIndex(k >= 0 && k < selector->count() ? k : -1);
+    }
+}
+
+QWidget* TemplatePage::fieldControl(std::string_view fieldName) const {
+    const std::optional<std::size_t> index = menuTemplate_.fieldIndex(fieldName);
+    if (!index) {
+        return nullptr;
+    }
+    const FieldControls& controls = fields_[*index];
+    return controls.selector != nullptr ? controls.selector : controls.text;
+}
+
+bool TemplatePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // A drop-down hands its keys on to its own field; that key was reported already.
+        const auto* box = dynamic_cast<const ChoiceField*>(watched->parent());
+        if (box == nullptr || !box->handlingKey()) {
+            emit edited();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace larkspan::ui

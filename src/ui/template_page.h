@@ -1,0 +1,86 @@
+#pragma once
+
+#include "generator/menu_template.h"
+#include "model/menu_item_list.h"
+#include "model/project.h"
+
+#include <QWidget>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace larkspan::ui {
+
+class ChoiceField;
+class ColorDialog;
+struct ControlPlacement;
+struct TemplatePlacement;
+
+// The settings page of one template: a control per field of its field table, a banner and a
+// "Refresh" button. With a placement the controls stand where it puts them; without one they
+// make a form of captions and controls, named "<template id>_<field name>", under a banner with
+// the template's title.
+class TemplatePage : public QWidget {
+    Q_OBJECT
+
+public:
+    TemplatePage(const MenuTemplate& menuTemplate, const TemplatePlacement* placement,
+                 ColorDialog* colours, QWidget* parent = nullptr);
+
+    const MenuTemplate& menuTemplate() const { return menuTemplate_; }
+
+    // Every field's text, unchanged, in field order; a selected-item field gives its stored
+    // index in decimal (0 when the store holds no number).
+    FieldValues values() const;
+    // Puts values (in field order; fields past its end keep their text) into the controls
+    // without raising any signal. Selectors show a new index at the next showItemChoices.
+    void setValues(const FieldValues& values);
+
+    // Refills every selected-item selector with "[none]" and the item captions and shows the
+    // stored entry, or no entry when the store names none of them. Raises no signal.
+    void showItemChoices(const MenuItemList& items);
+
+    // The control that edits the field (the selector of a selected-item field), or nullptr.
+    QWidget* fieldControl(std::string_view fieldName) const;
+
+signals:
+    // A key was pressed in one of the page's text fields; the page's code is out of date.
+    void edited();
+    // An entry was chosen from a drop-down, a colour was picked or "Refresh" was pressed.
+    void rebuildRequested();
+    // A selected-item store took a new index.
+    void selectedItemChanged(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls of one field: its text control, or for a selected-item field its hidden
+    // store and its selector.
+    struct FieldControls {
+        QWidget* text = nullptr;
+        QLineEdit* store = nullptr;
+        QComboBox* selector = nullptr;
+    };
+
+    void buildPlaced(const TemplatePlacement& placement, ColorDialog* colours);
+    void buildForm(ColorDialog* colours);
+    QLabel* addBanner(const QString& caption, const QString& name);
+    QPushButton* addRefreshButton(const QString& name);
+
+    // Controls of every kind, wired to the page's signals.
+    QLineEdit* addLineEdit(const Field& field, QWidget* parent, ColorDialog* colours);
+    ChoiceField* addChoiceField(const Field& field, int itemIndex, QWidget* parent);
+    QLineEdit* addStore(const QString& text, QWidget* parent);
+    QComboBox* addSelector(QWidget* parent);
+    void connectSelectedItem(const FieldControls& controls);
+
+    const MenuTemplate& menuTemplate_;
+    std::vector<FieldControls> fields_;
+};
+
+} // namespace larkspan::ui
