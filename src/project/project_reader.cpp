@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view kItemKeys[] = {"caption", "link", "level"};
 constexpr std::size_t kCaptionKey = 0;
 constexpr std::size_t kLinkKey = 1;
-constexpr std::size_t kLevelKey = 2;
 
 // How much of a token the parser's own messages quote.
 constexpr std::size_t kQuotedTokenBytes = 60;
