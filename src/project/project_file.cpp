@@ -113,18 +113,16 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
         text.reserve(static_cast<std::size_t>(info.st_size));
     }
     // Devices and pipes tell no size, and a file may grow while it is read: the limit is
-    // checked on every read, one byte past it being enough to know.
+    // checked before every append, so the text never takes more than maxBytes.
     std::array<char, 65536> buffer{};
     while (failure == 0) {
-        const std::size_t left = maxBytes - text.size();
-        const std::size_t room = left < buffer.size() ? left + 1 : buffer.size();
-        const ssize_t count = ::read(fd, buffer.data(), room);
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
         if (count > 0) {
-            text.append(buffer.data(), static_cast<std::size_t>(count));
-            if (text.size() > maxBytes) {
+            if (static_cast<std::size_t>(count) > maxBytes - text.size()) {
                 closeFile();
                 TooLarge(source, maxBytes);
             }
+            text.append(buffer.data(), static_cast<std::size_t>(count));
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {

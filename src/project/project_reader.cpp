@@ -106,33 +106,33 @@ std::string ProjectReader::SectionContext() const {
 }
 
 void ProjectReader::WrongValue(std::string_view kind) const {
-    const std::string not_ = ", not " + std::string(kind);
+    const std::string notKind = ", not " + std::string(kind);
     switch (slot_) {
     case Slot::kProject:
-        Fail("the project must be a JSON object" + not_);
+        Fail("the project must be a JSON object" + notKind);
     case Slot::kFormat:
-        Fail(R"("format" must be a whole number from 1)" + not_);
+        Fail(R"("format" must be a whole number from 1)" + notKind);
     case Slot::kTemplate:
-        Fail(R"("template" must be the id of a template as a string)" + not_);
+        Fail(R"("template" must be the id of a template as a string)" + notKind);
     case Slot::kItems:
-        Fail(R"("items" must be an array)" + not_);
+        Fail(R"("items" must be an array)" + notKind);
     case Slot::kItem:
-        Fail(ItemContext() + R"( must be an object with "caption" and "link")" + not_);
+        Fail(ItemContext() + R"( must be an object with "caption" and "link")" + notKind);
     case Slot::kCaption:
     case Slot::kLink:
         Fail(ItemContext() + ": " + Quoted(kItemKeys[slot_ == Slot::kCaption ? 0 : 1]) +
-             " must be a string" + not_);
+             " must be a string" + notKind);
     case Slot::kLevel:
-        Fail(ItemContext() + R"(: "level" must be 0 or 1)" + not_);
+        Fail(ItemContext() + R"(: "level" must be 0 or 1)" + notKind);
     case Slot::kSection:
-        Fail(SectionContext() + " must be an object of fields" + not_);
+        Fail(SectionContext() + " must be an object of fields" + notKind);
     case Slot::kField: {
         const Field& field = section_->fields()[field_];
         const std::string what = SectionContext() + ": field " + Quoted(field.name);
         if (field.kind == FieldKind::kSelectedItem) {
-            Fail(what + " must be an integer from -2147483648 to 2147483647" + not_);
+            Fail(what + " must be an integer from -2147483648 to 2147483647" + notKind);
         }
-        Fail(what + " must be a string" + not_);
+        Fail(what + " must be a string" + notKind);
     }
     case Slot::kKey:
     case Slot::kDone:
