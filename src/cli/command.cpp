@@ -4,9 +4,9 @@
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "larkspan_version.h"
 #include "model/error.h"
 #include "project/project_file.h"
-#include "larkspan_version.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
