@@ -22,7 +22,8 @@ constexpr const char* kFooter =
     R"(Project file (UTF-8 JSON; every key optional):
   {"items": [{"caption": "Home", "link": "/"}, ...],
    TEMPLATE: {FIELD: VALUE, ...}, ...}
-  Each item needs exactly "caption" and "link", both strings. Field values are strings,
+  Each item needs "caption" and "link", both strings, and may have "level": 1 nests it
+  in the nearest level-0 item above it (templates with submenus). Field values are strings,
   selectedItem a JSON integer. Sections of every template are checked, whichever
   template is generated. Without --project the items are one item "Home" linking to "/"
   and every field has its default (see --list-fields).
@@ -32,7 +33,10 @@ constexpr const char* kFooter =
   an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
   no point or exponent.
 
-Texts go into the code verbatim; none may hold a line break (CR or LF) or NUL.
+No text may hold a line break (CR or LF) or NUL. horizontal, vertical and combobox
+write every text verbatim. navbar, dropdown and jumpmenu write captions, links and labels
+HTML-escaped and a javascript:, data: or vbscript: link as "#"; their class names, CSS
+values and language tags are checked, and a bad one is an error.
 The output is the chosen part's lines, each ended by CR LF, bytes unchanged.
 --output writes the file whole or not at all ("-" is a file name there).
 
@@ -73,8 +77,8 @@ std::string TemplateIds() {
 } // namespace
 
 int RunCommand(int argc, const char* const* argv) {
-    CLI::App app{"Writes the head code, the body code or the whole XHTML page of a navigation "
-                 "menu.",
+    CLI::App app{"Writes the head code, the body code or the whole XHTML or HTML5 page of a "
+                 "navigation menu.",
                  kProgram};
     app.footer(TemplateListing() + kFooter);
 

@@ -57,6 +57,7 @@ void SetFromJson(FieldValues& values, std::size_t index, const Field& field, con
     }
     const auto& text = value.get_ref<const std::string&>();
     CheckSingleLine(text, context, what);
+    RequireValidFieldValue(field, text, context);
     values[index] = text;
 }
 
@@ -126,9 +127,9 @@ MenuItem ReadItem(const Json& value, std::size_t number, const std::string& sour
                  value.type_name());
     }
     for (const auto& [key, member] : value.items()) {
-        if (key != "caption" && key != "link") {
+        if (key != "caption" && key != "link" && key != "level") {
             BadInput(context + ": unknown key " + Quoted(key) +
-                     " (an item holds \"caption\" and \"link\")");
+                     " (an item holds \"caption\", \"link\" and optionally \"level\")");
         }
     }
     MenuItem item;
@@ -144,6 +145,12 @@ MenuItem ReadItem(const Json& value, std::size_t number, const std::string& sour
         }
         *target = found->get<std::string>();
         CheckSingleLine(*target, context, Quoted(key));
+    }
+    if (const auto level = value.find("level"); level != value.end()) {
+        if (!level->is_number_integer() || (*level != 0 && *level != 1)) {
+            BadInput(context + ": \"level\" must be 0 or 1, not " + level->dump());
+        }
+        item.level = level->get<int>();
     }
     return item;
 }
