@@ -118,12 +118,14 @@ Lines DropdownHeadCode(const S& s) {
          {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
          {"focus", s.focusColor, s.darkFocusColor},
-         {"border", s.borderColor, s.darkBorderColor}});
+         {"border", s.borderColor, s.darkBorderColor}},
+        // Open submenus hang from the whole bar, so that on a bar of several rows they cover
+        // none of its entries.
+        {"position: relative;"});
     detail::PushControlRules(css, cls, ".@-button");
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
-    PushRule(css, cls, {".@-list > li"},
-             {"position: relative;", "display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
+    PushRule(css, cls, {".@-list > li"}, {"display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
     PushRule(css, cls, {".@-list > li > a"}, {"flex: 1 1 auto;"});
     PushRule(css, cls, {".@-button"}, {"display: none;", "padding: 0.5em;", "cursor: pointer;"});
     PushRule(css, cls, {".@-button::after"},
@@ -140,15 +142,16 @@ Lines DropdownHeadCode(const S& s) {
     PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-left: 1em;"});
     PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: block;"});
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"display: none;", "position: absolute;", "top: 100%;", "left: 0;", "z-index: 10;",
-              "min-width: 12em;", "padding: 0.25em;", "border: 1px solid var(--menu-border);",
-              "background: var(--menu-background);"});
+             {"display: none;", "position: absolute;", "top: 100%;", "left: 0;", "right: 0;",
+              "z-index: 10;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;",
+              "border: 1px solid var(--menu-border);", "background: var(--menu-background);"});
     PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-sub"},
-             {"display: block;"});
+             {"display: flex;"});
     css.push_back(stacked);
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"position: static;", "min-width: 0;", "padding: 0 0 0 1em;", "border: 0;"}, "  ");
+             {"position: static;", "flex-direction: column;", "padding: 0 0 0 1em;", "border: 0;"},
+             "  ");
     css.push_back("}");
     detail::PushPreferenceRules(css, cls, ".@-button", {".@ a", ".@-button", ".@-button::after"});
     css.push_back("</style>");
