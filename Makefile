@@ -7,7 +7,12 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-	fonts-wine fonts-dejavu-core xvfb xauth
+	fonts-wine fonts-dejavu-core xvfb xauth nodejs
+
+# npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
+# npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
+NPM_PACKAGE := npm
+WEB_TEST_DIR := tests/web
 
 # Chromium refuses to start as root with its sandbox on.
 ifeq ($(shell id -u),0)
@@ -16,7 +21,7 @@ endif
 
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-.PHONY: all deps build test test-sanitized bench run screenshot clean format
+.PHONY: all deps build test test-sanitized bench run screenshot template-screenshots clean format
 
 all: build
 
@@ -24,11 +29,17 @@ deps:
 	@missing=$$(for p in $(PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
 	done); \
+	command -v npm >/dev/null || missing="$$missing $(NPM_PACKAGE)"; \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+	@$(MAKE) --no-print-directory $(WEB_TEST_DIR)/node_modules/.package-lock.json
+
+# html-validate and axe-core at the versions package-lock.json pins.
+$(WEB_TEST_DIR)/node_modules/.package-lock.json: $(WEB_TEST_DIR)/package.json $(WEB_TEST_DIR)/package-lock.json
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR)
@@ -62,8 +73,12 @@ run: build
 screenshot: build
 	tools/screenshot $(BUILD_DIR) docs/screenshot.png
 
+# Renders the navbar, dropdown and jumpmenu pages into docs/<id>-desktop.png and docs/<id>-360.png.
+template-screenshots: build
+	tools/template-screenshots $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WEB_TEST_DIR)/node_modules
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -128,13 +128,7 @@ Lines DropdownHeadCode(const S& s) {
     PushRule(css, cls, {".@-list > li"}, {"display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
     PushRule(css, cls, {".@-list > li > a"}, {"flex: 1 1 auto;"});
     PushRule(css, cls, {".@-button"}, {"display: none;", "padding: 0.5em;", "cursor: pointer;"});
-    PushRule(css, cls, {".@-button::after"},
-             {"content: \"\";", "display: inline-block;", "width: 0.4em;", "height: 0.4em;",
-              "border-right: 2px solid currentColor;", "border-bottom: 2px solid currentColor;",
-              "transform: translateY(-25%) rotate(45deg);",
-              "transition: transform 0.15s ease-in-out;"});
-    PushRule(css, cls, {".@-button[aria-expanded=\"true\"]::after"},
-             {"transform: translateY(25%) rotate(225deg);"});
+    detail::PushChevronRules(css, cls, ".@-button");
     PushRule(css, cls, {".@-hidden"},
              {"position: absolute;", "width: 1px;", "height: 1px;", "margin: -1px;", "padding: 0;",
               "overflow: hidden;", "clip: rect(0 0 0 0);", "clip-path: inset(50%);",

@@ -73,6 +73,17 @@ void PushControlRules(Lines& css, std::string_view cls, std::string_view button)
               "border-bottom-color: var(--menu-current-text);", "text-decoration: underline;"});
 }
 
+void PushChevronRules(Lines& css, std::string_view cls, std::string_view button) {
+    const std::string after = std::string(button) + "::after";
+    const std::string expandedAfter = std::string(button) + "[aria-expanded=\"true\"]::after";
+    PushRule(css, cls, {after},
+             {"content: \"\";", "display: inline-block;", "width: 0.4em;", "height: 0.4em;",
+              "border-right: 2px solid currentColor;", "border-bottom: 2px solid currentColor;",
+              "transform: translateY(-25%) rotate(45deg);",
+              "transition: transform 0.15s ease-in-out;"});
+    PushRule(css, cls, {expandedAfter}, {"transform: translateY(25%) rotate(225deg);"});
+}
+
 void PushPreferenceRules(Lines& css, std::string_view cls, std::string_view button,
                          std::initializer_list<std::string_view> animated) {
     css.push_back("@media (prefers-reduced-motion: reduce) {");

@@ -37,6 +37,9 @@ void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily
 // page marked by an underline and a bottom border besides its colours.
 void PushControlRules(Lines& css, std::string_view cls, std::string_view button);
 
+// A chevron after the button's text that points down, and up while the button is expanded.
+void PushChevronRules(Lines& css, std::string_view cls, std::string_view button);
+
 // The reduced-motion rule (no transitions on the animated selectors) and the forced-colours
 // rules of a bar menu, for the end of its style sheet.
 void PushPreferenceRules(Lines& css, std::string_view cls, std::string_view button,

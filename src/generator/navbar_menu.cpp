@@ -101,14 +101,18 @@ Lines NavbarHeadCode(const S& s) {
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
     PushRule(css, cls, {".@-list > li"}, {"min-width: 0;"});
     PushRule(css, cls, {".@-list ul"}, {"padding-left: 1em;"});
-    PushRule(css, cls, {".@-toggle"}, {"display: none;", "cursor: pointer;"});
+    PushRule(css, cls, {".@-toggle"},
+             {"display: none;", "margin: 0.25em;", "border: 1px solid currentColor;",
+              "border-radius: 0.25em;", "cursor: pointer;"});
+    detail::PushChevronRules(css, cls, ".@-toggle");
+    PushRule(css, cls, {".@-toggle::after"}, {"margin-left: 0.5em;"});
     css.push_back_joined("@media (max-width: ", s.collapseWidth, ") {");
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle[aria-expanded=\"false\"] + .@-list"},
              {"display: none;"}, "  ");
     css.push_back("}");
-    detail::PushPreferenceRules(css, cls, ".@-toggle", {".@ a", ".@-toggle"});
+    detail::PushPreferenceRules(css, cls, ".@-toggle", {".@ a", ".@-toggle", ".@-toggle::after"});
     css.push_back("</style>");
     return css;
 }
