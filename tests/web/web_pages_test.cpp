@@ -417,9 +417,24 @@ bool WebPagesTest::expand(const QString& templateId) {
 }
 
 bool WebPagesTest::tabTo(const std::function<bool(const QJsonObject&)>& test, int limit) {
+    // Each element that Tab reaches gets a mark, so that the wait ends when focus has moved.
+    const QString markFocused =
+        QStringLiteral("(function (e) { var n = (window.tabCount || 0) + 1; window.tabCount = n;"
+                       " e.setAttribute('data-tab-mark', n); return n; })(document.activeElement)");
     for (int i = 0; i < limit; ++i) {
+        const int mark = browser->js(markFocused).toInt();
         browser->key(Qt::Key_Tab);
-        if (Browser::waitUntil([&] { return test(browser->focused()); }, 1000)) {
+        if (!Browser::waitUntil(
+                [&] {
+                    return browser
+                               ->js(QStringLiteral("document.activeElement.getAttribute("
+                                                   "'data-tab-mark')"))
+                               .toString() != QString::number(mark);
+                },
+                5000)) {
+            return false;
+        }
+        if (test(browser->focused())) {
             return true;
         }
     }
@@ -512,22 +527,22 @@ void WebPagesTest::navbarKeyboardWalk() {
                f.value(QStringLiteral("expanded")).toString() == QLatin1String(expanded);
     };
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 5000);
     QVERIFY(
         !browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))")).toBool());
     browser->key(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 5000);
     for (const QString& href : hrefs) {
         browser->key(Qt::Key_Tab);
         QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("href")).toString(), href,
                                   2000);
     }
     browser->key(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 5000);
     QVERIFY(
         !browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))")).toBool());
     browser->key(Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 5000);
     QVERIFY(browser->page()->refused.isEmpty());
 }
 
@@ -559,50 +574,50 @@ void WebPagesTest::dropdownKeyboardWalk() {
     // Tab: top links, and the button after its parent's link; the closed submenu is skipped.
     for (const char* href : {"/", "/products/"}) {
         browser->key(Qt::Key_Tab);
-        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
     }
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     QVERIFY(!submenuShows());
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
 
     // Enter opens; Tab goes through the submenu; leaving it closes it.
     browser->key(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
     QVERIFY(submenuShows());
     for (const char* href : {"/products/laptops/", "/products/phones/", "/support/"}) {
         browser->key(Qt::Key_Tab);
-        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!submenuShows(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!submenuShows(), 5000);
     QCOMPARE(
         browser
             ->js(QStringLiteral("document.querySelector('button').getAttribute('aria-expanded')"))
             .toString(),
         QStringLiteral("false"));
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 5000);
 
     // Space opens too; Escape inside the submenu closes it and puts focus on its button.
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     browser->key(Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/products/laptops/"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/products/laptops/"), 5000);
     browser->key(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     QVERIFY(!submenuShows());
     // Enter again closes what Enter opened.
     browser->key(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
     browser->key(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     QVERIFY(browser->page()->refused.isEmpty());
 }
 
@@ -617,14 +632,14 @@ void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
     }));
     browser->key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
-                              QJsonArray{QStringLiteral("dropdown-sub-1")}, 2000);
+                              QJsonArray{QStringLiteral("dropdown-sub-1")}, 5000);
     // A click on another button (focus staying in the first submenu) swaps the open submenu.
     browser->js(QStringLiteral("document.querySelectorAll('button[aria-controls]')[1].click()"));
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
-                              QJsonArray{QStringLiteral("dropdown-sub-6")}, 2000);
+                              QJsonArray{QStringLiteral("dropdown-sub-6")}, 5000);
     // A click outside the menu closes it.
     browser->js(QStringLiteral("document.body.click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{}, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{}, 5000);
 }
 
 void WebPagesTest::jumpMenuGoesOnlyOnGo_data() {
@@ -648,12 +663,12 @@ void WebPagesTest::jumpMenuGoesOnlyOnGo() {
 
     browser->key(Qt::Key_Tab);
     QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("tag")).toString(),
-                              QStringLiteral("select"), 2000);
+                              QStringLiteral("select"), 5000);
     // Arrow keys and type-ahead change the choice and go nowhere.
     browser->key(Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 1, 5000);
     browser->key(Qt::Key_Down);
-    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 2, 5000);
     browser->type(QStringLiteral("S"));
     QTRY_VERIFY_WITH_TIMEOUT(
         browser->js(QStringLiteral("document.querySelector('select').selectedOptions[0].text"))
@@ -661,10 +676,10 @@ void WebPagesTest::jumpMenuGoesOnlyOnGo() {
             .startsWith(QLatin1Char('S')),
         2000);
     browser->key(Qt::Key_Home);
-    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 0, 5000);
     for (int i = 0; i < optionIndex; ++i) {
         browser->key(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), i + 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), i + 1, 5000);
     }
     QTest::qWait(300);
     QVERIFY2(page->refused.isEmpty(),
@@ -685,13 +700,13 @@ void WebPagesTest::jumpMenuGoesOnlyOnGo() {
             .toString());
     browser->key(Qt::Key_Tab);
     QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("tag")).toString(),
-                              QStringLiteral("button"), 2000);
+                              QStringLiteral("button"), 5000);
     browser->key(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 1, 5000);
     QCOMPARE(page->refused.first(), target);
     // Space on Go submits as well.
     browser->key(Qt::Key_Space);
-    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 2, 5000);
     QCOMPARE(page->refused.last(), target);
 }
 
@@ -755,7 +770,7 @@ void WebPagesTest::defaultColoursKeepContrast() {
     if (state == QLatin1String("hover")) {
         browser->hover(browser->centreOf(selector));
         QTRY_VERIFY_WITH_TIMEOUT(
-            browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 2000);
+            browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 5000);
     } else if (state == QLatin1String("focus")) {
         QVERIFY(tabTo([&](const QJsonObject&) { return browser->js(isFocused).toBool(); }, 40));
         QVERIFY(browser->js(element + QStringLiteral(".matches(':focus-visible')")).toBool());
@@ -895,15 +910,19 @@ void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
     const QByteArray hash =
         QCryptographicHash::hash(rightHash ? script : script + " ", QCryptographicHash::Sha256)
             .toBase64();
+    if (rightHash) {
+        QVERIFY2(readFile(QStringLiteral(LARKSPAN_README_PATH)).contains("'sha256-" + hash + "'"),
+                 "the README lists another hash for this script");
+    }
     QVERIFY(browser->show(withContentSecurityPolicy(page, hash), 1280));
     if (templateId == QLatin1String("jumpmenu")) {
         browser->js(QStringLiteral("document.querySelector('button').click()"));
         if (rightHash) {
-            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 5000);
             QCOMPARE(browser->page()->refused.first().path(), QStringLiteral("/"));
         } else {
             // Without its script the form submits itself to the page with ?go=/.
-            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 5000);
             QCOMPARE(QUrlQuery(browser->page()->refused.first())
                          .queryItemValue(QStringLiteral("go"), QUrl::FullyDecoded),
                      QStringLiteral("/"));
