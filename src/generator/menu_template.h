@@ -38,9 +38,9 @@ struct Field {
     FieldCheck check = nullptr;
 };
 
-// Why value cannot be the field's value ("" when it can), by the field's own check. Every
-// reader of values (the project file, --set, the settings pages) asks this; the generators of
-// templates with checks write a refused value's default instead.
+// Why value cannot be the field's value ("" when it can), by the field's own check: the reason
+// to show the user. The project reader and --set refuse such a value; a generator given one
+// anyway writes the field's default instead.
 std::string ValidateFieldValue(const Field& field, std::string_view value);
 
 // Throws Error (kBadInput) "<context>: field "<name>": <reason>" when ValidateFieldValue refuses
