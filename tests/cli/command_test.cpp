@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectCase("ItemLevelTwo", ItemsJson(R"({"caption": "B", "link": "/", "level": 2})"),
                     R"(item 2: "level" must be 0 or 1, not 2)"),
         ProjectCase("ItemLevelString", ItemsJson(R"({"caption": "B", "link": "/", "level": "1"})"),
-                    R"(item 2: "level" must be 0 or 1, not "1")"),
+                    R"(item 2: "level" must be 0 or 1, not string)"),
         ProjectCase("SelectedItemFloat", R"({"horizontal": {"selectedItem": 1.0}})",
                     R"(field "selectedItem" must be an integer)"),
         ProjectCase("SelectedItemExponent", R"({"combobox": {"selectedItem": 1e3}})",

@@ -74,7 +74,7 @@ TEST(ParseProjectTest, FieldChecksOfTheNewerTemplatesApplyToProjectValues) {
               "site-nav");
     EXPECT_EQ(ErrorOf([] { ParseProject(R"({"jumpmenu": {"language": "en_GB"}})", "m.json"); }),
               R"(m.json: "jumpmenu": field "language": "en_GB" is not a language tag: use one )"
-              "such as en, de or pt-BR");
+              "such as en, de or pt-BR (line 1, column 27)");
     // The original templates take any single-line text, as before.
     EXPECT_EQ(ValueOf(ParseProject(R"({"horizontal": {"className": "top nav"}})", "p"),
                       "horizontal", "className"),

@@ -73,10 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Known", R"({"template": "combobox"})", ""},
         ReadCase{"Unknown", R"({"template": "diagonal"})",
                  R"(p.json: "template": unknown template "diagonal": choose horizontal, vertical)"
-                 R"( or combobox (line 1, column 14))"},
+                 R"(, combobox, navbar, dropdown or jumpmenu (line 1, column 14))"},
         ReadCase{"CaseMatters", R"({"template": "Vertical"})",
                  R"(p.json: "template": unknown template "Vertical": choose horizontal, vertical)"
-                 R"( or combobox (line 1, column 14))"},
+                 R"(, combobox, navbar, dropdown or jumpmenu (line 1, column 14))"},
         ReadCase{"Null", R"({"template": null})",
                  R"(p.json: "template" must be the id of a template as a string, not null)"
                  R"( (line 1, column 14))"}),

@@ -25,6 +25,17 @@ void SetField(Project& project, std::string_view id, std::string_view field, std
     values[*menuTemplate.fieldIndex(field)] = std::move(value);
 }
 
+// A value other than the field's default that its check (if any) accepts.
+std::string ChangedValue(const Field& field) {
+    for (const char* suffix : {" x", "x", "-x"}) {
+        std::string candidate = field.defaultValue + suffix;
+        if (ValidateFieldValue(field, candidate).empty()) {
+            return candidate;
+        }
+    }
+    return field.defaultValue;
+}
+
 struct RoundTripCase {
     std::string name;
     std::function<Project()> make;
@@ -109,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   SetField(project, menuTemplate.id(), field.name,
                                            field.kind == FieldKind::kSelectedItem
                                                ? "7"
-                                               : field.defaultValue + " x");
+                                               : ChangedValue(field));
                               }
                           }
                           return project;
