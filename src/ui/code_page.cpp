@@ -59,6 +59,7 @@ QVBoxLayout* column(QWidget* sheet) {
 CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet5"));
     sheets_ = named(new QTabWidget(this), "PageControl3");
+    sheets_->setAccessibleName(QStringLiteral("Code"));
     column(this)->addWidget(sheets_);
     menuCodeSheet_ = named(new QWidget, "TabSheet6");
     auto* fileSheet = named(new QWidget, "TabSheet7");

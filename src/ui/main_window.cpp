@@ -10,6 +10,7 @@
 #include "ui/layout_support.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
+#include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_page.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     setFont(windowFont());
+    NamedComboBoxAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
     auto* central = named(new QWidget(this), "ClientArea");
@@ -142,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // font.
     tabs_ = named(new QTabWidget(central), "PageControl1");
     tabs_->setFixedHeight(320);
+    tabs_->setAccessibleName(QStringLiteral("Pages"));
     itemsPage_ = new ItemsPage(itemDialog, tabs_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
@@ -210,6 +213,7 @@ void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* pla
     const NestedTabs& nested = *placement->nestedTabs;
     auto* tab = named(new QWidget(tabs_), nested.tabName);
     QTabWidget* row = fillWithTabRow(tab, nested.rowName);
+    row->setAccessibleName(title + QStringLiteral(" pages"));
     row->addTab(page, QLatin1String(nested.pageCaption));
     addMoreToComeSheet(row, nested.moreToCome);
     tabs_->addTab(tab, title);
