@@ -135,7 +135,8 @@ void KeyboardTest::tabKeysSwitchTheMainTabsFromAnywhere_data() {
     // "tabs" stands for the nested tab row's own tab bar.
     for (const char* focus : {"LabeledEdit1", "ComboBox2", "tabs", "BitBtn7"}) {
         const QByteArray where = QByteArray(" in ") + focus;
-        QTest::newRow("Ctrl+Tab" + where) << QString::fromLatin1(focus) << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::newRow("Ctrl+Tab" + where)
+            << QString::fromLatin1(focus) << int(Qt::Key_Tab) << ctrl << 1;
         QTest::newRow("Ctrl+PgDn" + where)
             << QString::fromLatin1(focus) << int(Qt::Key_PageDown) << ctrl << 1;
         QTest::newRow("Ctrl+Shift+Backtab" + where)
