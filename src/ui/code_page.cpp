@@ -38,6 +38,15 @@ QIcon copyIcon() {
     return QIcon(pixmap);
 }
 
+// Names a code view and says what its buttons copy and save; the buttons keep their captions
+// as names.
+void describeView(CodeView* view, QPushButton* copy, QPushButton* save, const QString& name) {
+    view->setAccessibleName(name);
+    const QString what = name.toLower();
+    copy->setAccessibleDescription(QStringLiteral("Copies the %1 to the clipboard").arg(what));
+    save->setAccessibleDescription(QStringLiteral("Saves the %1 to a file").arg(what));
+}
+
 QVBoxLayout* column(QWidget* sheet) {
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,6 +59,7 @@ QVBoxLayout* column(QWidget* sheet) {
 CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet5"));
     sheets_ = named(new QTabWidget(this), "PageControl3");
+    sheets_->setAccessibleName(QStringLiteral("Code"));
     column(this)->addWidget(sheets_);
     menuCodeSheet_ = named(new QWidget, "TabSheet6");
     auto* fileSheet = named(new QWidget, "TabSheet7");
@@ -92,15 +102,18 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     fileColumn->addWidget(pageGroup, 1);
     fileColumn->addWidget(pageBar);
 
-    // Keyboard order: each view, then its bar; Copy first in the head code's and the page's
-    // bars, Save first in the body code's.
+    // Keyboard order: each view, then its bar's Copy and Save, as they read.
     setTabOrder(headCode_, copyHead);
     setTabOrder(copyHead, saveHead);
     setTabOrder(saveHead, bodyCode_);
-    setTabOrder(bodyCode_, saveBody);
-    setTabOrder(saveBody, copyBody);
+    setTabOrder(bodyCode_, copyBody);
+    setTabOrder(copyBody, saveBody);
     setTabOrder(page_, copyPageButton);
     setTabOrder(copyPageButton, savePageButton);
+
+    describeView(headCode_, copyHead, saveHead, QStringLiteral("Head code"));
+    describeView(bodyCode_, copyBody, saveBody, QStringLiteral("Body code"));
+    describeView(page_, copyPageButton, savePageButton, QStringLiteral("Whole page"));
 
     saveDialog_ = new SaveDialog(this);
 

@@ -25,14 +25,44 @@ QIcon colourButtonIcon() {
     return QIcon(pixmap);
 }
 
+// A square of the colour in a dark frame, 17 x 17.
+QIcon swatchIcon(const QColor& colour) {
+    QPixmap pixmap(17, 17);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(1, 1, 15, 15, colour);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawRect(0, 0, 16, 16);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 } // namespace
+
+std::optional<QColor> CssColour(const QString& text) {
+    const QString trimmed = text.trimmed();
+    // QColor reads eight hex digits as #AARRGGBB and knows 9- and 12-digit forms; CSS does not.
+    if (trimmed.startsWith(QLatin1Char('#')) && trimmed.size() != 4 && trimmed.size() != 7) {
+        return std::nullopt;
+    }
+    if (!QColor::isValidColorName(trimmed)) {
+        return std::nullopt;
+    }
+    return QColor::fromString(trimmed);
+}
 
 ColorField::ColorField(const QString& text, ColorDialog* dialog, QWidget* parent)
     : QLineEdit(text, parent), dialog_(dialog), button_(new QPushButton(parent)) {
-    button_->setIcon(colourButtonIcon());
     button_->setIconSize(QSize(17, 17));
     button_->setFixedSize(35, 25);
+    showSwatch();
     connect(button_, &QPushButton::clicked, this, &ColorField::pick);
+    connect(this, &QLineEdit::textChanged, this, &ColorField::showSwatch);
+}
+
+void ColorField::showSwatch() {
+    const std::optional<QColor> colour = CssColour(text());
+    button_->setIcon(colour ? swatchIcon(*colour) : colourButtonIcon());
 }
 
 void ColorField::pick() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
+#include <optional>
 
 class QPushButton;
 
@@ -8,8 +10,13 @@ namespace larkspan::ui {
 
 class ColorDialog;
 
+// The colour text names as CSS reads it: #RGB, #RRGGBB or a colour keyword, blanks around it
+// ignored; nullopt for any other text.
+std::optional<QColor> CssColour(const QString& text);
+
 // A text field holding a CSS colour, with the small image button that picks the colour in the
-// shared colour dialog. The button is made in the field's parent, so that the two can be
+// shared colour dialog. The button shows the colour the field names, or four coloured squares
+// while the text names none. The button is made in the field's parent, so that the two can be
 // placed and put in keyboard order apart.
 class ColorField : public QLineEdit {
     Q_OBJECT
@@ -26,6 +33,7 @@ signals:
 
 private:
     void pick();
+    void showSwatch();
 
     ColorDialog* dialog_;
     QPushButton* button_;

@@ -33,6 +33,8 @@ ItemDialog::ItemDialog(QWidget* parent)
     };
     caption_ = labelledEdit("LabeledEdit1", QStringLiteral("Item (Caption):"), 31);
     link_ = labelledEdit("LabeledEdit2", QStringLiteral("Link:"), 83);
+    caption_->setAccessibleName(QStringLiteral("Item caption"));
+    link_->setAccessibleName(QStringLiteral("Link"));
 
     auto* cancel = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                          QStringLiteral("Cancel"), this),

@@ -48,6 +48,11 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     for (QPushButton* b : {upButton_, downButton_, editButton_, deleteButton_}) {
         b->hide();
     }
+    list_->setAccessibleName(QStringLiteral("Menu items"));
+    upButton_->setAccessibleName(QStringLiteral("Move item up"));
+    downButton_->setAccessibleName(QStringLiteral("Move item down"));
+    upButton_->setToolTip(upButton_->accessibleName());
+    downButton_->setToolTip(downButton_->accessibleName());
 
     auto* anchors = new RightAnchors(this, kPageWidth);
     anchors->stretch(list_);

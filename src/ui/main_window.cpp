@@ -8,8 +8,11 @@
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
+#include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
+#include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
+#include "ui/tab_switch_keys.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
@@ -112,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     setFont(windowFont());
+    NamedComboBoxAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
     auto* central = named(new QWidget(this), "ClientArea");
@@ -138,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // font.
     tabs_ = named(new QTabWidget(central), "PageControl1");
     tabs_->setFixedHeight(320);
+    tabs_->setAccessibleName(QStringLiteral("Pages"));
     itemsPage_ = new ItemsPage(itemDialog, tabs_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
@@ -165,6 +172,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
     preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
+    preview_->setAccessibleName(QStringLiteral("Preview"));
     previewFill->addWidget(preview_);
     column->addWidget(previewGroup, 1);
 
@@ -175,6 +183,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     buildMainMenu(placements);
     setCentralWidget(central);
+
+    AddTabSwitchKeys(this, tabs_);
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    helpKey->setContext(Qt::WindowShortcut);
+    connect(helpKey, &QShortcut::activated, this, &openOnlineHelp);
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (!switchingTabs_) {
@@ -200,6 +213,7 @@ void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* pla
     const NestedTabs& nested = *placement->nestedTabs;
     auto* tab = named(new QWidget(tabs_), nested.tabName);
     QTabWidget* row = fillWithTabRow(tab, nested.rowName);
+    row->setAccessibleName(title + QStringLiteral(" pages"));
     row->addTab(page, QLatin1String(nested.pageCaption));
     addMoreToComeSheet(row, nested.moreToCome);
     tabs_->addTab(tab, title);
@@ -239,7 +253,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
         return action;
     };
 
-    QMenu* file = named(bar->addMenu(QStringLiteral("File")), "File1");
+    QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {
@@ -260,11 +274,13 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
     connect(entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit")), &QAction::triggered,
             this, &QWidget::close);
 
-    QMenu* help = named(bar->addMenu(QStringLiteral("Help")), "Help1");
+    QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
             &QAction::triggered, this, &openOnlineHelp);
     connect(entry(help, QStringLiteral("About1"), QStringLiteral("About")), &QAction::triggered,
             this, &MainWindow::showAbout);
+    AssignMnemonics(file);
+    AssignMnemonics(help);
 }
 
 QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
@@ -292,7 +308,13 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
     linkFont.setUnderline(true);
     homePageLink_->setFont(linkFont);
     homePageLink_->setCursor(Qt::PointingHandCursor);
-    homePageLink_->setFocusPolicy(Qt::NoFocus);
+    // A link the keyboard reaches too: Enter or Space opens it, and it shows the focus in the
+    // selection colours, which leave its size as it is.
+    homePageLink_->setFocusPolicy(Qt::StrongFocus);
+    homePageLink_->setStyleSheet(QStringLiteral(
+        "QLabel:focus { background: palette(highlight); color: palette(highlighted-text); }"));
+    homePageLink_->setAccessibleName(homePageCaption());
+    homePageLink_->setAccessibleDescription(QStringLiteral("Opens the home page in the browser"));
     homePageLink_->move(326, 14);
     homePageLink_->adjustSize();
     homePageLink_->installEventFilter(this);
@@ -302,9 +324,10 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
         anchors->follow(w);
     }
 
-    setTabOrder(before, close);
-    setTabOrder(close, about);
-    setTabOrder(about, help);
+    setTabOrder(before, help);
+    setTabOrder(help, about);
+    setTabOrder(about, homePageLink_);
+    setTabOrder(homePageLink_, close);
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
@@ -397,6 +420,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             homePageLink_->rect().contains(mouse->position().toPoint())) {
+            openHomePage();
+            return true;
+        }
+    }
+    if (watched == homePageLink_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             openHomePage();
             return true;
         }

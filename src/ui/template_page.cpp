@@ -1,9 +1,11 @@
 #include "ui/template_page.h"
 
+#include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
+#include "ui/reading_order.h"
 #include "ui/template_placements.h"
 
 #include <QComboBox>
@@ -73,9 +75,17 @@ QString captionOf(const Field& field) {
     return caption + QLatin1Char(':');
 }
 
-void setKeyboardOrder(const std::vector<QWidget*>& order) {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
+// Names control for screen readers after its caption; a colour field's button says what it
+// picks, as its tooltip does.
+void describe(QWidget* control, const QString& caption, std::string_view fieldName) {
+    const QString name = AccessibleFieldName(caption, fieldName);
+    control->setAccessibleName(name);
+    if (auto* box = qobject_cast<QComboBox*>(control); box != nullptr && box->lineEdit()) {
+        box->lineEdit()->setAccessibleName(name);
+    }
+    if (auto* colourField = qobject_cast<ColorField*>(control)) {
+        colourField->button()->setAccessibleName(ColourButtonName(fieldName));
+        colourField->button()->setToolTip(ColourButtonName(fieldName));
     }
 }
 
@@ -107,9 +117,6 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
     refresh->setGeometry(8, 238, 88, 25);
 
     std::vector<QWidget*> order;
-    if (placement.refreshFirstInKeyboardOrder) {
-        order.push_back(refresh);
-    }
     for (const ControlPlacement& place : placement.controls) {
         const std::optional<std::size_t> index =
             place.field.empty() ? std::nullopt : menuTemplate_.fieldIndex(place.field);
@@ -161,16 +168,18 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
             break;
         }
         named(control, place.name)->setGeometry(place.geometry);
-        order.push_back(control);
+        if (place.control != PlacedControl::kSelectedItemStore) {
+            describe(control, QLatin1String(place.caption), place.field);
+            order.push_back(control);
+        }
         if (auto* colourField = qobject_cast<ColorField*>(control)) {
             named(colourField->button(), place.colourButton)->move(place.colourButtonPosition);
             order.push_back(colourField->button());
         }
     }
-    if (!placement.refreshFirstInKeyboardOrder) {
-        order.push_back(refresh);
-    }
-    setKeyboardOrder(order);
+    order = ReadingOrder(std::move(order), kPlacedColumnEdge);
+    order.push_back(refresh);
+    SetKeyboardOrder(order);
 
     // Banner and group box span the page's width whatever the window's size.
     auto* anchors = new RightAnchors(this, placement.groupSize.width());
@@ -253,6 +262,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
             break;
         }
         named(control, name);
+        describe(control, captionOf(field), field.name);
         auto* label = named(new QLabel(captionOf(field), form), name + QStringLiteral("Label"));
         label->setBuddy(control);
         rows->addRow(label, row != nullptr ? row : control);
@@ -265,7 +275,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
     buttons->addStretch(1);
     column->addLayout(buttons);
     order.push_back(refresh);
-    setKeyboardOrder(order);
+    SetKeyboardOrder(order);
 }
 
 QLabel* TemplatePage::addBanner(const QString& caption, const QString& name) {
@@ -325,6 +335,8 @@ QLineEdit* TemplatePage::addStore(const QString& start, QWidget* parent) {
     store->setReadOnly(true);
     store->setEnabled(false);
     store->setVisible(false);
+    // Hidden and disabled, it is neither in the keyboard order nor shown to screen readers.
+    store->setFocusPolicy(Qt::NoFocus);
     return store;
 }
 

@@ -117,13 +117,13 @@ const NestedTabs kVerticalTabs{"TabSheet8", "PageControl4", "Standard Top-Menu",
 
 const std::array kPlacements{
     TemplatePlacement{"horizontal", "MenuSettings1", "TabSheet4", &kHorizontalTabs,
-                      "Panel3", "HORIZONTAL CSS MENU", "GroupBox2", QSize(607, 214), "BitBtn7", false,
+                      "Panel3", "HORIZONTAL CSS MENU", "GroupBox2", QSize(607, 214), "BitBtn7",
                       kHorizontalControls},
     TemplatePlacement{"vertical", "VerticalMenu1", "TabSheet9", &kVerticalTabs,
-                      "Panel7", "VERTICAL CSS MENU", "GroupBox6", QSize(607, 214), "BitBtn29", false,
+                      "Panel7", "VERTICAL CSS MENU", "GroupBox6", QSize(607, 214), "BitBtn29",
                       kVerticalControls},
     TemplatePlacement{"combobox", "ComboBoxMenu1", "TabSheet11", nullptr,
-                      "Panel8", "Combo-box menu", "GroupBox7", QSize(615, 204), "BitBtn31", true,
+                      "Panel8", "Combo-box menu", "GroupBox7", QSize(615, 204), "BitBtn31",
                       kComboBoxControls},
 };
 // clang-format on

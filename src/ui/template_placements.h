@@ -58,6 +58,10 @@ struct NestedTabs {
     MoreToComeSheet moreToCome;
 };
 
+// The x inside a placed page's group box that parts its left column of colour fields from the
+// right column.
+constexpr int kPlacedColumnEdge = 240;
+
 struct TemplatePlacement {
     std::string_view templateId;
     const char* menuEntry; // the File menu entry
@@ -68,8 +72,7 @@ struct TemplatePlacement {
     const char* groupBox;
     QSize groupSize;
     const char* refreshButton;
-    bool refreshFirstInKeyboardOrder;
-    // In keyboard order.
+    // Keyboard order is reading order (see ReadingOrder), whatever the order here.
     std::span<const ControlPlacement> controls;
 };
 

@@ -156,8 +156,8 @@ void CodePageTest::keyboardOrderInTheBars() {
     QCOMPARE(next(window->find("Memo1")), window->find("BitBtn13"));
     QCOMPARE(next(window->find("BitBtn13")), window->find("BitBtn14"));
     QCOMPARE(next(window->find("BitBtn14")), window->find("Memo2"));
-    QCOMPARE(next(window->find("Memo2")), window->find("BitBtn15"));
-    QCOMPARE(next(window->find("BitBtn15")), window->find("BitBtn16"));
+    QCOMPARE(next(window->find("Memo2")), window->find("BitBtn16"));
+    QCOMPARE(next(window->find("BitBtn16")), window->find("BitBtn15"));
     QCOMPARE(next(window->find("Memo3")), window->find("BitBtn17"));
     QCOMPARE(next(window->find("BitBtn17")), window->find("BitBtn18"));
 }

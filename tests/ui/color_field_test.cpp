@@ -5,6 +5,7 @@
 #include "ui/color_dialog.h"
 
 #include <QColorDialog>
+#include <QImage>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void cancelKeepsTheTextAndStillRebuilds();
     void theDialogOpensOnTheColourChosenLast();
     void writingTheFieldIsNotTyping();
+    void buttonShowsTheFieldsColour_data();
+    void buttonShowsTheFieldsColour();
 
 private:
     QColorDialog* colourDialog() const { return window->find<QColorDialog>("ColorDialog1"); }
@@ -184,6 +187,43 @@ void ColorFieldTest::writingTheFieldIsNotTyping() {
                  1);
     QVERIFY(!larkspan::test::previewBodyText(window->form->preview())
                  .contains(QStringLiteral("Refresh")));
+}
+
+void ColorFieldTest::buttonShowsTheFieldsColour_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour"); // invalid: the plain icon
+    QTest::newRow("#RRGGBB") << QStringLiteral("#102030") << QColor(0x10, 0x20, 0x30);
+    QTest::newRow("#RGB") << QStringLiteral("#f80") << QColor(0xFF, 0x88, 0x00);
+    QTest::newRow("CSS name") << QStringLiteral("teal") << QColor(0x00, 0x80, 0x80);
+    QTest::newRow("name in capitals, blanks around")
+        << QStringLiteral(" NavY ") << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("no colour") << QStringLiteral("notacolour") << QColor();
+    QTest::newRow("empty") << QString() << QColor();
+    QTest::newRow("eight hex digits") << QStringLiteral("#11223344") << QColor();
+    QTest::newRow("hash alone") << QStringLiteral("#") << QColor();
+    QTest::newRow("hex without hash") << QStringLiteral("102030") << QColor();
+}
+
+void ColorFieldTest::buttonShowsTheFieldsColour() {
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    auto* field = window->find<QLineEdit>("LabeledEdit3");
+    auto* button = window->find<QPushButton>("BitBtn9");
+    QVERIFY(field && button);
+    // Each case starts from a colour, so that the plain icon has to come back.
+    field->setText(QStringLiteral("#FFFFFF"));
+    field->setText(text);
+    const QImage icon = button->icon().pixmap(17, 17).toImage();
+    const QColor topLeft = icon.pixelColor(4, 4);
+    const QColor bottomRight = icon.pixelColor(12, 12);
+    if (colour.isValid()) {
+        QCOMPARE(topLeft, colour);
+        QCOMPARE(bottomRight, colour);
+    } else {
+        // The four coloured squares: red top left, yellow bottom right.
+        QCOMPARE(topLeft, QColor(0xE0, 0x20, 0x20));
+        QCOMPARE(bottomRight, QColor(0xF0, 0xD0, 0x20));
+    }
 }
 
 LARKSPAN_UI_TEST_MAIN(ColorFieldTest)

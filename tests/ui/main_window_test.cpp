@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -296,9 +297,9 @@ void MainWindowTest::mainMenu_data() {
     }
     fileNames << QStringLiteral("MenuCode1") << QStringLiteral("N1") << QStringLiteral("Exit1");
     fileCaptions << QStringLiteral("Menu Code") << QString() << QStringLiteral("E&xit");
-    QTest::newRow("File") << QStringLiteral("File1") << QStringLiteral("File") << fileNames
+    QTest::newRow("File") << QStringLiteral("File1") << QStringLiteral("&File") << fileNames
                           << fileCaptions;
-    QTest::newRow("Help") << QStringLiteral("Help1") << QStringLiteral("Help")
+    QTest::newRow("Help") << QStringLiteral("Help1") << QStringLiteral("&Help")
                           << QStringList{QStringLiteral("HelpOnline1"), QStringLiteral("About1")}
                           << QStringList{QStringLiteral("Help (Online)"), QStringLiteral("About")};
 }
@@ -314,11 +315,19 @@ void MainWindowTest::mainMenu() {
     QCOMPARE(m->title(), title);
     const QList<QAction*> actions = m->actions();
     QCOMPARE(actions.size(), names.size());
+    // The captions read as before; each entry has a mnemonic of its own.
+    const auto shown = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    QSet<QChar> mnemonics;
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions.at(i)->objectName(), names.at(i));
         QCOMPARE(actions.at(i)->isSeparator(), names.at(i) == QLatin1String("N1"));
         if (!actions.at(i)->isSeparator()) {
-            QCOMPARE(actions.at(i)->text(), captions.at(i));
+            const QString text = actions.at(i)->text();
+            QCOMPARE(shown(text), shown(captions.at(i)));
+            QCOMPARE(text.count(QLatin1Char('&')), 1);
+            const QChar mnemonic = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
+            QVERIFY2(!mnemonics.contains(mnemonic), qPrintable(text));
+            mnemonics.insert(mnemonic);
         }
         QVERIFY(actions.at(i)->shortcut().isEmpty());
     }
@@ -401,18 +410,18 @@ void MainWindowTest::webLinks() {
 void MainWindowTest::bottomBarTabOrder() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    find<QPushButton>("BitBtn20")->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), find<QPushButton>("BitBtn20"));
+    find<QPushButton>("BitBtn22")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), find<QPushButton>("BitBtn22"));
     QStringList order;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{QStringLiteral("BitBtn20"), QStringLiteral("BitBtn21"),
-                                 QStringLiteral("BitBtn22")}));
-    QCOMPARE(find<QLabel>("Label12")->focusPolicy(), Qt::NoFocus);
+    // Left to right, the home-page link included.
+    QCOMPARE(order, (QStringList{QStringLiteral("BitBtn22"), QStringLiteral("BitBtn21"),
+                                 QStringLiteral("Label12"), QStringLiteral("BitBtn20")}));
 }
 
 void MainWindowTest::resizingGivesExtraHeightToPreview() {

@@ -115,8 +115,8 @@ private slots:
     void colourButtonsAreSmallImageButtonsRightOfTheirField();
     void pagesHaveBannerGroupAndRefresh_data();
     void pagesHaveBannerGroupAndRefresh();
-    void keyboardOrderFollowsTheTables_data();
-    void keyboardOrderFollowsTheTables();
+    void keyboardOrderIsReadingOrder_data();
+    void keyboardOrderIsReadingOrder();
     void readingTakesEveryTextUnchanged();
     void readingTakesTypedTextNotTheItemIndex();
     void readingTakesTheSelectedItemFromTheHiddenStore();
@@ -376,30 +376,31 @@ void TemplatePageTest::pagesHaveBannerGroupAndRefresh() {
     QVERIFY(!r->icon().isNull());
 }
 
-void TemplatePageTest::keyboardOrderFollowsTheTables_data() {
+void TemplatePageTest::keyboardOrderIsReadingOrder_data() {
     QTest::addColumn<QStringList>("order");
+    // Reading order: the left column of colours, then the right column row by row, then
+    // Refresh.
     QTest::newRow("horizontal") << QStringLiteral(
-                                       "LabeledEdit1 BitBtn6 ComboBox1 LabeledEdit2 BitBtn8 "
-                                       "LabeledEdit3 BitBtn9 LabeledEdit4 BitBtn10 ComboBox2 "
-                                       "ComboBox3 ComboBox4 ComboBox5 LabeledEdit5 BitBtn11 "
-                                       "ComboBox6 ComboBox7 ComboBox8 ComboBox9 LabeledEdit6 "
-                                       "BitBtn12 LabeledEdit19 BitBtn7")
+                                       "LabeledEdit1 BitBtn6 LabeledEdit2 BitBtn8 LabeledEdit3 "
+                                       "BitBtn9 LabeledEdit4 BitBtn10 LabeledEdit5 BitBtn11 "
+                                       "LabeledEdit6 BitBtn12 ComboBox1 ComboBox2 ComboBox3 "
+                                       "ComboBox4 ComboBox5 ComboBox6 ComboBox7 ComboBox8 "
+                                       "ComboBox9 LabeledEdit19 BitBtn7")
                                        .split(QLatin1Char(' '));
     QTest::newRow("vertical") << QStringLiteral(
                                      "LabeledEdit7 BitBtn23 LabeledEdit8 BitBtn24 LabeledEdit9 "
-                                     "BitBtn25 LabeledEdit10 BitBtn26 ComboBox11 ComboBox12 "
-                                     "ComboBox13 ComboBox14 LabeledEdit11 BitBtn27 ComboBox15 "
-                                     "ComboBox16 ComboBox17 ComboBox18 LabeledEdit12 BitBtn28 "
-                                     "LabeledEdit13 LabeledEdit14 LabeledEdit18 BitBtn29")
+                                     "BitBtn25 LabeledEdit10 BitBtn26 LabeledEdit11 BitBtn27 "
+                                     "LabeledEdit12 BitBtn28 LabeledEdit13 LabeledEdit14 "
+                                     "ComboBox11 ComboBox12 ComboBox13 ComboBox14 ComboBox15 "
+                                     "ComboBox16 ComboBox17 ComboBox18 LabeledEdit18 BitBtn29")
                                      .split(QLatin1Char(' '));
-    QTest::newRow("combo-box") << QStringLiteral(
-                                      "BitBtn31 LabeledEdit15 BitBtn32 LabeledEdit16 BitBtn33 "
-                                      "ComboBox10 ComboBox19 ComboBox20 ComboBox21 "
-                                      "LabeledEdit21 ComboBox22 LabeledEdit17")
+    QTest::newRow("combo-box") << QStringLiteral("LabeledEdit15 BitBtn32 LabeledEdit16 BitBtn33 "
+                                                 "LabeledEdit21 ComboBox22 ComboBox10 ComboBox19 "
+                                                 "ComboBox20 ComboBox21 LabeledEdit17 BitBtn31")
                                       .split(QLatin1Char(' '));
 }
 
-void TemplatePageTest::keyboardOrderFollowsTheTables() {
+void TemplatePageTest::keyboardOrderIsReadingOrder() {
     QFETCH(QStringList, order);
     QCOMPARE(keyboardOrder(window->form.get(), order), order);
 }

@@ -17,10 +17,11 @@ const larkspan::MenuTemplate& templateNamed(const QString& id) {
     return *larkspan::FindTemplate(id.toStdString());
 }
 
-// The File menu entry captioned with the template's title.
+// The File menu entry captioned with the template's title (its mnemonic's '&' aside).
 QAction* menuEntryOf(const ShownWindow& w, const larkspan::MenuTemplate& menuTemplate) {
     for (QAction* action : w.find<QMenu>("File1")->actions()) {
-        if (action->text() == QString::fromStdString(menuTemplate.title())) {
+        if (QString(action->text()).remove(QLatin1Char('&')) ==
+            QString::fromStdString(menuTemplate.title())) {
             return action;
         }
     }

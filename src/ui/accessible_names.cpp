@@ -1,0 +1,57 @@
+#include "ui/accessible_names.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+
+namespace larkspan::ui {
+
+namespace {
+
+QString sentenceCase(const QStringList& words) {
+    QString text = words.join(QLatin1Char(' ')).toLower();
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+    }
+    return text;
+}
+
+QStringList fieldWordList(std::string_view fieldName) {
+    QStringList words;
+    for (const char c : fieldName) {
+        const QChar letter = QLatin1Char(c);
+        if (words.isEmpty() || letter.isUpper()) {
+            words.push_back(QString());
+        }
+        words.back() += letter.toLower();
+    }
+    return words;
+}
+
+} // namespace
+
+QString FieldWords(std::string_view fieldName) {
+    return sentenceCase(fieldWordList(fieldName));
+}
+
+QString AccessibleFieldName(const QString& caption, std::string_view fieldName) {
+    static const QRegularExpression separators(QStringLiteral("[\\s:\\-&]+"));
+    const QStringList captionWords = caption.toLower().split(separators, Qt::SkipEmptyParts);
+    const QStringList fieldWords = fieldWordList(fieldName);
+    const bool namesPartOfField =
+        captionWords.size() < fieldWords.size() &&
+        std::all_of(captionWords.begin(), captionWords.end(),
+                    [&](const QString& word) { return fieldWords.contains(word); });
+    return sentenceCase(namesPartOfField || captionWords.isEmpty() ? fieldWords : captionWords);
+}
+
+QString ColourButtonName(std::string_view fieldName) {
+    QStringList words = fieldWordList(fieldName);
+    if (!words.isEmpty() && words.back() == QLatin1String("color")) {
+        words.pop_back();
+    }
+    words.push_back(QStringLiteral("colour"));
+    return QStringLiteral("Choose ") + words.join(QLatin1Char(' ')).toLower();
+}
+
+} // namespace larkspan::ui

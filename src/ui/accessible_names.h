@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace larkspan::ui {
+
+// The words of a camel-case field name in sentence case: "borderTopWidth" reads
+// "Border top width".
+QString FieldWords(std::string_view fieldName);
+
+// The name a screen reader gives a field's control: its caption without the colon, blanks and
+// hyphens, in sentence case, or the field's own words when the caption names only some of them
+// (the border-width row's "top:" reads "Border top width").
+QString AccessibleFieldName(const QString& caption, std::string_view fieldName);
+
+// "backgroundColor" gives "Choose background colour".
+QString ColourButtonName(std::string_view fieldName);
+
+} // namespace larkspan::ui

@@ -1,0 +1,213 @@
+// What a screen reader sees: every interactive control of the window, on every tab, and of the
+// item and save dialogs has a name of its own among its siblings; the hidden selected-item
+// stores are neither reachable nor shown; the names say what the controls do.
+
+#include "pages_test_support.h"
+#include "ui/color_field.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSet>
+#include <QWebEngineView>
+#include <QtTest>
+
+using larkspan::test::ShownWindow;
+
+namespace {
+
+bool isInteractive(const QAccessibleInterface* node) {
+    static const QSet<QAccessible::Role> roles = {
+        QAccessible::PushButton, QAccessible::CheckBox,     QAccessible::RadioButton,
+        QAccessible::ComboBox,   QAccessible::EditableText, QAccessible::SpinBox,
+        QAccessible::Slider,     QAccessible::List,         QAccessible::Table,
+        QAccessible::Tree,       QAccessible::Link,         QAccessible::PageTab,
+        QAccessible::MenuItem,   QAccessible::ButtonMenu};
+    if (roles.contains(node->role())) {
+        return true;
+    }
+    const auto* widget = qobject_cast<const QWidget*>(node->object());
+    return widget != nullptr && (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// A readable path of node for failure messages.
+QString describe(const QAccessibleInterface* node) {
+    const QObject* object = node->object();
+    return QStringLiteral("%1 \"%2\" (role %3)")
+        .arg(object != nullptr ? object->objectName() + QLatin1Char(' ') +
+                                     QLatin1String(object->metaObject()->className())
+                               : QStringLiteral("?"),
+             node->text(QAccessible::Name))
+        .arg(int(node->role()));
+}
+
+// Every shown interactive node below root with an empty name, and every name two shown
+// interactive siblings share. The web view's document is the page's own and is not walked.
+void collectFaults(QAccessibleInterface* root, QStringList& faults) {
+    QHash<QString, QString> namesSeen;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr || child->state().invisible) {
+            continue;
+        }
+        if (isInteractive(child)) {
+            const QString name = child->text(QAccessible::Name).trimmed();
+            if (name.isEmpty()) {
+                faults << QStringLiteral("no name: ") + describe(child);
+            } else if (namesSeen.contains(name)) {
+                faults << QStringLiteral("same name: ") + describe(child) +
+                              QStringLiteral(" and ") + namesSeen.value(name);
+            } else {
+                namesSeen.insert(name, describe(child));
+            }
+        }
+        if (qobject_cast<QWebEngineView*>(child->object()) == nullptr) {
+            collectFaults(child, faults);
+        }
+    }
+}
+
+QStringList faultsOf(QWidget* window) {
+    QStringList faults;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (root == nullptr) {
+        return {QStringLiteral("no accessible interface")};
+    }
+    collectFaults(root, faults);
+    return faults;
+}
+
+// The control's name as a screen reader reads it.
+QString nameOf(QWidget* control) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+    return node != nullptr ? node->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { window = std::make_unique<ShownWindow>(); }
+    void cleanup() { window.reset(); }
+
+    void everyTabHasNamedControls();
+    void theDialogsHaveNamedControls();
+    void controlsAreNamedForWhatTheyDo_data();
+    void controlsAreNamedForWhatTheyDo();
+    void colourButtonsSayTheirNameAsTooltip();
+    void hiddenStoresAreNeitherReachedNorShown_data();
+    void hiddenStoresAreNeitherReachedNorShown();
+
+private:
+    std::unique_ptr<ShownWindow> window;
+};
+
+void AccessibilityTest::everyTabHasNamedControls() {
+    QTabWidget* tabs = window->tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QList<QTabWidget*> rows = tabs->widget(i)->findChildren<QTabWidget*>();
+        if (rows.isEmpty()) {
+            rows.push_back(nullptr);
+        }
+        for (QTabWidget* row : rows) {
+            for (int j = 0; j < (row != nullptr ? row->count() : 1); ++j) {
+                if (row != nullptr) {
+                    row->setCurrentIndex(j);
+                }
+                const QStringList faults = faultsOf(window->form.get());
+                if (!faults.isEmpty()) {
+                    qWarning().noquote() << faults.join(QLatin1Char('\n'));
+                }
+                QVERIFY2(faults.isEmpty(), qPrintable(tabs->tabText(i)));
+            }
+        }
+    }
+}
+
+void AccessibilityTest::theDialogsHaveNamedControls() {
+    for (QDialog* dialog : {window->find<QDialog>("ItemDialog"),
+                            static_cast<QDialog*>(window->find<QFileDialog>("SaveDialog1"))}) {
+        QVERIFY(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QStringList faults = faultsOf(dialog);
+        dialog->reject();
+        if (!faults.isEmpty()) {
+            qWarning().noquote() << faults.join(QLatin1Char('\n'));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(dialog->objectName()));
+    }
+}
+
+void AccessibilityTest::controlsAreNamedForWhatTheyDo_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char* control, const char* name) {
+        QTest::newRow(name) << QString::fromLatin1(control) << QString::fromLatin1(name);
+    };
+    row("BitBtn6", "Choose background colour");
+    row("BitBtn8", "Choose text colour");
+    row("BitBtn9", "Choose active background colour");
+    row("BitBtn12", "Choose separator colour");
+    row("LabeledEdit1", "Background color");
+    row("ComboBox1", "Selected item");
+    row("ComboBox2", "Font family");
+    row("ComboBox4", "Font size");
+    row("ComboBox6", "Border top width");
+    row("ComboBox9", "Border right width");
+    row("LabeledEdit13", "Width");
+    row("ListBox1", "Menu items");
+    row("BitBtn4", "Move item up");
+    row("BitBtn3", "Move item down");
+    row("Memo1", "Head code");
+    row("Memo2", "Body code");
+    row("Memo3", "Whole page");
+}
+
+void AccessibilityTest::controlsAreNamedForWhatTheyDo() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget* widget = window->find(control);
+    QVERIFY2(widget, qPrintable(control));
+    QCOMPARE(nameOf(widget), name);
+}
+
+void AccessibilityTest::colourButtonsSayTheirNameAsTooltip() {
+    int buttons = 0;
+    for (auto* field : window->form->findChildren<larkspan::ui::ColorField*>()) {
+        QPushButton* button = field->button();
+        QVERIFY(button->accessibleName().startsWith(QLatin1String("Choose ")));
+        QVERIFY(button->accessibleName().endsWith(QLatin1String(" colour")));
+        QCOMPARE(button->toolTip(), button->accessibleName());
+        ++buttons;
+    }
+    QVERIFY(buttons >= 14);
+}
+
+void AccessibilityTest::hiddenStoresAreNeitherReachedNorShown_data() {
+    QTest::addColumn<QString>("store");
+    QTest::newRow("horizontal") << QStringLiteral("leSelected");
+    QTest::newRow("vertical") << QStringLiteral("Edit1");
+    QTest::newRow("combo-box") << QStringLiteral("le2Selected");
+}
+
+void AccessibilityTest::hiddenStoresAreNeitherReachedNorShown() {
+    QFETCH(QString, store);
+    auto* edit = window->find<QLineEdit>(store);
+    QVERIFY(edit);
+    larkspan::test::showTabPage(edit);
+    QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(node);
+    QVERIFY(node->state().invisible);
+    QVERIFY(node->state().disabled);
+    QVERIFY(!node->state().focusable);
+}
+
+LARKSPAN_UI_TEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
