@@ -1,6 +1,7 @@
 #include "ui/items_page.h"
 
 #include "ui/item_dialog.h"
+#include "ui/item_edit_rows.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 
@@ -87,6 +88,7 @@ void ItemsPage::selectFirstItem() {
 }
 
 void ItemsPage::showRows() {
+    edits_.recordReplacement();
     {
         const QScopedValueRollback quiet(showingRows_, true);
         const int count = items_.Count();
@@ -102,6 +104,15 @@ void ItemsPage::showRows() {
             }
         }
     }
+    showCurrentRow();
+}
+
+void ItemsPage::showEdit(ItemEdit edit) {
+    {
+        const QScopedValueRollback quiet(showingRows_, true);
+        ApplyItemEdit(list_, edit);
+    }
+    edits_.record(std::move(edit));
     showCurrentRow();
 }
 
@@ -142,9 +153,10 @@ void ItemsPage::addItem() {
     if (!item) {
         return;
     }
+    const std::string caption = item->caption;
     items_.Append(std::move(*item));
     items_.setCurrentIndex(items_.Count() - 1);
-    showRows();
+    showEdit({ItemEdit::Kind::kInsert, items_.Count() - 1, -1, caption});
     showItemButtons();
     emit itemsChanged();
 }
@@ -158,8 +170,9 @@ void ItemsPage::editCurrentItem() {
     if (!item) {
         return;
     }
+    const std::string caption = item->caption;
     items_.ReplaceAt(current, std::move(*item));
-    showRows();
+    showEdit({ItemEdit::Kind::kReplace, current, -1, caption});
     emit itemsChanged();
 }
 
@@ -169,7 +182,7 @@ void ItemsPage::deleteCurrentItem() {
         return;
     }
     items_.RemoveAt(current); // leaves no item current
-    showRows();
+    showEdit({ItemEdit::Kind::kRemove, current, -1, {}});
     for (QPushButton* b : {deleteButton_, downButton_, upButton_, editButton_}) {
         b->hide();
     }
@@ -196,7 +209,7 @@ void ItemsPage::moveCurrentItem(int step) {
     } else {
         items_.MoveUp(current);
     }
-    showRows();
+    showEdit({ItemEdit::Kind::kMove, current, target, {}});
     emit itemsChanged();
 }
 
