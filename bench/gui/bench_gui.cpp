@@ -11,6 +11,8 @@
 //                              (15 rounds at 1,000 items, 7 at 10,000, 3 at 50,000)
 //   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
 //                              plain QPlainTextEdits + the page file written)
+//   gui-rebuild-overhead-read 10000  the same with the three views read (text()) right after
+//                              the rebuild, so that their texts are laid out as well
 //   gui-add 50000              one item added through the items page, list laid out and
 //                              painted, at 50,000 items / the same at 1,000 items
 //   preview 1000               the window's preview load of the 1,000-item page until
@@ -288,19 +290,32 @@ void summary() {
         constexpr int n = 10000;
         w.setItems(n);
         BareRebuild bare;
+        const QList<larkspan::ui::CodeView*> views =
+            w.form().codePage()->findChildren<larkspan::ui::CodeView*>();
         std::vector<double> ratios;
+        std::vector<double> readRatios;
         for (int r = 0; r < kRounds; ++r) {
             w.changeSettings();
             drainEvents(20);
-            const Clock::time_point start = Clock::now();
+            Clock::time_point start = Clock::now();
             w.rebuild();
             const double rebuild = msSince(start);
+            drainEvents(20);
+            w.changeSettings();
+            start = Clock::now();
+            w.rebuild();
+            for (larkspan::ui::CodeView* codeView : views) {
+                codeView->text();
+            }
+            const double rebuildAndRead = msSince(start);
             drainEvents(20);
             const double essential =
                 bare.time(w.horizontal(), w.form().itemsPage()->items(), w.settings()->values());
             ratios.push_back(rebuild / essential);
+            readRatios.push_back(rebuildAndRead / essential);
         }
         printRatio("gui-rebuild-overhead", n, ratios);
+        printRatio("gui-rebuild-overhead-read", n, readRatios);
     }
 
     {
