@@ -1,17 +1,31 @@
-// Cost of the window around the generators, measured in one process, offscreen:
-//   rss-mb <n>                      peak resident memory after start-up and one rebuild
-//   ratio gui-rebuild 1000 <x>      a full rebuild of the horizontal menu of 1,000 items after a
-//                                   change of settings / the generator call alone for the same
-//                                   list and settings
-//   ratio preview-load 1000 <x>     ShowPreviewFile of the 1,000-item page until the view's
-//                                   loadFinished / a bare QWebEngineView loading the same file
-// Timings are the fastest of several repetitions (wall clock), the figure least disturbed by
-// other work on the machine. Before each timed preview load the event queue is drained.
+// Cost of the window around the generators, measured in one process, offscreen.
+//
+// The Google Benchmark table times single operations of the window (a rebuild, an added item).
+// After it, the summary runs interleaved rounds, so that a disturbance of the machine reaches
+// both sides of a ratio alike, and prints one line per figure:
+//   ratio <name> <n> <min> <median>
+// with min and median over the rounds:
+//   gui-stall <n>              the longest the event loop went without turning (a 0 ms timer's
+//                              largest gap, ms) from a change of settings until the preview's
+//                              loadFinished, horizontal menu of n items, one change a round
+//                              (15 rounds at 1,000 items, 7 at 10,000, 3 at 50,000)
+//   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
+//                              plain QPlainTextEdits + the page file written)
+//   gui-rebuild-overhead-read 10000  the same with the three views read (text()) right after
+//                              the rebuild, so that their texts are laid out as well
+//   gui-add 50000              one item added through the items page, list laid out and
+//                              painted, at 50,000 items / the same at 1,000 items
+//   preview 1000               the window's preview load of the 1,000-item page until
+//                              loadFinished(ok) / a bare QWebEngineView loading the same file;
+//                              loads that finish with ok = false are not counted
+// and before them rss-mb, the peak resident memory after start-up and one rebuild.
 
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
 #include "ui/code_page.h"
+#include "ui/code_view.h"
+#include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
@@ -27,20 +41,26 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kItems = 1000;
-constexpr int kRebuildRuns = 30;
-constexpr int kGeneratorRuns = 200;
-constexpr int kLoadRuns = 7;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 15;
+// A change at 10,000 or 50,000 items takes a second or more until the preview has loaded; the
+// whole of `make bench` has three minutes.
+constexpr int kSlowRounds = 7;
+constexpr int kSlowestRounds = 3;
+constexpr int kAddsPerRound = 10;
 
 larkspan::MenuItemList makeItems(int count) {
     std::vector<larkspan::MenuItem> items;
@@ -52,19 +72,20 @@ larkspan::MenuItemList makeItems(int count) {
     return larkspan::MenuItemList(std::move(items));
 }
 
-double fastest(int runs, const std::function<void()>& run, const std::function<void()>& between) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        if (between) {
-            between();
-        }
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printRatio(const char* name, int n, const std::vector<double>& rounds) {
+    std::printf("ratio %s %d %.3f %.3f\n", name, n, *std::min_element(rounds.begin(), rounds.end()),
+                median(rounds));
+    std::fflush(stdout);
 }
 
 void drainEvents(int ms) {
@@ -73,24 +94,53 @@ void drainEvents(int ms) {
     loop.exec();
 }
 
-// Runs start, then waits for the view's next loadFinished; milliseconds, or -1 on time-out.
-double timeLoad(QWebEngineView* view, const std::function<void()>& start) {
+// Runs start inside the event loop, then waits for the view's next loadFinished. Returns the
+// milliseconds and whether the load succeeded; -1 ms on time-out.
+struct Load {
+    double ms = -1;
+    bool ok = false;
+};
+
+Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     QEventLoop loop;
-    bool finished = false;
-    const auto connection = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
-        finished = true;
-        loop.quit();
+    Load load;
+    Clock::time_point begun;
+    const auto connection =
+        QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+            load = {msSince(begun), ok};
+            loop.quit();
+        });
+    QTimer::singleShot(0, &loop, [&] {
+        begun = Clock::now();
+        start();
     });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    start();
-    if (!finished) {
-        loop.exec();
-    }
-    const double took = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
     QObject::disconnect(connection);
-    return finished ? took : -1.0;
+    return load;
+}
+
+// The largest gap between turns of the event loop while change runs and the view loads what
+// it asked for, in ms.
+double longestStall(QWebEngineView* view, const std::function<void()>& change) {
+    QTimer ticker;
+    ticker.setInterval(0);
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    drainEvents(30);
+    ticker.start();
+    drainEvents(5);
+    longest = 0;
+    last = Clock::now();
+    timeLoad(view, change);
+    ticker.stop();
+    // The gap still open when the load finished counts as well.
+    return std::max(longest, msSince(last));
 }
 
 long peakRssKiB() {
@@ -104,7 +154,240 @@ long peakRssKiB() {
     return -1;
 }
 
+// The window with the horizontal settings page in front, as a user changing its settings.
+class Window {
+public:
+    Window() {
+        form_.show();
+        drainEvents(500);
+        form_.showPage(settings());
+        drainEvents(1000);
+    }
+
+    larkspan::ui::MainWindow& form() { return form_; }
+    const larkspan::MenuTemplate& horizontal() const { return horizontal_; }
+    larkspan::ui::TemplatePage* settings() const { return form_.templatePage(horizontal_.id()); }
+
+    void setItems(int count) {
+        if (form_.itemsPage()->items().Count() != count) {
+            form_.itemsPage()->setItems(makeItems(count));
+            form_.rebuild(horizontal_);
+            drainEvents(200);
+        }
+    }
+
+    // A new class name, so that every code view takes a new text.
+    void changeSettings() { classField_->setText(QStringLiteral("h_mnu_%1").arg(++changes_ % 2)); }
+
+    void rebuild() { form_.rebuild(horizontal_); }
+
+private:
+    larkspan::ui::MainWindow form_;
+    const larkspan::MenuTemplate& horizontal_ = *larkspan::FindTemplate("horizontal");
+    QLineEdit* classField_ = form_.findChild<QLineEdit*>(QStringLiteral("LabeledEdit19"));
+    int changes_ = 0;
+};
+
+// An items page of its own, shown, holding count items.
+class ShownItemsPage {
+public:
+    explicit ShownItemsPage(int count)
+        : dialog_(std::make_unique<larkspan::ui::ItemDialog>(nullptr)),
+          page_(std::make_unique<larkspan::ui::ItemsPage>(dialog_.get())) {
+        page_->setItems(makeItems(count));
+        page_->show();
+        drainEvents(100);
+    }
+
+    // Adds one item through New and lets the list lay out and paint it; ms.
+    double timeAdd() {
+        larkspan::ui::ItemDialog::setNextItem(larkspan::MenuItem{"Added entry", "/added.html"});
+        const Clock::time_point start = Clock::now();
+        page_->addItem();
+        QCoreApplication::processEvents();
+        return msSince(start);
+    }
+
+    // Deletes the item just added (the current one).
+    void removeAdded() {
+        page_->deleteCurrentItem();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<larkspan::ui::ItemDialog> dialog_;
+    std::unique_ptr<larkspan::ui::ItemsPage> page_;
+};
+
+// The essential work of a rebuild, without the window: generate, the three texts into plain
+// QPlainTextEdits, the page file.
+class BareRebuild {
+public:
+    double time(const larkspan::MenuTemplate& menuTemplate, const larkspan::MenuItemList& items,
+                const larkspan::FieldValues& values) {
+        const Clock::time_point start = Clock::now();
+        const larkspan::GeneratedCode code = menuTemplate.generate(items, values);
+        const std::array<const larkspan::Lines*, 3> texts = {&code.headCode, &code.bodyCode,
+                                                             &code.page};
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            QString plain = QString::fromStdString(larkspan::LinesToText(*texts[i]));
+            plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            views_[i].setPlainText(plain);
+        }
+        larkspan::WritePreviewFile(code.page);
+        return msSince(start);
+    }
+
+private:
+    std::array<QPlainTextEdit, 3> views_;
+};
+
+Window* window = nullptr;
+
+void BM_Rebuild(benchmark::State& state) {
+    window->setItems(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window->changeSettings();
+        const Clock::time_point start = Clock::now();
+        window->rebuild();
+        state.SetIterationTime(msSince(start) / 1000);
+        drainEvents(20);
+    }
+}
+
+void BM_AddItem(benchmark::State& state) {
+    ShownItemsPage page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.SetIterationTime(page.timeAdd() / 1000);
+        page.removeAdded();
+    }
+}
+
+void summary() {
+    Window& w = *window;
+    QWebEngineView* view = w.form().preview();
+
+    for (const int n : {1000, 10000, 50000}) {
+        w.setItems(n);
+        drainEvents(500);
+        const int rounds = n >= 50000 ? kSlowestRounds : n >= 10000 ? kSlowRounds : kRounds;
+        std::vector<double> stalls;
+        for (int r = 0; r < rounds; ++r) {
+            const Clock::time_point start = Clock::now();
+            stalls.push_back(longestStall(view, [&] {
+                w.changeSettings();
+                w.rebuild();
+            }));
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "stall %d: %.1f ms, round %.1f ms\n", n, stalls.back(),
+                             msSince(start));
+            }
+        }
+        printRatio("gui-stall", n, stalls);
+    }
+
+    {
+        constexpr int n = 10000;
+        w.setItems(n);
+        BareRebuild bare;
+        const QList<larkspan::ui::CodeView*> views =
+            w.form().codePage()->findChildren<larkspan::ui::CodeView*>();
+        std::vector<double> ratios;
+        std::vector<double> readRatios;
+        for (int r = 0; r < kRounds; ++r) {
+            w.changeSettings();
+            drainEvents(20);
+            Clock::time_point start = Clock::now();
+            w.rebuild();
+            const double rebuild = msSince(start);
+            drainEvents(20);
+            w.changeSettings();
+            start = Clock::now();
+            w.rebuild();
+            for (larkspan::ui::CodeView* codeView : views) {
+                codeView->text();
+            }
+            const double rebuildAndRead = msSince(start);
+            drainEvents(20);
+            const double essential =
+                bare.time(w.horizontal(), w.form().itemsPage()->items(), w.settings()->values());
+            ratios.push_back(rebuild / essential);
+            readRatios.push_back(rebuildAndRead / essential);
+        }
+        printRatio("gui-rebuild-overhead", n, ratios);
+        printRatio("gui-rebuild-overhead-read", n, readRatios);
+    }
+
+    {
+        ShownItemsPage small(1000);
+        ShownItemsPage large(50000);
+        std::vector<double> ratios;
+        for (int r = 0; r < kRounds; ++r) {
+            double smallMs = 0;
+            double largeMs = 0;
+            for (int a = 0; a < kAddsPerRound; ++a) {
+                smallMs += small.timeAdd();
+                small.removeAdded();
+                largeMs += large.timeAdd();
+                large.removeAdded();
+            }
+            ratios.push_back(largeMs / smallMs);
+        }
+        printRatio("gui-add", 50000, ratios);
+    }
+
+    {
+        w.setItems(1000);
+        w.rebuild();
+        drainEvents(300);
+        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        QWebEngineView bare;
+        bare.resize(view->size());
+        bare.show();
+        const auto loadWindow = [&] {
+            return timeLoad(view, [&] { larkspan::preview::ShowPreviewFile(view, path); });
+        };
+        const auto loadBare = [&] {
+            return timeLoad(&bare, [&] { bare.load(QUrl::fromLocalFile(path)); });
+        };
+        loadBare(); // warm-up of both
+        loadWindow();
+        std::vector<double> ratios;
+        int failed = 0;
+        for (int r = 0; r < kRounds + failed && failed < kRounds; ++r) {
+            drainEvents(50);
+            const Load windowLoad = loadWindow();
+            drainEvents(50);
+            const Load bareLoad = loadBare();
+            if (windowLoad.ok && bareLoad.ok) {
+                ratios.push_back(windowLoad.ms / bareLoad.ms);
+            } else {
+                ++failed;
+            }
+        }
+        if (failed > 0) {
+            std::printf("preview 1000: %d rounds with a failed load left out\n", failed);
+        }
+        if (!ratios.empty()) {
+            printRatio("preview", 1000, ratios);
+        }
+    }
+}
+
 } // namespace
+
+BENCHMARK(BM_Rebuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddItem)
+    ->Arg(1000)
+    ->Arg(50000)
+    ->Iterations(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -112,100 +395,19 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
     int errors = 0;
     larkspan::ui::setMessageHook([&errors](const larkspan::ui::ShownMessage& message) {
         ++errors;
         std::fprintf(stderr, "error report: %s\n", qPrintable(message.text));
     });
 
-    larkspan::ui::MainWindow form;
-    form.show();
-    drainEvents(500);
-    const larkspan::MenuTemplate& horizontal = *larkspan::FindTemplate("horizontal");
-    larkspan::ui::TemplatePage* settings = form.templatePage(horizontal.id());
-    QWebEngineView* webView = form.preview();
-
-    // Start-up and one rebuild, as a user opening the "Horizontal Menu" tab.
-    form.showPage(settings);
-    drainEvents(1000);
+    Window shown;
+    window = &shown;
     std::printf("rss-mb %ld\n", (peakRssKiB() + 512) / 1024);
-
-    // 1,000 items.
-    form.itemsPage()->setItems(makeItems(kItems));
-    form.rebuild(horizontal);
-    drainEvents(500);
-
-    // Each timed rebuild follows a change of the class name, so every code view takes a new
-    // text, as when the user changes a setting and presses "Refresh".
-    auto* classField = form.findChild<QLineEdit*>(QStringLiteral("LabeledEdit19"));
-    int round = 0;
-    const double rebuild = fastest(
-        kRebuildRuns, [&] { form.rebuild(horizontal); },
-        [&] {
-            drainEvents(20);
-            classField->setText(QStringLiteral("h_mnu_%1").arg(++round % 2));
-        });
-    const double again = fastest(
-        kRebuildRuns, [&] { form.rebuild(horizontal); }, [] { drainEvents(20); });
-    const larkspan::MenuItemList& items = form.itemsPage()->items();
-    std::size_t sink = 0;
-    const double generate = fastest(kGeneratorRuns,
-                                    [&] {
-                                        const larkspan::GeneratedCode code =
-                                            horizontal.generate(items, settings->values());
-                                        sink += code.page.size();
-                                    },
-                                    {});
-    std::printf("gui-rebuild 1000: rebuild %.3f ms (unchanged settings %.3f ms), generator "
-                "%.3f ms (%zu)\n",
-                rebuild, again, generate, sink > 0 ? std::size_t{1} : std::size_t{0});
-    // Where a rebuild's time goes.
-    const larkspan::GeneratedCode code = horizontal.generate(items, settings->values());
-    const double views = fastest(
-        kRebuildRuns, [&] { form.codePage()->showCode(code); },
-        [&] {
-            // A different text each time, as after a change of settings.
-            for (QPlainTextEdit* view : form.codePage()->findChildren<QPlainTextEdit*>()) {
-                view->setPlainText(QString());
-            }
-        });
-    const double file = fastest(
-        kRebuildRuns, [&] { larkspan::WritePreviewFile(code.page); }, [] { drainEvents(5); });
-    const QString page = QFile::decodeName(larkspan::PreviewFilePath().c_str());
-    const double show = fastest(
-        kRebuildRuns, [&] { larkspan::preview::ShowPreviewFile(webView, page); },
-        [] { drainEvents(20); });
-    std::printf("gui-rebuild 1000 parts: code views %.3f ms, page file %.3f ms, preview call "
-                "%.3f ms\n",
-                views, file, show);
-    std::printf("ratio gui-rebuild 1000 %.2f\n", rebuild / generate);
-
-    // Preview: the window's view through ShowPreviewFile against a bare view, same file.
-    form.rebuild(horizontal);
-    const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
-    QWebEngineView bare;
-    bare.resize(webView->size());
-    bare.show();
-    timeLoad(&bare, [&] { bare.load(QUrl::fromLocalFile(path)); }); // warm-up of both
-    timeLoad(webView, [&] { larkspan::preview::ShowPreviewFile(webView, path); });
-    double window = std::numeric_limits<double>::max();
-    double plain = std::numeric_limits<double>::max();
-    for (int i = 0; i < kLoadRuns; ++i) {
-        drainEvents(50);
-        const double w =
-            timeLoad(webView, [&] { larkspan::preview::ShowPreviewFile(webView, path); });
-        drainEvents(50);
-        const double b = timeLoad(&bare, [&] { bare.load(QUrl::fromLocalFile(path)); });
-        if (w > 0) {
-            window = std::min(window, w);
-        }
-        if (b > 0) {
-            plain = std::min(plain, b);
-        }
-    }
-    std::printf("preview-load 1000: window %.3f ms, bare view %.3f ms\n", window, plain);
-    std::printf("ratio preview-load 1000 %.2f\n", window / plain);
-    std::fflush(stdout);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
     larkspan::ui::setMessageHook({});
     return errors == 0 ? 0 : 1;
 }

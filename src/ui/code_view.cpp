@@ -18,12 +18,28 @@ bool CodeView::showsCode() const {
     return shownRevision_ >= 0 && shownRevision_ == document()->revision();
 }
 
+bool CodeView::hasPendingCode() const {
+    return pendingCode_.has_value() && pendingRevision_ == document()->revision();
+}
+
 void CodeView::showCode(const std::string& text) {
-    // Refilling a long document is the dearest part of a rebuild, and often only the head code
-    // changes.
+    if (hasPendingCode() && *pendingCode_ == text) {
+        return;
+    }
+    pendingCode_.reset();
+    // Often only the head code changes.
     if (showsCode() && shownCode_ == text) {
         return;
     }
+    if (isVisible()) {
+        setCode(text);
+        return;
+    }
+    pendingCode_ = text;
+    pendingRevision_ = document()->revision();
+}
+
+void CodeView::setCode(const std::string& text) {
     QString plain = QString::fromStdString(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Nothing is painted while the document is refilled; setPlainText keeps no undo history.
@@ -36,7 +52,27 @@ void CodeView::showCode(const std::string& text) {
     shownRevision_ = document()->revision();
 }
 
+void CodeView::putPendingCode() {
+    if (hasPendingCode()) {
+        setCode(*pendingCode_);
+    }
+    pendingCode_.reset();
+}
+
+void CodeView::showEvent(QShowEvent* event) {
+    putPendingCode();
+    QPlainTextEdit::showEvent(event);
+}
+
+QString CodeView::text() {
+    putPendingCode();
+    return toPlainText();
+}
+
 std::string CodeView::bytes() const {
+    if (hasPendingCode()) {
+        return *pendingCode_;
+    }
     if (showsCode()) {
         return shownCode_;
     }
@@ -52,6 +88,7 @@ std::string CodeView::bytes() const {
 }
 
 void CodeView::copyToClipboard() {
+    putPendingCode();
     selectAll();
     // The clipboard gets the same bytes a Save writes: CR LF after every line, as generated.
     QGuiApplication::clipboard()->setText(QString::fromStdString(bytes()));

@@ -1,6 +1,7 @@
 #include "ui/item_dialog.h"
 
 #include "ui/layout_support.h"
+#include "ui/next_answer.h"
 #include "ui/object_names.h"
 
 #include <QLabel>
@@ -8,8 +9,18 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <utility>
 
 namespace larkspan::ui {
+
+namespace {
+
+NextAnswer<MenuItem>& nextItem() {
+    static NextAnswer<MenuItem> instance;
+    return instance;
+}
+
+} // namespace
 
 ItemDialog::ItemDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,7 +75,18 @@ std::optional<MenuItem> ItemDialog::editItem(const MenuItem& item) {
     return ask(item);
 }
 
+void ItemDialog::setNextItem(std::optional<MenuItem> item) {
+    nextItem().arm(std::move(item));
+}
+
 std::optional<MenuItem> ItemDialog::ask(MenuItem item) {
+    if (std::optional<std::optional<MenuItem>> answer = nextItem().take()) {
+        if (*answer) {
+            item.caption = asItemText(QString::fromStdString((*answer)->caption)).toStdString();
+            item.link = asItemText(QString::fromStdString((*answer)->link)).toStdString();
+        }
+        return *answer ? std::optional<MenuItem>(std::move(item)) : std::nullopt;
+    }
     caption_->setText(QString::fromStdString(item.caption));
     link_->setText(QString::fromStdString(item.link));
     if (exec() != QDialog::Accepted) {

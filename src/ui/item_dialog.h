@@ -26,6 +26,11 @@ public:
     // characters are dropped, so that each generated line stays one line.
     static QString asItemText(const QString& text);
 
+    // Test seam: the next newItem() or editItem() answers with this item instead of showing
+    // the dialog, as if the user had typed its texts and pressed OK; std::nullopt stands for
+    // Cancel. The answer is used once.
+    static void setNextItem(std::optional<MenuItem> item);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "ui/items_page.h"
 
 #include "ui/item_dialog.h"
+#include "ui/item_edit_rows.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 
@@ -92,6 +93,7 @@ void ItemsPage::selectFirstItem() {
 }
 
 void ItemsPage::showRows() {
+    edits_.recordReplacement();
     {
         const QScopedValueRollback quiet(showingRows_, true);
         const int count = items_.Count();
@@ -107,6 +109,15 @@ void ItemsPage::showRows() {
             }
         }
     }
+    showCurrentRow();
+}
+
+void ItemsPage::showEdit(ItemEdit edit) {
+    {
+        const QScopedValueRollback quiet(showingRows_, true);
+        ApplyItemEdit(list_, edit);
+    }
+    edits_.record(std::move(edit));
     showCurrentRow();
 }
 
@@ -147,9 +158,10 @@ void ItemsPage::addItem() {
     if (!item) {
         return;
     }
+    const std::string caption = item->caption;
     items_.Append(std::move(*item));
     items_.setCurrentIndex(items_.Count() - 1);
-    showRows();
+    showEdit({ItemEdit::Kind::kInsert, items_.Count() - 1, -1, caption});
     showItemButtons();
     emit itemsChanged();
 }
@@ -163,8 +175,9 @@ void ItemsPage::editCurrentItem() {
     if (!item) {
         return;
     }
+    const std::string caption = item->caption;
     items_.ReplaceAt(current, std::move(*item));
-    showRows();
+    showEdit({ItemEdit::Kind::kReplace, current, -1, caption});
     emit itemsChanged();
 }
 
@@ -174,7 +187,7 @@ void ItemsPage::deleteCurrentItem() {
         return;
     }
     items_.RemoveAt(current); // leaves no item current
-    showRows();
+    showEdit({ItemEdit::Kind::kRemove, current, -1, {}});
     for (QPushButton* b : {deleteButton_, downButton_, upButton_, editButton_}) {
         b->hide();
     }
@@ -201,7 +214,7 @@ void ItemsPage::moveCurrentItem(int step) {
     } else {
         items_.MoveUp(current);
     }
-    showRows();
+    showEdit({ItemEdit::Kind::kMove, current, target, {}});
     emit itemsChanged();
 }
 

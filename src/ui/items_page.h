@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/menu_item_list.h"
+#include "ui/item_edit_log.h"
 
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     ItemsPage(ItemDialog* dialog, QWidget* parent = nullptr);
 
     const MenuItemList& items() const { return items_; }
+    // Every change of the list since the page was made, for views of its captions.
+    const ItemEditLog& edits() const { return edits_; }
     // Replaces the list and shows it, the list's current item highlighted. Raises no
     // itemsChanged.
     void setItems(MenuItemList items);
@@ -43,6 +46,8 @@ signals:
 private:
     // Rewrites every row from the list and highlights the current item's row.
     void showRows();
+    // Records edit and repeats it on the rows, touching only the rows it changes.
+    void showEdit(ItemEdit edit);
     // Highlights the current item's row, or no row.
     void showCurrentRow();
     void onRowChosen(int row);
@@ -53,6 +58,7 @@ private:
     void showItemButtons();
 
     MenuItemList items_;
+    ItemEditLog edits_;
     ItemDialog* dialog_;
     QListWidget* list_ = nullptr;
     QPushButton* newButton_ = nullptr;

@@ -373,7 +373,7 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     }
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
-    page->showItemChoices(items);
+    page->showItemChoices(items, itemsPage_->edits());
     const GeneratedCode code = menuTemplate.generate(items, page->values());
     codePage_->showCode(code);
     showPageFile(code.page);

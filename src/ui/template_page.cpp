@@ -3,6 +3,7 @@
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
+#include "ui/item_edit_rows.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 #include "ui/reading_order.h"
@@ -406,9 +407,36 @@ void TemplatePage::showItemChoices(const MenuItemList& items) {
             selector->clear();
             selector->addItems(entries);
         }
-        const int k = storedIndex(controls.store);
-        selector->setCurrentIndex(k >= 0 && k < selector->count() ? k : -1);
+        showStoredEntry(controls);
     }
+    choicesRevision_.reset();
+}
+
+void TemplatePage::showItemChoices(const MenuItemList& items, const ItemEditLog& edits) {
+    const std::optional<std::vector<ItemEdit>> since =
+        choicesRevision_ ? edits.editsSince(*choicesRevision_) : std::nullopt;
+    if (!since) {
+        showItemChoices(items);
+        choicesRevision_ = edits.revision();
+        return;
+    }
+    for (const FieldControls& controls : fields_) {
+        if (controls.selector == nullptr || controls.store == nullptr) {
+            continue;
+        }
+        const QSignalBlocker quiet(controls.selector);
+        // Row 0 is "[none]".
+        for (const ItemEdit& edit : *since) {
+            ApplyItemEdit(controls.selector, edit, 1);
+        }
+        showStoredEntry(controls);
+    }
+    choicesRevision_ = edits.revision();
+}
+
+void TemplatePage::showStoredEntry(const FieldControls& controls) {
+    const int k = storedIndex(controls.store);
+    controls.selector->setCurrentIndex(k >= 0 && k < controls.selector->count() ? k : -1);
 }
 
 QWidget* TemplatePage::fieldControl(std::string_view fieldName) const {

@@ -3,8 +3,11 @@
 #include "generator/menu_template.h"
 #include "model/menu_item_list.h"
 #include "model/project.h"
+#include "ui/item_edit_log.h"
 
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +46,9 @@ public:
     // Refills every selected-item selector with "[none]" and the item captions and shows the
     // stored entry, or no entry when the store names none of them. Raises no signal.
     void showItemChoices(const MenuItemList& items);
+    // The same for the list edits has recorded: the selectors take only the edits since the
+    // last call (all of them when the list was replaced since).
+    void showItemChoices(const MenuItemList& items, const ItemEditLog& edits);
 
     // The control that edits the field (the selector of a selected-item field), or nullptr.
     QWidget* fieldControl(std::string_view fieldName) const;
@@ -78,9 +84,13 @@ private:
     QLineEdit* addStore(const QString& text, QWidget* parent);
     QComboBox* addSelector(QWidget* parent);
     void connectSelectedItem(const FieldControls& controls);
+    // Makes the selector show the entry its store names, or none.
+    void showStoredEntry(const FieldControls& controls);
 
     const MenuTemplate& menuTemplate_;
     std::vector<FieldControls> fields_;
+    // The revision of the item list the selectors show, when known.
+    std::optional<std::int64_t> choicesRevision_;
 };
 
 } // namespace larkspan::ui

@@ -100,7 +100,7 @@ void CodePageTest::groupsAndBarsInOrder() {
     QFETCH(int, groupHeight);
     QFETCH(int, barHeight);
     auto* g = window->find<QGroupBox>(group);
-    auto* v = window->find<QPlainTextEdit>(view);
+    auto* v = window->find<larkspan::ui::CodeView>(view);
     auto* b = window->find<QFrame>(bar);
     auto* c = window->find<QPushButton>(copy);
     auto* s = window->find<QPushButton>(save);
@@ -127,11 +127,11 @@ void CodePageTest::groupsAndBarsInOrder() {
 }
 
 void CodePageTest::viewsAreEditableWithoutWrapping() {
-    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
+    for (larkspan::ui::CodeView* view : {window->headView, window->bodyView, window->pageView}) {
         QVERIFY(!view->isReadOnly());
         QCOMPARE(view->lineWrapMode(), QPlainTextEdit::NoWrap);
         QVERIFY(view->tabChangesFocus());
-        QVERIFY(view->toPlainText().isEmpty());
+        QVERIFY(view->text().isEmpty());
     }
     // Enter inserts a line break; Tab moves the focus on.
     larkspan::test::showTabPage(window->bodyView);
@@ -139,10 +139,10 @@ void CodePageTest::viewsAreEditableWithoutWrapping() {
     QTest::keyClicks(window->bodyView, QStringLiteral("a"));
     QTest::keyClick(window->bodyView, Qt::Key_Return);
     QTest::keyClicks(window->bodyView, QStringLiteral("b"));
-    QCOMPARE(window->bodyView->toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(window->bodyView->text(), QStringLiteral("a\nb"));
     QTest::keyClick(window->bodyView, Qt::Key_Tab);
     QTRY_VERIFY(!window->bodyView->hasFocus());
-    QCOMPARE(window->bodyView->toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(window->bodyView->text(), QStringLiteral("a\nb"));
 }
 
 void CodePageTest::keyboardOrderInTheBars() {
@@ -187,8 +187,8 @@ void CodePageTest::copyPutsTheWholeTextOnTheClipboard() {
     QFETCH(QString, button);
     QFETCH(QString, view);
     window->trigger("ComboBoxMenu1");
-    auto* v = window->find<QPlainTextEdit>(view);
-    QVERIFY(!v->toPlainText().isEmpty());
+    auto* v = window->find<larkspan::ui::CodeView>(view);
+    QVERIFY(!v->text().isEmpty());
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier content"));
     larkspan::test::showTabPage(v);
     QTest::mouseClick(window->find<QPushButton>(button), Qt::LeftButton);
@@ -302,7 +302,7 @@ void CodePageTest::theRealDialogOpensWithFilterSuffixAndName() {
 void CodePageTest::anEditedViewIsSavedAndCopiedAsEdited() {
     window->trigger("MenuSettings1");
     const larkspan::GeneratedCode code = larkspan::test::expected(*window->form, Horizontal);
-    QPlainTextEdit* body = window->bodyView;
+    larkspan::ui::CodeView* body = window->bodyView;
     larkspan::test::showTabPage(body);
     body->setFocus();
     body->moveCursor(QTextCursor::End);
@@ -318,7 +318,7 @@ void CodePageTest::anEditedViewIsSavedAndCopiedAsEdited() {
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("</div>\r\n<p>\r\nend")));
 
     // Removing the final line break: the file ends without one.
-    QPlainTextEdit* head = window->headView;
+    larkspan::ui::CodeView* head = window->headView;
     head->setFocus();
     head->moveCursor(QTextCursor::End);
     QTest::keyClick(head, Qt::Key_Backspace);

@@ -102,7 +102,7 @@ void ColorFieldTest::eachButtonWritesItsFieldAndRebuildsItsPage() {
     QCOMPARE(f->text(), text);
     QCOMPARE(window->rebuilds(), before + 1);
     QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
-    QVERIFY(window->headView->toPlainText().contains(text));
+    QVERIFY(window->headView->text().contains(text));
     QCOMPARE(colourDialog()->currentColor(), colour);
 }
 
@@ -116,15 +116,15 @@ void ColorFieldTest::cancelKeepsTheTextAndStillRebuilds() {
     classField->setFocus();
     QTest::keyClicks(classField, QStringLiteral("_typed"));
     const int before = window->rebuilds();
-    QVERIFY(!window->headView->toPlainText().contains(QStringLiteral("h_mnu_01_typed")));
+    QVERIFY(!window->headView->text().contains(QStringLiteral("h_mnu_01_typed")));
 
     larkspan::ui::ColorDialog::setNextColor(std::nullopt);
     QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
     QCOMPARE(colourField->text(), QStringLiteral("not a colour"));
     QCOMPARE(window->rebuilds(), before + 1);
     // Pending typed changes took effect.
-    QVERIFY(window->headView->toPlainText().contains(QStringLiteral(".h_mnu_01_typed{")));
-    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("\tcolor: not a colour;")));
+    QVERIFY(window->headView->text().contains(QStringLiteral(".h_mnu_01_typed{")));
+    QVERIFY(window->headView->text().contains(QStringLiteral("\tcolor: not a colour;")));
     // An invalid colour is a Cancel too, and leaves the dialog's colour as it was.
     larkspan::ui::ColorDialog::setNextColor(QColor());
     QTest::mouseClick(window->find<QPushButton>("BitBtn8"), Qt::LeftButton);
@@ -166,7 +166,7 @@ void ColorFieldTest::theDialogOpensOnTheColourChosenLast() {
     QCOMPARE(pick("BitBtn27", QColor(200, 0, 0)), QColor(10, 20, 30));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit11")->text(), QStringLiteral("#C80000"));
     QCOMPARE(dialog->currentColor(), QColor(200, 0, 0));
-    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("#C80000")));
+    QVERIFY(window->headView->text().contains(QStringLiteral("#C80000")));
 }
 
 void ColorFieldTest::writingTheFieldIsNotTyping() {

@@ -6,6 +6,7 @@
 
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "ui/code_view.h"
 #include "ui/items_page.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
@@ -31,10 +32,11 @@ namespace larkspan::test {
 struct ShownWindow {
     std::unique_ptr<ui::MainWindow> form = std::make_unique<ui::MainWindow>();
     QVector<ui::ShownMessage> messages;
-    // The code views: head code, body code and the whole page.
-    QPlainTextEdit* headView = find<QPlainTextEdit>("Memo1");
-    QPlainTextEdit* bodyView = find<QPlainTextEdit>("Memo2");
-    QPlainTextEdit* pageView = find<QPlainTextEdit>("Memo3");
+    // The code views: head code, body code and the whole page. Their texts are read through
+    // CodeView::text(), which a hidden view needs to put in a pending text.
+    ui::CodeView* headView = find<ui::CodeView>("Memo1");
+    ui::CodeView* bodyView = find<ui::CodeView>("Memo2");
+    ui::CodeView* pageView = find<ui::CodeView>("Memo3");
 
     ShownWindow() {
         ui::setMessageHook([this](const ui::ShownMessage& m) { messages.push_back(m); });
@@ -100,8 +102,8 @@ inline QString previewFile() {
     return QFile::decodeName(larkspan::PreviewFilePath().c_str());
 }
 
-inline std::string viewBytes(const QPlainTextEdit* view) {
-    QString text = view->toPlainText();
+inline std::string viewBytes(ui::CodeView* view) {
+    QString text = view->text();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text.toStdString();
 }

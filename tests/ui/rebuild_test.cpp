@@ -68,7 +68,7 @@ bool isBlankPage(const ShownWindow& w) {
 
 // The line of the body code that marks the selected item ("" when none does).
 QString markedLine(const ShownWindow& w) {
-    const QStringList lines = w.bodyView->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = w.bodyView->text().split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (line.contains(QStringLiteral("class=\"selected\"")) ||
             line.contains(QStringLiteral("\" selected >"))) {
@@ -113,8 +113,8 @@ private:
 
 void RebuildTest::nothingIsGeneratedAtStart() {
     QCOMPARE(window->tabs()->currentIndex(), 0);
-    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
-        QVERIFY(view->toPlainText().isEmpty());
+    for (larkspan::ui::CodeView* view : {window->headView, window->bodyView, window->pageView}) {
+        QVERIFY(view->text().isEmpty());
     }
     QCOMPARE(window->rebuilds(), 0);
     for (QComboBox* selector :
@@ -169,7 +169,7 @@ void RebuildTest::triggersRebuildTheirPage() {
     QFETCH(int, which);
     larkspan::test::showTabPage(window->find(page));
     // Clear the views so that only the trigger can fill them.
-    for (QPlainTextEdit* view : {window->headView, window->bodyView, window->pageView}) {
+    for (larkspan::ui::CodeView* view : {window->headView, window->bodyView, window->pageView}) {
         view->clear();
     }
     QFile::remove(larkspan::test::previewFile());
@@ -182,15 +182,15 @@ void RebuildTest::triggersRebuildTheirPage() {
         larkspan::test::chooseEntry(box, entry);
         QCOMPARE(box->currentText(), chosen);
         // The rebuild read the chosen entry.
-        QVERIFY2(window->headView->toPlainText().contains(QStringLiteral(": ") + chosen +
-                                                          QLatin1Char(';')),
-                 qPrintable(chosen));
+        QVERIFY2(
+            window->headView->text().contains(QStringLiteral(": ") + chosen + QLatin1Char(';')),
+            qPrintable(chosen));
     } else {
         QTest::mouseClick(window->find<QPushButton>(control), Qt::LeftButton);
     }
 
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+    QVERIFY(window->bodyView->text().startsWith(bodyOpening(which)));
     QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
     QVERIFY(window->messages.isEmpty());
 }
@@ -225,8 +225,8 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     larkspan::test::showTabPage(control);
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     const int before = window->rebuilds();
-    const QString head = window->headView->toPlainText();
-    const QString page = window->pageView->toPlainText();
+    const QString head = window->headView->text();
+    const QString page = window->pageView->text();
 
     // A key that changes nothing shows the notice as well.
     control->setFocus();
@@ -246,15 +246,15 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     QTRY_COMPARE(bodyText(*window), kNotice);
     QVERIFY(larkspan::test::controlText(control).endsWith(QStringLiteral("zq")));
     QCOMPARE(window->rebuilds(), afterRefresh);
-    QCOMPARE(window->headView->toPlainText(), head);
-    QCOMPARE(window->pageView->toPlainText(), page);
+    QCOMPARE(window->headView->text(), head);
+    QCOMPARE(window->pageView->text(), page);
 
     // The typed text reaches the code at the next rebuild of that page.
     QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
                                                 : which == Vertical ? "BitBtn29"
                                                                     : "BitBtn31"),
                       Qt::LeftButton);
-    QVERIFY(window->pageView->toPlainText().contains(QStringLiteral("zq")));
+    QVERIFY(window->pageView->text().contains(QStringLiteral("zq")));
     QVERIFY(larkspan::test::showsGenerated(*window, expected(*window->form, which)));
 }
 
@@ -300,13 +300,13 @@ void RebuildTest::choosingTheSelectedItemMarksItOnce() {
     QCOMPARE(box->itemText(0), QStringLiteral("[none]"));
     QCOMPARE(box->itemText(1), QStringLiteral("Home"));
     QCOMPARE(box->currentIndex(), 0);
-    QVERIFY(!window->bodyView->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->text().contains(marked));
 
     int before = window->rebuilds();
     larkspan::test::chooseEntry(box, 1);
     QCOMPARE(edit->text(), QStringLiteral("1"));
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(window->bodyView->toPlainText().contains(marked));
+    QVERIFY(window->bodyView->text().contains(marked));
     QCOMPARE(box->currentIndex(), 1);
 
     // The entry already held: nothing happens.
@@ -319,7 +319,7 @@ void RebuildTest::choosingTheSelectedItemMarksItOnce() {
     larkspan::test::chooseEntry(box, 0);
     QCOMPARE(edit->text(), QStringLiteral("0"));
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(!window->bodyView->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->text().contains(marked));
 }
 
 void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows_data() {
@@ -348,8 +348,8 @@ void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows() {
     QCOMPARE(box->count(), 4);
     larkspan::test::chooseEntry(box, 3);
     QCOMPARE(edit->text(), QStringLiteral("3"));
-    QVERIFY(window->bodyView->toPlainText().contains(QStringLiteral("About")));
-    QCOMPARE(window->bodyView->toPlainText().count(marked), 1);
+    QVERIFY(window->bodyView->text().contains(QStringLiteral("About")));
+    QCOMPARE(window->bodyView->text().count(marked), 1);
     QVERIFY(markedLine(*window).contains(QStringLiteral(">About<")));
 
     // Two items go; the page is opened again.
@@ -363,7 +363,7 @@ void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows() {
     QCOMPARE(box->currentIndex(), -1);
     QVERIFY(box->currentText().isEmpty());
     QCOMPARE(edit->text(), QStringLiteral("3"));
-    QVERIFY(!window->bodyView->toPlainText().contains(marked));
+    QVERIFY(!window->bodyView->text().contains(marked));
 
     // Two new items: the third one is marked again.
     window->appendItems({{"One", "/1"}, {"Two", "/2"}});
@@ -373,7 +373,7 @@ void RebuildTest::anIndexPastTheEndShowsNoEntryUntilTheListGrows() {
     QCOMPARE(box->currentIndex(), 3);
     QCOMPARE(box->currentText(), QStringLiteral("Two"));
     QVERIFY(markedLine(*window).contains(QStringLiteral(">Two<")));
-    QCOMPARE(window->bodyView->toPlainText().count(marked), 1);
+    QCOMPARE(window->bodyView->text().count(marked), 1);
 }
 
 void RebuildTest::theStoreRebuildsOnlyForAnIndexWithinTheList() {
@@ -391,7 +391,7 @@ void RebuildTest::theStoreRebuildsOnlyForAnIndexWithinTheList() {
     QCOMPARE(window->rebuilds(), before + 1);
     comboBoxStore->setText(QStringLiteral("0"));
     QCOMPARE(window->rebuilds(), before + 2);
-    QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(ComboBox)));
+    QVERIFY(window->bodyView->text().startsWith(bodyOpening(ComboBox)));
 }
 
 void RebuildTest::tabChangeRule_data() {
@@ -429,7 +429,7 @@ void RebuildTest::tabChangeRule() {
     const bool onVertical = tab == QLatin1String("TabSheet8");
     clickTab(*window, onVertical ? "TabSheet11" : "TabSheet8");
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
-    const QString head = window->headView->toPlainText();
+    const QString head = window->headView->text();
     const int before = window->rebuilds();
 
     // The nested tab row is set first, while its page is not shown, so that one switch of the
@@ -444,10 +444,10 @@ void RebuildTest::tabChangeRule() {
     if (which == Blank) {
         QTRY_VERIFY(isBlankPage(*window));
         QCOMPARE(window->rebuilds(), before);
-        QCOMPARE(window->headView->toPlainText(), head);
+        QCOMPARE(window->headView->text(), head);
     } else {
         QCOMPARE(window->rebuilds(), before + 1);
-        QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(window->bodyView->text().startsWith(bodyOpening(which)));
         QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
         QTRY_COMPARE(larkspan::test::previewLocation(form.preview()),
                      QUrl::fromLocalFile(larkspan::test::previewFile()).toString());
@@ -470,7 +470,7 @@ void RebuildTest::codeTabNestedTabsRunNothing() {
     clickTab(*window, "TabSheet5");
     QTRY_COMPARE(bodyText(*window), QString());
     const int before = window->rebuilds();
-    const QString page = window->pageView->toPlainText();
+    const QString page = window->pageView->text();
     form.preview()->setHtml(QStringLiteral("<html><body>marker</body></html>"));
     QTRY_COMPARE(bodyText(*window), QStringLiteral("marker"));
     clickTab(codeRow, 1);
@@ -478,7 +478,7 @@ void RebuildTest::codeTabNestedTabsRunNothing() {
     QTest::qWait(200);
     QCOMPARE(bodyText(*window), QStringLiteral("marker"));
     QCOMPARE(window->rebuilds(), before);
-    QCOMPARE(window->pageView->toPlainText(), page);
+    QCOMPARE(window->pageView->text(), page);
 }
 
 void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce_data() {
@@ -531,7 +531,7 @@ void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
     if (which == Blank) {
         QTRY_VERIFY(isBlankPage(*window));
     } else {
-        QVERIFY(window->bodyView->toPlainText().startsWith(bodyOpening(which)));
+        QVERIFY(window->bodyView->text().startsWith(bodyOpening(which)));
         QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
         QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     }
@@ -540,14 +540,14 @@ void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
 void RebuildTest::itemListChangesWaitForTheNextRebuild() {
     window->trigger("MenuSettings1");
     const int before = window->rebuilds();
-    const QString body = window->bodyView->toPlainText();
+    const QString body = window->bodyView->text();
     auto* selector = window->find<QComboBox>("ComboBox1");
     window->appendItems({{"Later", "/later"}});
     QCOMPARE(window->rebuilds(), before);
-    QCOMPARE(window->bodyView->toPlainText(), body);
+    QCOMPARE(window->bodyView->text(), body);
     QCOMPARE(selector->count(), 2);
     QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
-    QVERIFY(window->bodyView->toPlainText().contains(QStringLiteral(">Later</a>")));
+    QVERIFY(window->bodyView->text().contains(QStringLiteral(">Later</a>")));
     QCOMPARE(selector->count(), 3);
     QCOMPARE(selector->itemText(2), QStringLiteral("Later"));
 }
@@ -558,7 +558,7 @@ void RebuildTest::aSecondTemplateReplacesTheFirst() {
     QVERIFY(larkspan::test::showsGenerated(*window, expected(form, Horizontal)));
     window->trigger("ComboBoxMenu1");
     QVERIFY(larkspan::test::showsGenerated(*window, expected(form, ComboBox)));
-    QVERIFY(!window->headView->toPlainText().contains(QStringLiteral("h_mnu_01")));
+    QVERIFY(!window->headView->text().contains(QStringLiteral("h_mnu_01")));
     QTRY_VERIFY(larkspan::test::runJs(form.preview(),
                                       QStringLiteral("document.querySelectorAll('select').length"))
                     .toInt() == 1);
@@ -595,7 +595,7 @@ void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
     QCOMPARE(larkspan::test::viewBytes(window->bodyView), larkspan::LinesToText(code.bodyCode));
     QCOMPARE(larkspan::test::viewBytes(window->headView), larkspan::LinesToText(code.headCode));
     QCOMPARE(larkspan::test::viewBytes(window->pageView), larkspan::LinesToText(code.page));
-    QVERIFY(window->headView->toPlainText().contains(QStringLiteral("h_mnu_01_x")));
+    QVERIFY(window->headView->text().contains(QStringLiteral("h_mnu_01_x")));
     QCOMPARE(window->find<QComboBox>("ComboBox1")->count(), 4);
     QVERIFY(QFileInfo(path).isDir());
     QTest::qWait(300);

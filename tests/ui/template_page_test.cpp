@@ -475,7 +475,7 @@ void TemplatePageTest::readingTakesTheSelectedItemFromTheHiddenStore() {
 
 void TemplatePageTest::readingChangesNothing() {
     const int rebuilds = window->rebuilds();
-    const QString head = window->headView->toPlainText();
+    const QString head = window->headView->text();
     auto* box = window->find<QComboBox>("ComboBox4");
     const larkspan::FieldValues before = pageOf(*window->form, Horizontal)->values();
     const larkspan::FieldValues again = pageOf(*window->form, Horizontal)->values();
@@ -483,7 +483,7 @@ void TemplatePageTest::readingChangesNothing() {
     QCOMPARE(box->currentIndex(), -1);
     QCOMPARE(box->currentText(), QStringLiteral("12px"));
     QCOMPARE(window->rebuilds(), rebuilds);
-    QCOMPARE(window->headView->toPlainText(), head);
+    QCOMPARE(window->headView->text(), head);
 }
 
 void TemplatePageTest::automaticFormHasACaptionedControlPerField_data() {

@@ -147,7 +147,7 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
                 menuTemplate.generate(window->form->itemsPage()->items(), menuTemplate.defaults())
                     .page);
     } else {
-        QVERIFY2(window->pageView->toPlainText().contains(value), qPrintable(value));
+        QVERIFY2(window->pageView->text().contains(value), qPrintable(value));
     }
     QVERIFY(window->messages.isEmpty());
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/item_edit_log.h"
+
+class QComboBox;
+class QListWidget;
+
+namespace larkspan::ui {
+
+// Repeats one edit of the item list on a list of its captions, touching only the rows it
+// changes. firstRow is the row of the first item (rows above it are left alone).
+void ApplyItemEdit(QListWidget* rows, const ItemEdit& edit);
+void ApplyItemEdit(QComboBox* entries, const ItemEdit& edit, int firstRow);
+
+} // namespace larkspan::ui
