@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
@@ -173,7 +174,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     previewFill->setContentsMargins(4, 4, 4, 4);
     preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
     preview_->setAccessibleName(QStringLiteral("Preview"));
-    previewFill->addWidget(preview_);
+    previewFill->addWidget(preview_, 1);
+    checkLine_ = named(new QLabel(previewGroup), "PreviewChecks");
+    checkLine_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    checkLine_->setAccessibleName(QStringLiteral("Check results"));
+    checkLine_->setWordWrap(true);
+    checkLine_->setTextFormat(Qt::PlainText);
+    checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    previewFill->addWidget(checkLine_);
     column->addWidget(previewGroup, 1);
 
     setTabOrder(tabs_, previewGroup);
@@ -363,6 +371,7 @@ void MainWindow::applyTabRule() {
             return;
         }
     }
+    checkLine_->clear();
     preview::WBLoadHTML(preview_, kBlankPage);
 }
 
@@ -374,9 +383,29 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(items, itemsPage_->edits());
-    const GeneratedCode code = menuTemplate.generate(items, page->values());
+    const FieldValues values = page->values();
+    const GeneratedCode code = menuTemplate.generate(items, values);
     codePage_->showCode(code);
+    showChecks(menuTemplate, values);
     showPageFile(code.page);
+}
+
+void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
+    const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
+    if (warnings.empty()) {
+        checkLine_->setText(QStringLiteral("No problems found"));
+        return;
+    }
+    // A few lines at most, so that a long list cannot squeeze the preview away.
+    constexpr std::size_t kShownWarnings = 4;
+    QStringList lines;
+    for (std::size_t i = 0; i < warnings.size() && i < kShownWarnings; ++i) {
+        lines << QString::fromStdString(warnings[i].message);
+    }
+    if (warnings.size() > kShownWarnings) {
+        lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);
+    }
+    checkLine_->setText(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::showPageFile(const Lines& page) {

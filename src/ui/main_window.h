@@ -37,6 +37,8 @@ public:
     // The settings page of the template with this id, or nullptr.
     TemplatePage* templatePage(std::string_view templateId) const;
     QWebEngineView* preview() const { return preview_; }
+    // The line under the preview listing the shown template's check warnings.
+    QLabel* checkLine() const { return checkLine_; }
 
     // Brings page (the items page, a settings page or the code page) to the front, switching
     // every tab row above it, then applies the tab rule once, as the File menu's entries do.
@@ -63,6 +65,7 @@ private:
 
     void applyTabRule();
     void showPageFile(const Lines& page);
+    void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
     void showRefreshNotice();
     void showAbout();
 
@@ -71,6 +74,7 @@ private:
     std::vector<TemplatePage*> templatePages_;
     CodePage* codePage_ = nullptr;
     QWebEngineView* preview_ = nullptr;
+    QLabel* checkLine_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
 

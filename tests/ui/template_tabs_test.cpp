@@ -2,6 +2,7 @@
 // page and rebuild it, and a captioned control per field whose value reaches the generated code.
 // Templates added to the registry later are covered without a change here.
 
+#include "generator/page_checks.h"
 #include "pages_test_support.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ private slots:
     void menuEntryShowsAndRebuildsThePage();
     void everyFieldReachesTheGeneratedCode_data();
     void everyFieldReachesTheGeneratedCode();
+    void checkLineListsTheShownTemplatesWarnings_data();
+    void checkLineListsTheShownTemplatesWarnings();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -94,7 +97,8 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
     const std::size_t index = menuTemplate.fieldIndex(field.toStdString()).value();
     const larkspan::Field& described = menuTemplate.fields()[index];
     larkspan::ui::TemplatePage* page = window->form->templatePage(menuTemplate.id());
-    window->appendItems({{"Products", "/products"}, {"About", "/about"}});
+    // "About" sits inside "Products", so that templates with submenus write their captions.
+    window->appendItems({{"Products", "/products"}, {"About", "/about", 1}});
     menuEntryOf(*window, menuTemplate)->trigger();
 
     // One control per field, captioned by a label that names it for the keyboard.
@@ -118,8 +122,12 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
         larkspan::test::chooseEntry(selector, 2);
         value = QStringLiteral("2");
     } else {
-        // Typed over the start text, then "Refresh".
+        // Typed over the start text, then "Refresh". A field that checks its values (a
+        // language tag, say) gets a marker of letters only.
         value = QStringLiteral("mark3r") + QString::number(index);
+        if (!larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
+            value = QStringLiteral("markr") + QChar(u'a' + static_cast<char16_t>(index % 26));
+        }
         control->setFocus();
         if (auto* box = qobject_cast<QComboBox*>(control)) {
             box->lineEdit()->selectAll();
@@ -153,4 +161,45 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
 }
 
 LARKSPAN_UI_TEST_MAIN(TemplateTabsTest)
+void TemplateTabsTest::checkLineListsTheShownTemplatesWarnings_data() {
+    QTest::addColumn<QString>("id");
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        QTest::newRow(menuTemplate.id().c_str()) << QString::fromStdString(menuTemplate.id());
+    }
+}
+
+// Under the preview: "No problems found" for a plain menu, the checks' own lines (a few at most)
+// for a risky one, and nothing while no template is shown.
+void TemplateTabsTest::checkLineListsTheShownTemplatesWarnings() {
+    QFETCH(QString, id);
+    const larkspan::MenuTemplate& menuTemplate = templateNamed(id);
+    QLabel* line = window->find<QLabel>("PreviewChecks");
+    QVERIFY(line != nullptr);
+    QCOMPARE(line, window->form->checkLine());
+
+    menuEntryOf(*window, menuTemplate)->trigger();
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("No problems found"));
+
+    window->appendItems({{"Say \"hi\"", "/a\"b"},
+                         {"A <b>", "javascript:alert(1)"},
+                         {"C", "/c'd"},
+                         {"D & E", "/d</script>"},
+                         {"F", "/f\\g"}});
+    menuEntryOf(*window, menuTemplate)->trigger();
+    const larkspan::ui::TemplatePage* page = window->form->templatePage(menuTemplate.id());
+    const std::vector<larkspan::CheckWarning> warnings =
+        larkspan::CheckMenu(menuTemplate, window->form->itemsPage()->items(), page->values());
+    QVERIFY(warnings.size() > 4);
+    const QStringList shown = line->text().split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(shown[i], QString::fromStdString(warnings[static_cast<std::size_t>(i)].message));
+    }
+    QCOMPARE(shown[4], QStringLiteral("… and %1 more").arg(warnings.size() - 4));
+
+    window->trigger("MenuItems1");
+    QCOMPARE(line->text(), QString());
+}
+
 #include "template_tabs_test.moc"
