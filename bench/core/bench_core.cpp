@@ -144,10 +144,6 @@ void Write(benchmark::State& state, const Template& t) {
                             static_cast<std::int64_t>(code.page.text().size()));
 }
 
-double Min(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
-
 void RegisterTables() {
     using Function = void (*)(benchmark::State&, const Template&);
     const std::vector<std::pair<std::string, Function>> stages = {
@@ -158,10 +154,7 @@ void RegisterTables() {
                 ->Arg(1000)
                 ->Arg(kSmallCount)
                 ->Arg(kLargeCount)
-                ->MinTime(0.05)
-                ->Repetitions(3)
-                ->ComputeStatistics("min", Min)
-                ->DisplayAggregatesOnly()
+                ->MinTime(0.1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace larkspan {
 
@@ -212,6 +211,8 @@ private:
     void MakeRoom(std::size_t lines, std::size_t bytes, bool exact);
     void Drop() noexcept;
 
+    // Pieces of 8 to 32 bytes (typical captions and links) are copied as two overlapping
+    // blocks: calls to memcpy for them took over a quarter of the generators' time.
     static char* Put(char* out, std::string_view piece) {
         assert(piece.find_first_of("\r\n") == std::string_view::npos);
         const std::size_t n = piece.size();
