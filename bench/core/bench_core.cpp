@@ -16,6 +16,9 @@
 //   ratio peak-bytes-<template> 1000000 <min> <median>
 //       the most memory the pipeline holds at once beyond what was held before it, starting
 //       with nothing cached (counted at operator new) / the page's size
+// The core and scaling ratios are printed once more as "cpu-ratio" lines, from the CPU time of
+// the measuring thread (user and system) over the same runs: on a machine shared with other
+// work, wall-clock medians mostly measure the waits for a CPU.
 // For information, never a reference: the times behind the core ratios and three floors for
 // the same bytes (one memcpy into a warm buffer, one write() into an open file, and the same
 // write followed by fsync), each as
@@ -32,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -55,6 +59,29 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point start, Clock::time_point stop) {
     return std::chrono::duration<double, std::milli>(stop - start).count();
+}
+
+// A moment by the wall clock and by the CPU time of the calling thread (user and system).
+struct Instant {
+    Clock::time_point wall;
+    double cpu; // milliseconds
+};
+
+Instant Now() {
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return {Clock::now(),
+            static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6};
+}
+
+// The time between two instants, in milliseconds.
+struct Span {
+    double wall;
+    double cpu;
+};
+
+Span Between(const Instant& start, const Instant& stop) {
+    return {Milliseconds(start.wall, stop.wall), stop.cpu - start.cpu};
 }
 
 MenuItemList MakeItems(int count) {
@@ -176,31 +203,31 @@ Summary Summarize(std::vector<double> values) {
     return {values.front(), median};
 }
 
-// Times of one pass of the pipeline, in milliseconds.
+// Times of one pass of the pipeline.
 struct PipelineTimes {
-    double generate;
-    double text;
-    double write;
-    double total;
+    Span generate;
+    Span text;
+    Span write;
+    Span total;
 };
 
 PipelineTimes RunPipeline(const Template& t, const MenuItemList& items) {
-    const Clock::time_point start = Clock::now();
+    const Instant start = Now();
     const GeneratedCode code = t.generate(items);
-    const Clock::time_point generated = Clock::now();
+    const Instant generated = Now();
     const std::string_view text = code.page.text();
     benchmark::DoNotOptimize(text);
-    const Clock::time_point texted = Clock::now();
+    const Instant texted = Now();
     WritePage(PagePath(), text);
-    const Clock::time_point written = Clock::now();
-    return {Milliseconds(start, generated), Milliseconds(generated, texted),
-            Milliseconds(texted, written), Milliseconds(start, written)};
+    const Instant written = Now();
+    return {Between(start, generated), Between(generated, texted), Between(texted, written),
+            Between(start, written)};
 }
 
-double RunReference(std::string_view bytes) {
-    const Clock::time_point start = Clock::now();
+Span RunReference(std::string_view bytes) {
+    const Instant start = Now();
     WritePage(PagePath(), bytes);
-    return Milliseconds(start, Clock::now());
+    return Between(start, Now());
 }
 
 // Writes all of bytes to fd, resuming after partial writes; throws on an error.
@@ -259,8 +286,9 @@ double PeakBytesRatio(const Template& t, const MenuItemList& items) {
     return ratio;
 }
 
-void PrintRatio(const std::string& name, int count, Summary top, Summary bottom) {
-    std::printf("ratio %s %d %.2f %.2f\n", name.c_str(), count, top.min / bottom.min,
+void PrintRatio(const std::string& label, const std::string& name, int count, Summary top,
+                Summary bottom) {
+    std::printf("%s %s %d %.2f %.2f\n", label.c_str(), name.c_str(), count, top.min / bottom.min,
                 top.median / bottom.median);
 }
 
@@ -295,7 +323,7 @@ void RunRounds() {
             for (int count : kCounts) {
                 const std::string& reference = references[key("page", t.name, count)];
                 PipelineTimes pipeline{};
-                double written = 0;
+                Span written{};
                 if (pipelineFirst) {
                     pipeline = RunPipeline(t, Items(count));
                     written = RunReference(reference);
@@ -303,11 +331,15 @@ void RunRounds() {
                     written = RunReference(reference);
                     pipeline = RunPipeline(t, Items(count));
                 }
-                samples[key("total", t.name, count)].push_back(pipeline.total);
-                samples[key("generate", t.name, count)].push_back(pipeline.generate);
-                samples[key("text", t.name, count)].push_back(pipeline.text);
-                samples[key("write", t.name, count)].push_back(pipeline.write);
-                samples[key("reference", t.name, count)].push_back(written);
+                const std::pair<const char*, Span> spans[] = {{"total", pipeline.total},
+                                                              {"generate", pipeline.generate},
+                                                              {"text", pipeline.text},
+                                                              {"write", pipeline.write},
+                                                              {"reference", written}};
+                for (const auto& [what, span] : spans) {
+                    samples[key(what, t.name, count)].push_back(span.wall);
+                    samples[key(std::string("cpu-") + what, t.name, count)].push_back(span.cpu);
+                }
             }
         }
         for (int count : kCounts) {
@@ -326,17 +358,24 @@ void RunRounds() {
     ::unlink((ExecutableDirectory() + "bench-floor.bin").c_str());
 
     std::printf("\n");
-    for (const Template& t : templates) {
-        for (int count : kCounts) {
-            PrintRatio("core-" + t.name, count, Summarize(samples[key("total", t.name, count)]),
-                       Summarize(samples[key("reference", t.name, count)]));
+    // The same ratios by the CPU time of this thread, as "cpu-ratio" lines: on a machine busy
+    // with other work they show what the code costs, without the waits for a CPU.
+    for (const char* clock : {"", "cpu-"}) {
+        const std::string label = std::string(clock) + "ratio";
+        const std::string c = clock;
+        for (const Template& t : templates) {
+            for (int count : kCounts) {
+                PrintRatio(label, "core-" + t.name, count,
+                           Summarize(samples[key(c + "total", t.name, count)]),
+                           Summarize(samples[key(c + "reference", t.name, count)]));
+            }
         }
-    }
-    for (const Template& t : templates) {
-        for (const char* stage : {"generate", "text", "write"}) {
-            PrintRatio("core-scaling-" + t.name + "-" + stage, kLargeCount,
-                       Summarize(samples[key(stage, t.name, kLargeCount)]),
-                       Summarize(samples[key(stage, t.name, kSmallCount)]));
+        for (const Template& t : templates) {
+            for (const char* stage : {"generate", "text", "write"}) {
+                PrintRatio(label, "core-scaling-" + t.name + "-" + stage, kLargeCount,
+                           Summarize(samples[key(c + stage, t.name, kLargeCount)]),
+                           Summarize(samples[key(c + stage, t.name, kSmallCount)]));
+            }
         }
     }
     for (const Template& t : templates) {
@@ -344,7 +383,7 @@ void RunRounds() {
         for (int round = 0; round < kPeakRounds; ++round) {
             peaks.push_back(PeakBytesRatio(t, Items(kLargeCount)));
         }
-        PrintRatio("peak-bytes-" + t.name, kLargeCount, Summarize(peaks), {1, 1});
+        PrintRatio("ratio", "peak-bytes-" + t.name, kLargeCount, Summarize(peaks), {1, 1});
     }
     for (const Template& t : templates) {
         for (int count : kCounts) {
