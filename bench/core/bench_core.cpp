@@ -136,9 +136,11 @@ void WritePage(const std::string& path, std::string_view bytes) {
     WriteFileAtomically(path, bytes);
 }
 
-const std::string& PagePath() {
-    static const std::string path = ExecutableDirectory() + "bench-page.html";
-    return path;
+// One page file per item count, so that each write replaces a file of its own size, whatever
+// ran before it: replacing a file also frees the old one, which costs in proportion to its
+// size.
+std::string PagePath(std::int64_t count) {
+    return ExecutableDirectory() + "bench-page-" + std::to_string(count) + ".html";
 }
 
 // --- Google Benchmark tables ---------------------------------------------------------------
@@ -165,7 +167,7 @@ void ToText(benchmark::State& state, const Template& t) {
 void Write(benchmark::State& state, const Template& t) {
     const GeneratedCode code = t.generate(Items(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        WritePage(PagePath(), code.page.text());
+        WritePage(PagePath(state.range(0)), code.page.text());
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(code.page.text().size()));
@@ -211,22 +213,25 @@ struct PipelineTimes {
     Span total;
 };
 
-PipelineTimes RunPipeline(const Template& t, const MenuItemList& items) {
+PipelineTimes RunPipeline(const Template& t, int count) {
+    const MenuItemList& items = Items(count);
+    const std::string path = PagePath(count);
     const Instant start = Now();
     const GeneratedCode code = t.generate(items);
     const Instant generated = Now();
     const std::string_view text = code.page.text();
     benchmark::DoNotOptimize(text);
     const Instant texted = Now();
-    WritePage(PagePath(), text);
+    WritePage(path, text);
     const Instant written = Now();
     return {Between(start, generated), Between(generated, texted), Between(texted, written),
             Between(start, written)};
 }
 
-Span RunReference(std::string_view bytes) {
+Span RunReference(std::string_view bytes, int count) {
+    const std::string path = PagePath(count);
     const Instant start = Now();
-    WritePage(PagePath(), bytes);
+    WritePage(path, bytes);
     return Between(start, Now());
 }
 
@@ -243,8 +248,12 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // One write() of bytes into an open, empty file; with sync, followed by fsync. Opening,
 // truncating and closing are not timed.
-double RunWriteFloor(std::string_view bytes, bool sync) {
-    const std::string path = ExecutableDirectory() + "bench-floor.bin";
+std::string FloorPath(int count) {
+    return ExecutableDirectory() + "bench-floor-" + std::to_string(count) + ".bin";
+}
+
+double RunWriteFloor(std::string_view bytes, int count, bool sync) {
+    const std::string path = FloorPath(count);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         throw std::system_error(errno, std::generic_category(), path);
@@ -269,16 +278,16 @@ double RunMemcpyFloor(std::string& target, std::string_view bytes) {
 // The most memory one pipeline pass holds beyond what was held before it, over the page's
 // size. It runs on a thread of its own, whose cache of freed buffers starts empty and is
 // freed when the thread ends: the buffers the pass reuses in steady state count in full.
-double PeakBytesRatio(const Template& t, const MenuItemList& items) {
+double PeakBytesRatio(const Template& t, int count) {
     double ratio = 0;
     std::thread([&] {
         const std::int64_t before = bench::LiveBytes();
         bench::ResetPeakBytes();
         std::size_t pageBytes = 0;
         {
-            const GeneratedCode code = t.generate(items);
+            const GeneratedCode code = t.generate(Items(count));
             const std::string_view text = code.page.text();
-            WritePage(PagePath(), text);
+            WritePage(PagePath(count), text);
             pageBytes = text.size();
         }
         ratio = static_cast<double>(bench::PeakBytes() - before) / static_cast<double>(pageBytes);
@@ -325,11 +334,11 @@ void RunRounds() {
                 PipelineTimes pipeline{};
                 Span written{};
                 if (pipelineFirst) {
-                    pipeline = RunPipeline(t, Items(count));
-                    written = RunReference(reference);
+                    pipeline = RunPipeline(t, count);
+                    written = RunReference(reference, count);
                 } else {
-                    written = RunReference(reference);
-                    pipeline = RunPipeline(t, Items(count));
+                    written = RunReference(reference, count);
+                    pipeline = RunPipeline(t, count);
                 }
                 const std::pair<const char*, Span> spans[] = {{"total", pipeline.total},
                                                               {"generate", pipeline.generate},
@@ -347,15 +356,17 @@ void RunRounds() {
             const bool syncFirst = round % 2 == 1;
             samples[key("memcpy", "", count)].push_back(RunMemcpyFloor(copyTargets[count], bytes));
             if (syncFirst) {
-                samples[key("write-fsync", "", count)].push_back(RunWriteFloor(bytes, true));
+                samples[key("write-fsync", "", count)].push_back(RunWriteFloor(bytes, count, true));
             }
-            samples[key("write", "", count)].push_back(RunWriteFloor(bytes, false));
+            samples[key("write", "", count)].push_back(RunWriteFloor(bytes, count, false));
             if (!syncFirst) {
-                samples[key("write-fsync", "", count)].push_back(RunWriteFloor(bytes, true));
+                samples[key("write-fsync", "", count)].push_back(RunWriteFloor(bytes, count, true));
             }
         }
     }
-    ::unlink((ExecutableDirectory() + "bench-floor.bin").c_str());
+    for (int count : kCounts) {
+        ::unlink(FloorPath(count).c_str());
+    }
 
     std::printf("\n");
     // The same ratios by the CPU time of this thread, as "cpu-ratio" lines: on a machine busy
@@ -381,7 +392,7 @@ void RunRounds() {
     for (const Template& t : templates) {
         std::vector<double> peaks;
         for (int round = 0; round < kPeakRounds; ++round) {
-            peaks.push_back(PeakBytesRatio(t, Items(kLargeCount)));
+            peaks.push_back(PeakBytesRatio(t, kLargeCount));
         }
         PrintRatio("ratio", "peak-bytes-" + t.name, kLargeCount, Summarize(peaks), {1, 1});
     }
@@ -402,7 +413,6 @@ void RunRounds() {
             PrintTime(std::string("floor-") + floor, count, samples[key(floor, "", count)]);
         }
     }
-    ::unlink(PagePath().c_str());
 }
 
 // One untimed pass of every template at every size, so that the heap and the page file have
@@ -410,7 +420,7 @@ void RunRounds() {
 void WarmUp() {
     for (const Template& t : Templates()) {
         for (int count : {1000, kSmallCount, kLargeCount}) {
-            RunPipeline(t, Items(count));
+            RunPipeline(t, count);
         }
     }
 }
@@ -428,5 +438,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     larkspan::RunRounds();
+    for (int count : {1000, larkspan::kSmallCount, larkspan::kLargeCount}) {
+        ::unlink(larkspan::PagePath(count).c_str());
+    }
     return 0;
 }
