@@ -20,14 +20,16 @@ namespace larkspan {
 namespace {
 
 // Freed buffers of at least kCachedMinimum bytes are kept, per thread, for the next buffer
-// that needs that much room, whatever their size. Memory new to the process costs a page
-// fault per 4 KiB on first write, which for a page of many thousands of lines takes longer
-// than generating it (under a hypervisor, many times longer), and the C library hands blocks
-// this large back to the system when they are freed. A rebuild that reuses the previous
-// rebuild's buffers writes into memory that is already there.
+// that needs that much room, whatever their size. Memory new to the process costs a page fault
+// per 4 KiB on its first write: under a hypervisor that took about 20 us a fault, and a fresh
+// 67 MB page (1,000,000 items) took 270 ms to generate instead of 12 ms. The C library maps
+// and unmaps every block above 32 MiB afresh. Below that its heap keeps freed blocks as well,
+// and for pages of 100,000 items (7 MB) the cache measured no faster than the heap alone; it
+// is kept for all large buffers so that their reuse does not hang on the allocator's
+// thresholds.
 //
-// A page holds two such buffers (its text and its line starts), so the cache keeps the four
-// largest recent ones: at most what the two largest pages built recently needed.
+// A page holds two buffers (its text and its line starts), so the cache holds up to four: the
+// largest ones freed so far.
 constexpr std::size_t kCachedMinimum = std::size_t{256} << 10;
 constexpr std::size_t kCachedBuffers = 4;
 
