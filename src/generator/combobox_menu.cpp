@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace larkspan {
 
 using detail::ItemTextBytes;
 using detail::LineBytes;
+using detail::SelectedPosition;
 
 namespace {
 
@@ -58,35 +60,36 @@ Lines ComboBoxHeadCode(const ComboBoxMenuSettings& s) {
     return head;
 }
 
-Lines ComboBoxBodyCode(const MenuItemList& items, const ComboBoxMenuSettings& s) {
+// The bytes AppendComboBoxBodyCode writes, line breaks included: exact, the selected item's
+// mark counted once whether or not one is selected.
+std::size_t ComboBoxBodyBytes(const MenuItemList& items, const ComboBoxMenuSettings& s) {
+    return LineBytes(kSelectStart, s.className, "\"> ") + LineBytes("</select>") +
+           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
+           ItemTextBytes(items) + kAfterSelectedLink.size();
+}
+
+// Appends the body code's items.Count() + 2 lines to out.
+void AppendComboBoxBodyCode(Lines& out, const MenuItemList& items, const ComboBoxMenuSettings& s) {
+    const std::vector<MenuItem>& list = items.items();
     const int count = items.Count();
-    // Sized exactly, the selected item's mark counted once whether or not one is selected.
-    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 2,
-                 LineBytes(kSelectStart, s.className, "\"> ") + LineBytes("</select>") +
-                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
-                     kAfterSelectedLink.size());
-    body.push_back_joined(kSelectStart, s.className, "\"> ");
+    Lines::Appender lines(out);
+    const int selected = SelectedPosition(s.selectedItem, count);
+    lines.push_back_joined(kSelectStart, s.className, "\"> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = items.ItemAt(p);
-        const std::string_view afterLink =
-            IsSelectedItem(s.selectedItem, p, count) ? kAfterSelectedLink : kAfterLink;
-        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
+        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const std::string_view afterLink = p == selected ? kAfterSelectedLink : kAfterLink;
+        lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
-    body.emplace_back("</select>");
-    return body;
+    lines.push_back_joined("</select>");
 }
 
 } // namespace
 
 GeneratedCode GenerateComboBoxMenu(const MenuItemList& items,
                                    const ComboBoxMenuSettings& settings) {
-    GeneratedCode code;
-    code.headCode = ComboBoxHeadCode(settings);
-    code.bodyCode = ComboBoxBodyCode(items, settings);
-    code.page = AssemblePage(code.headCode, code.bodyCode);
-    return code;
+    return AssembleGeneratedCode(
+        ComboBoxHeadCode(settings), items.items().size() + 2, ComboBoxBodyBytes(items, settings),
+        [&](Lines& page) { AppendComboBoxBodyCode(page, items, settings); });
 }
 
 MenuTemplate ComboBoxMenuTemplate() {

@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace larkspan {
 
 using detail::ItemTextBytes;
 using detail::LineBytes;
+using detail::SelectedPosition;
 
 namespace {
 
@@ -90,38 +92,41 @@ Lines HorizontalHeadCode(const HorizontalMenuSettings& s) {
     return head;
 }
 
-Lines HorizontalBodyCode(const MenuItemList& items, const HorizontalMenuSettings& s) {
+// The bytes AppendHorizontalBodyCode writes, line breaks included: exact, the selected item's
+// class counted once whether or not one is selected.
+std::size_t HorizontalBodyBytes(const MenuItemList& items, const HorizontalMenuSettings& s) {
+    return LineBytes("<div class=\"", s.className, "\"> ") + LineBytes("<ul> ") +
+           LineBytes("</ul>") + LineBytes("</div>") +
+           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
+           ItemTextBytes(items) + kAfterSelectedLink.size();
+}
+
+// Appends the body code's items.Count() + 4 lines to out.
+void AppendHorizontalBodyCode(Lines& out, const MenuItemList& items,
+                              const HorizontalMenuSettings& s) {
+    const std::vector<MenuItem>& list = items.items();
     const int count = items.Count();
-    // Sized exactly, the selected item's class counted once whether or not one is selected.
-    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 4,
-                 LineBytes("<div class=\"", s.className, "\"> ") + LineBytes("<ul> ") +
-                     LineBytes("</ul>") + LineBytes("</div>") +
-                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
-                     kAfterSelectedLink.size());
-    body.push_back_joined("<div class=\"", s.className, "\"> ");
-    body.emplace_back("<ul> ");
+    Lines::Appender lines(out);
+    const int selected = SelectedPosition(s.selectedItem, count);
+    lines.push_back_joined("<div class=\"", s.className, "\"> ");
+    lines.push_back_joined("<ul> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = items.ItemAt(p);
-        const std::string_view afterLink =
-            IsSelectedItem(s.selectedItem, p, count) ? kAfterSelectedLink : kAfterLink;
-        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
+        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const std::string_view afterLink = p == selected ? kAfterSelectedLink : kAfterLink;
+        lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
-    body.emplace_back("</ul>");
-    body.emplace_back("</div>");
-    return body;
+    lines.push_back_joined("</ul>");
+    lines.push_back_joined("</div>");
 }
 
 } // namespace
 
 GeneratedCode GenerateHorizontalMenu(const MenuItemList& items,
                                      const HorizontalMenuSettings& settings) {
-    GeneratedCode code;
-    code.headCode = HorizontalHeadCode(settings);
-    code.bodyCode = HorizontalBodyCode(items, settings);
-    code.page = AssemblePage(code.headCode, code.bodyCode);
-    return code;
+    return AssembleGeneratedCode(HorizontalHeadCode(settings), items.items().size() + 4,
+                                 HorizontalBodyBytes(items, settings), [&](Lines& page) {
+                                     AppendHorizontalBodyCode(page, items, settings);
+                                 });
 }
 
 MenuTemplate HorizontalMenuTemplate() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Internal helpers of the generators: sizing a line list before it is filled.
+// Internal helpers of the generators: sizing a line list before it is filled, and finding the
+// selected item.
 
 #include "model/menu_item_list.h"
 
@@ -21,6 +22,15 @@ inline std::size_t ItemTextBytes(const MenuItemList& items) {
         bytes += item.caption.size() + item.link.size();
     }
     return bytes;
+}
+
+// The 0-based position of the item that selectedItem names in a list of count items, or -1
+// when it names none: the one position for which IsSelectedItem holds, found once rather than
+// asked for every item.
+inline int SelectedPosition(SelectedItemIndex selectedItem, int count) {
+    return selectedItem > 0 && IsSelectedItem(selectedItem, selectedItem - 1, count)
+               ? selectedItem - 1
+               : -1;
 }
 
 } // namespace larkspan::detail

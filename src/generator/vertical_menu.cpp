@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace larkspan {
 
@@ -105,37 +106,38 @@ Lines VerticalHeadCode(const VerticalMenuSettings& s) {
     return head;
 }
 
-Lines VerticalBodyCode(const MenuItemList& items, const VerticalMenuSettings& s) {
+// The bytes AppendVerticalBodyCode writes, line breaks included: exact, the last item's class
+// counted once even for an empty list.
+std::size_t VerticalBodyBytes(const MenuItemList& items, const VerticalMenuSettings& s) {
+    return LineBytes("<div id=\"", s.className, "\"> ") + LineBytes("<ul> ") + LineBytes("</ul>") +
+           LineBytes("</div>") +
+           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
+           ItemTextBytes(items) + kAfterLastLink.size();
+}
+
+// Appends the body code's items.Count() + 4 lines to out.
+void AppendVerticalBodyCode(Lines& out, const MenuItemList& items, const VerticalMenuSettings& s) {
+    const std::vector<MenuItem>& list = items.items();
     const int count = items.Count();
-    // Sized exactly, the last item's class counted once even for an empty list.
-    const std::size_t itemBytes = LineBytes(kItemStart, kAfterLink, kItemEnd);
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 4,
-                 LineBytes("<div id=\"", s.className, "\"> ") + LineBytes("<ul> ") +
-                     LineBytes("</ul>") + LineBytes("</div>") +
-                     static_cast<std::size_t>(count) * itemBytes + ItemTextBytes(items) +
-                     kAfterLastLink.size());
-    body.push_back_joined("<div id=\"", s.className, "\"> ");
-    body.emplace_back("<ul> ");
+    Lines::Appender lines(out);
+    lines.push_back_joined("<div id=\"", s.className, "\"> ");
+    lines.push_back_joined("<ul> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = items.ItemAt(p);
+        const MenuItem& item = list[static_cast<std::size_t>(p)];
         const std::string_view afterLink = p >= count - 1 ? kAfterLastLink : kAfterLink;
-        body.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
+        lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
-    body.emplace_back("</ul>");
-    body.emplace_back("</div>");
-    return body;
+    lines.push_back_joined("</ul>");
+    lines.push_back_joined("</div>");
 }
 
 } // namespace
 
 GeneratedCode GenerateVerticalMenu(const MenuItemList& items,
                                    const VerticalMenuSettings& settings) {
-    GeneratedCode code;
-    code.headCode = VerticalHeadCode(settings);
-    code.bodyCode = VerticalBodyCode(items, settings);
-    code.page = AssemblePage(code.headCode, code.bodyCode);
-    return code;
+    return AssembleGeneratedCode(
+        VerticalHeadCode(settings), items.items().size() + 4, VerticalBodyBytes(items, settings),
+        [&](Lines& page) { AppendVerticalBodyCode(page, items, settings); });
 }
 
 MenuTemplate VerticalMenuTemplate() {

@@ -1,5 +1,6 @@
 #include "generator/generated_code.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
@@ -193,6 +194,165 @@ TEST(LinesTest, LargeListsBuiltAndFreedOnOtherThreadsStayIntact) {
     }
     results.clear(); // freed on this thread
     ExpectFilled(Filled("main", 30000), "main", 30000);
+}
+
+TEST(LinesTest, SliceHoldsTheChosenLinesAndOutlivesItsSource) {
+    Lines source = Numbered("l", 10);
+    const Lines middle = source.slice(3, 4);
+    const Lines last = source.slice(6, 4);
+    const Lines none = source.slice(10, 0);
+    source = Lines{};
+    EXPECT_EQ(middle, Numbered("l", 4, 4));
+    EXPECT_EQ(middle.text(), "l4\r\nl5\r\nl6\r\nl7\r\n");
+    EXPECT_EQ(middle.front(), "l4");
+    EXPECT_EQ(middle.back(), "l7");
+    EXPECT_EQ(last, Numbered("l", 4, 7));
+    EXPECT_EQ(last.slice(1, 2), Numbered("l", 2, 8));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.text(), "");
+}
+
+// Three lists that share one buffer: a source, a copy of it and a slice of lines 2 to 4.
+struct SharedLists {
+    Lines source = Numbered("s", 5);
+    Lines copy = source;
+    Lines slice = source.slice(1, 3);
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(SharedLists&)> change;
+    std::string source;
+    std::string copy;
+    std::string slice;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SharedBufferTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(SharedBufferTest, AChangeReachesOnlyTheListChanged) {
+    SharedLists lists;
+    GetParam().change(lists);
+    EXPECT_EQ(lists.source.text(), GetParam().source);
+    EXPECT_EQ(lists.copy.text(), GetParam().copy);
+    EXPECT_EQ(lists.slice.text(), GetParam().slice);
+}
+
+const std::string kFive = "s1\r\ns2\r\ns3\r\ns4\r\ns5\r\n";
+const std::string kMiddle = "s2\r\ns3\r\ns4\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedBufferTest,
+    ::testing::Values(
+        ChangeCase{"LineAddedToTheSource", [](SharedLists& l) { l.source.push_back("x"); },
+                   kFive + "x\r\n", kFive, kMiddle},
+        ChangeCase{"LineAddedToTheCopy", [](SharedLists& l) { l.copy.push_back("x"); }, kFive,
+                   kFive + "x\r\n", kMiddle},
+        ChangeCase{"LineAddedToTheSlice", [](SharedLists& l) { l.slice.push_back("x"); }, kFive,
+                   kFive, kMiddle + "x\r\n"},
+        ChangeCase{"SourceAppendedToTheSlice", [](SharedLists& l) { l.slice.append(l.source); },
+                   kFive, kFive, kMiddle + kFive},
+        ChangeCase{"SliceAppendedToTheSource", [](SharedLists& l) { l.source.append(l.slice); },
+                   kFive + kMiddle, kFive, kMiddle},
+        ChangeCase{"SourceAppendedToItself", [](SharedLists& l) { l.source.append(l.source); },
+                   kFive + kFive, kFive, kMiddle},
+        ChangeCase{"LinesAddedThroughAnAppender",
+                   [](SharedLists& l) {
+                       Lines::Appender appender(l.copy);
+                       appender.push_back_joined("y", std::string("z"));
+                   },
+                   kFive, kFive + "yz\r\n", kMiddle},
+        ChangeCase{"RoomReservedInTheSlice", [](SharedLists& l) { l.slice.reserve(100, 1000); },
+                   kFive, kFive, kMiddle},
+        ChangeCase{"SourceReplaced", [](SharedLists& l) { l.source = Lines{"new"}; }, "new\r\n",
+                   kFive, kMiddle},
+        ChangeCase{"LastHolderOfTheSlicesBufferAddsToIt",
+                   [](SharedLists& l) {
+                       l.source = Lines{};
+                       l.copy = Lines{};
+                       l.slice.push_back("x");
+                   },
+                   "", "", kMiddle + "x\r\n"}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+TEST(LinesAppenderTest, AddsPastTheReservedRoomAfterTheLinesAlreadyHeld) {
+    Lines lines = {"first"};
+    lines.reserve(2, 16);
+    {
+        Lines::Appender appender(lines);
+        for (int i = 0; i < 20000; ++i) {
+            appender.push_back_joined("line ", std::to_string(i), "");
+        }
+        appender.push_back_joined();
+    }
+    ASSERT_EQ(lines.size(), 20002u);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], "line 0");
+    EXPECT_EQ(lines[20000], "line 19999");
+    EXPECT_EQ(lines.back(), "");
+    lines.push_back("after");
+    EXPECT_EQ(lines.size(), 20003u);
+    EXPECT_EQ(lines.back(), "after");
+}
+
+TEST(LinesAppenderTest, StartsAnEmptyListAndAddsNothingWhenUnused) {
+    Lines untouched = {"a"};
+    { Lines::Appender appender(untouched); }
+    EXPECT_EQ(untouched, Lines{"a"});
+
+    Lines empty;
+    {
+        Lines::Appender appender(empty);
+        appender.push_back_joined("only");
+    }
+    EXPECT_EQ(empty, Lines{"only"});
+}
+
+TEST(AssembleGeneratedCodeTest, BodyWrittenIntoThePageIsTheBodyCode) {
+    const Lines head = {"", "h2"};
+    const Lines body = Numbered("b", 1000);
+    const GeneratedCode code =
+        AssembleGeneratedCode(head, body.size(), body.text().size(), [&body](Lines& page) {
+            Lines::Appender lines(page);
+            for (std::string_view line : body) {
+                lines.push_back_joined(line);
+            }
+        });
+    EXPECT_EQ(code.headCode, head);
+    EXPECT_EQ(code.bodyCode, body);
+    EXPECT_EQ(code.page, AssemblePage(head, body));
+    // The body code is the page's own lines, not a second copy of them.
+    const std::string_view page = code.page.text();
+    EXPECT_GE(code.bodyCode.text().data(), page.data());
+    EXPECT_LE(code.bodyCode.text().data() + code.bodyCode.text().size(), page.data() + page.size());
+}
+
+TEST(AssembleGeneratedCodeTest, BodyLargerThanAnnouncedStillFitsWhole) {
+    const Lines body = Filled("body", 30000);
+    const GeneratedCode code =
+        AssembleGeneratedCode({"h"}, 1, 10, [&body](Lines& page) { page.append(body); });
+    ExpectFilled(code.bodyCode, "body", 30000);
+    EXPECT_EQ(code.page, AssemblePage({"h"}, body));
+}
+
+TEST(AssembleGeneratedCodeTest, ChangingOneTextLeavesTheOthersAsTheyWere) {
+    GeneratedCode code = AssembleGeneratedCode({"h"}, 2, 8, [](Lines& page) {
+        page.push_back("b1");
+        page.push_back("b2");
+    });
+    const GeneratedCode before = code;
+    code.page.push_back("added");
+    code.bodyCode.push_back("b3");
+    EXPECT_EQ(code.bodyCode, (Lines{"b1", "b2", "b3"}));
+    ASSERT_EQ(code.page.size(), 16u);
+    EXPECT_EQ(code.page[11], "b2");
+    EXPECT_EQ(code.page[12], "");
+    EXPECT_EQ(code.page.back(), "added");
+    EXPECT_EQ(before.bodyCode, (Lines{"b1", "b2"}));
+    EXPECT_EQ(before.page, AssemblePage({"h"}, {"b1", "b2"}));
 }
 
 TEST(LinesTest, PrintsEachLineQuoted) {
