@@ -150,7 +150,7 @@ void MainWindowTest::writesNoPageFileAtStart() {
 }
 
 void MainWindowTest::frameTexts() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Larkspan"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Untitled[*] \u2014 Larkspan"));
     QCOMPARE(find<QLabel>("Panel1")->text(), QStringLiteral("Larkspan  "));
     QCOMPARE(find<QLabel>("Panel1")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(find<QLabel>("Panel1")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -288,8 +288,18 @@ void MainWindowTest::mainMenu_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("captions");
-    QStringList fileNames = {QStringLiteral("MenuItems1")};
-    QStringList fileCaptions = {QStringLiteral("Menu Items")};
+    // The project entries come first; their shortcuts are checked by the project-file test.
+    QStringList fileNames = {QStringLiteral("FileNew"),
+                             QStringLiteral("FileOpen"),
+                             QStringLiteral("FileOpenRecentEntry"),
+                             QStringLiteral("FileSave"),
+                             QStringLiteral("FileSaveAs"),
+                             QStringLiteral("FileProjectSeparator"),
+                             QStringLiteral("MenuItems1")};
+    QStringList fileCaptions = {QStringLiteral("&New"),           QStringLiteral("&Open\u2026"),
+                                QStringLiteral("Open &Recent"),   QStringLiteral("&Save"),
+                                QStringLiteral("Save &As\u2026"), QString(),
+                                QStringLiteral("Menu Items")};
     for (const TemplateEntry& entry : templateEntries()) {
         fileNames << entry.menuEntry;
         fileCaptions << entry.title;
@@ -316,11 +326,15 @@ void MainWindowTest::mainMenu() {
     QCOMPARE(actions.size(), names.size());
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions.at(i)->objectName(), names.at(i));
-        QCOMPARE(actions.at(i)->isSeparator(), names.at(i) == QLatin1String("N1"));
+        QCOMPARE(actions.at(i)->isSeparator(), captions.at(i).isEmpty());
         if (!actions.at(i)->isSeparator()) {
             QCOMPARE(actions.at(i)->text(), captions.at(i));
         }
-        QVERIFY(actions.at(i)->shortcut().isEmpty());
+        // The entries the menu always had keep no shortcut, except Exit's Ctrl+Q.
+        if (i >= names.indexOf(QStringLiteral("MenuItems1")) &&
+            names.at(i) != QLatin1String("Exit1")) {
+            QVERIFY(actions.at(i)->shortcut().isEmpty());
+        }
     }
 }
 
