@@ -11,12 +11,13 @@ QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after
     if (after.Count() < before.Count()) {
         return QStringLiteral("Delete Item");
     }
-    // A move keeps the moved item current, one place away, and swaps it with its neighbour.
-    const int from = before.currentIndex();
+    // A move keeps the moved item current and swaps it with its neighbour.
     const int to = after.currentIndex();
-    if (from >= 0 && to >= 0 && (to == from + 1 || to == from - 1) &&
-        before.ItemAt(from) == after.ItemAt(to) && before.ItemAt(to) == after.ItemAt(from)) {
-        return to > from ? QStringLiteral("Move Item Down") : QStringLiteral("Move Item Up");
+    for (const int from : {to + 1, to - 1}) {
+        if (to >= 0 && to < before.Count() && from >= 0 && from < before.Count() &&
+            before.ItemAt(from) == after.ItemAt(to) && before.ItemAt(to) == after.ItemAt(from)) {
+            return from > to ? QStringLiteral("Move Item Up") : QStringLiteral("Move Item Down");
+        }
     }
     return QStringLiteral("Edit Item");
 }

@@ -40,7 +40,10 @@ bool ProjectSession::newProject() {
     if (!maySwitchProject()) {
         return false;
     }
-    window_->showProject(DefaultProject());
+    // A new project starts as the window does, on the item list.
+    Project project = DefaultProject();
+    project.templateId.clear();
+    window_->showProject(project);
     adoptPath(QString());
     return true;
 }

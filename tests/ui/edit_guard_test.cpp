@@ -21,7 +21,7 @@ QPushButton* itemButton(const GuardedWindow& window, const char* name) {
 
 // Makes change as the user would; returns what the Undo entry should say.
 QString makeChange(GuardedWindow& window, Change change) {
-    ui::TemplatePage* horizontal = pageOf(*window, Horizontal);
+    ui::TemplatePage* horizontal = pageOf(*window.form, Horizontal);
     switch (change) {
     case Change::Add:
         answerItemDialog([&] { itemButton(window, "BitBtn1")->click(); }, QStringLiteral("Shop"),
@@ -203,8 +203,9 @@ void EditGuardTest::guard() {
     }
     switch (action) {
     case Action::Close:
+        // The window closes as it is; nothing more to check.
         QVERIFY(!window->isVisible());
-        break;
+        return;
     case Action::New:
         QCOMPARE(window.items(), DefaultProject().items.items());
         QCOMPARE(window.session()->filePath(), QString());
@@ -272,13 +273,13 @@ void EditGuardTest::undoRedo() {
     if (change >= Change::Typed) {
         // The page shows the undone values and was rebuilt from them.
         QVERIFY(window.rebuilds() > rebuilds);
-        QVERIFY(showsGenerated(window, expected(*window, Horizontal)));
+        QVERIFY(showsGenerated(window, expected(*window.form, Horizontal)));
     }
     redo->trigger();
     QVERIFY(shownProject(window) == after);
     QVERIFY(window->isWindowModified());
     if (change >= Change::Typed) {
-        QVERIFY(showsGenerated(window, expected(*window, Horizontal)));
+        QVERIFY(showsGenerated(window, expected(*window.form, Horizontal)));
     }
 }
 
@@ -300,7 +301,7 @@ void EditGuardTest::undoBackToSavedClearsMark() {
 void EditGuardTest::editsOfOneFieldMerge() {
     GuardedWindow window;
     startSaved(window);
-    ui::TemplatePage* page = pageOf(*window, Horizontal);
+    ui::TemplatePage* page = pageOf(*window.form, Horizontal);
     window->showPage(page);
     auto* edit = qobject_cast<QLineEdit*>(page->fieldControl("className"));
     const QString start = edit->text();
@@ -318,7 +319,7 @@ void EditGuardTest::editsOfOneFieldMerge() {
 void EditGuardTest::undoMenuRecordsFieldBeingTyped() {
     GuardedWindow window;
     startSaved(window);
-    ui::TemplatePage* page = pageOf(*window, Horizontal);
+    ui::TemplatePage* page = pageOf(*window.form, Horizontal);
     window->showPage(page);
     auto* edit = qobject_cast<QLineEdit*>(page->fieldControl("className"));
     edit->setFocus();

@@ -98,7 +98,7 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
     QCOMPARE(fresh.items(), kRichItems);
     // The file's template is in front and shown.
     QCOMPARE(fresh.tabs()->currentWidget()->isAncestorOf(fresh->templatePage("vertical")), true);
-    QVERIFY(showsGenerated(fresh, expected(*fresh, templateOf(Vertical))));
+    QVERIFY(showsGenerated(fresh, expected(*fresh.form, templateOf(Vertical))));
     for (const MenuTemplate& menuTemplate : Templates()) {
         ui::TemplatePage* page = fresh->templatePage(menuTemplate.id());
         QCOMPARE(page->values(), saved[menuTemplate.id()]);
@@ -121,7 +121,7 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
 void ProjectFileTest::generatorMatchesWindow_data() {
     QTest::addColumn<QString>("templateId");
     for (const char* id : {"horizontal", "vertical", "combobox"}) {
-        QTest::newRow(id) << QLatin1String(id);
+        QTest::newRow(id) << QString::fromLatin1(id);
     }
 }
 
@@ -151,9 +151,10 @@ void ProjectFileTest::titleNamesFileAndMark() {
     QCOMPARE(window->windowTitle(), QStringLiteral("menu.larkspan.json[*] \u2014 Larkspan"));
     QVERIFY(!window->isWindowModified());
     // Typing in a field sets the mark before the edit is finished.
-    auto* edit = qobject_cast<QLineEdit*>(pageOf(*window, Horizontal)->fieldControl("className"));
+    auto* edit =
+        qobject_cast<QLineEdit*>(pageOf(*window.form, Horizontal)->fieldControl("className"));
     QVERIFY(edit);
-    window->showPage(pageOf(*window, Horizontal));
+    window->showPage(pageOf(*window.form, Horizontal));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_X);
     QTRY_VERIFY(window->isWindowModified());
@@ -163,18 +164,20 @@ void ProjectFileTest::titleNamesFileAndMark() {
 
 void ProjectFileTest::badFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("where");
-    QTest::newRow("malformed JSON")
-        << QByteArray("{\n  \"items\": [\n    {\"caption\": }\n]}") << QStringLiteral("3");
-    QTest::newRow("wrong type") << QByteArray("{\n\"items\": 5}") << QStringLiteral("2");
-    QTest::newRow("unknown key") << QByteArray("{\n\n\"colour\": \"red\"}") << QStringLiteral("3");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("malformed JSON") << QByteArray("{\n  \"items\": [\n    {\"caption\": }\n]}")
+                                    << QStringLiteral("line 3, column");
+    QTest::newRow("wrong type") << QByteArray("{\n\"items\": 5}")
+                                << QStringLiteral("line 2, column");
+    QTest::newRow("unknown key") << QByteArray("{\n\n\"colour\": \"red\"}")
+                                 << QStringLiteral("line 3, column");
     QTest::newRow("newer format") << QByteArray("{\"format\": 2, \"items\": []}")
-                                  << QStringLiteral("1");
+                                  << QStringLiteral("format 2 is newer");
 }
 
 void ProjectFileTest::badFileChangesNothing() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, where);
+    QFETCH(QString, says);
     const QString file = path("bad.json");
     writeFile(file, bytes);
     GuardedWindow window;
@@ -187,11 +190,7 @@ void ProjectFileTest::badFileChangesNothing() {
     QCOMPARE(window.messages[0].icon, QMessageBox::Critical);
     const QString text = window.messages[0].text;
     QVERIFY2(text.contains(file), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("line ") + where) ||
-                 text.contains(QLatin1Char(':') + where + QLatin1Char(':')),
-             qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("column")) || text.count(QLatin1Char(':')) >= 2,
-             qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
     QCOMPARE(window.items(), before);
     QCOMPARE(window->windowTitle(), title);
     QVERIFY(window.session()->filePath().isEmpty());
@@ -205,7 +204,7 @@ void ProjectFileTest::fileWithoutFormatOpens() {
     QVERIFY(window.session()->openFile(file));
     QVERIFY(window.messages.isEmpty());
     QCOMPARE(window.items(), (std::vector<MenuItem>{{"Old", "/old/", 0}}));
-    QCOMPARE(controlText(pageOf(*window, Horizontal)->fieldControl("className")),
+    QCOMPARE(controlText(pageOf(*window.form, Horizontal)->fieldControl("className")),
              QStringLiteral("oldnav"));
     QCOMPARE(window.session()->filePath(), QFileInfo(file).absoluteFilePath());
 }
