@@ -20,8 +20,11 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # Where make install puts the programs; DESTDIR is put in front of it for staged installs.
 PREFIX ?= /usr/local
 
-.PHONY: all deps build test test-sanitized bench run screenshot clean format install package \
-	package-check
+# What make fuzz needs, installed by make fuzz itself so that make test does not pay for it.
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
+
+.PHONY: all deps build test test-sanitized bench fuzz run screenshot clean format install \
+	package package-check
 
 all: build
 
@@ -59,6 +62,20 @@ bench: build
 		$(WEBENGINE_ENV) "$$b" || exit 1; \
 	done
 
+# The project reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, for
+# FUZZ_SECONDS; new inputs collect in $(FUZZ_DIR)/corpus, findings as crash-* files in the
+# working directory. Not part of make test.
+FUZZ_DIR := $(BUILD_DIR)-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DLARKSPAN_FUZZ=ON \
+		-DLARKSPAN_BUILD_UI=OFF -DLARKSPAN_BUILD_TESTS=OFF -DLARKSPAN_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target larkspan-fuzz-project
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/larkspan-fuzz-project -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/project.dict \
+		$(FUZZ_DIR)/corpus fuzz/corpus
+
 # The app itself turns the preview's sandbox off when it runs as root, and says so.
 run: build
 	$(BUILD_DIR)/larkspan
@@ -80,7 +97,7 @@ package-check: build
 	packaging/check-package $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --list-fields --list-templates'
+        options='--help --version --project --set --part --output --check --strict --list-fields --list-templates'
     printf '%s\n' "$options"
 }
 

@@ -1,11 +1,12 @@
 #include "cli/command.h"
 
 #include "cli/template_options.h"
+#include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "larkspan_version.h"
 #include "model/error.h"
 #include "project/project_file.h"
-#include "larkspan_version.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -19,26 +20,38 @@ namespace {
 
 constexpr const char* kProgram = "larkspan-gen";
 
-constexpr const char* kFooter =
-    R"(Project file (UTF-8 JSON; every key optional):
-  {"items": [{"caption": "Home", "link": "/"}, ...],
-   TEMPLATE: {FIELD: VALUE, ...}, ...}
-  Each item needs exactly "caption" and "link", both strings. Field values are strings,
-  selectedItem a JSON integer. Sections of every template are checked, whichever
-  template is generated. Without --project the items are one item "Home" linking to "/"
-  and every field has its default (see --list-fields).
+// A usage message quotes the arguments it could not use; an argument of any length keeps it
+// one readable line.
+constexpr std::size_t kUsageMessageBytes = 400;
 
---set FIELD=VALUE overrides a field of the chosen template after the project is read; it
-  splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = none) takes
-  an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
-  no point or exponent.
+constexpr const char* kFooter =
+    R"(Project file (UTF-8 JSON, as the window saves it; every key optional):
+  {"format": 1, "template": TEMPLATE,
+   "items": [{"caption": "Home", "link": "/"}, {"caption": "Sub", "link": "/s", "level": 1}],
+   TEMPLATE: {FIELD: VALUE, ...}, ...}
+  "format" is 1 (newer files are refused; files without it are read as 1). "template" is the
+  template used when no TEMPLATE is given. Each item needs "caption" and "link", both strings,
+  and may have "level" 0 (a top entry, the default) or 1 (inside the entry above). Field values
+  are strings, selectedItem a JSON integer. Sections of every template are checked, whichever
+  template is generated. Without --project the items are one item "Home" linking to "/" and
+  every field has its default (see --list-fields).
+
+Each --set FIELD=VALUE overrides a field of the chosen template after the project is read;
+it splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = none) takes
+an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
+no point or exponent.
 
 Texts go into the code verbatim; none may hold a line break (CR or LF) or NUL.
+With --check, a warning line goes to standard error for each value the browser would not
+take as plain text (a quote or "<" in a link, a "javascript:" link, "</style" in a setting,
+a class name that is no CSS class name, an empty item list...) and the output is written as
+usual; --strict also checks, and when there are warnings writes nothing and exits with 3.
 The output is the chosen part's lines, each ended by CR LF, bytes unchanged.
---output writes the file whole or not at all ("-" is a file name there).
+The --output file is written whole or not at all ("-" is a file name there).
 
 Exit status: 0 success; 1 a file or stream could not be read or written;
-2 bad usage or bad input (template, part, field, value, item or JSON).)";
+2 bad usage or bad input (option, template, part, field, value, item or JSON);
+3 --strict found risky values.)";
 
 void Report(const std::string& message) {
     const std::string line = std::string(kProgram) + ": " + OneLine(message) + "\n";
@@ -71,6 +84,20 @@ std::string TemplateIds() {
     return ids;
 }
 
+// The template named on the command line, or else the one the project names.
+const MenuTemplate& ChosenTemplate(const std::string& templateName, const Project& project,
+                                   const std::string& projectPath) {
+    if (!templateName.empty()) {
+        return ParseTemplate(templateName);
+    }
+    if (project.templateId.empty()) {
+        throw Error(ExitStatus::kBadInput,
+                    (projectPath == "-" ? std::string("<stdin>") : projectPath) +
+                        ": the project names no \"template\"; give TEMPLATE (see --help)");
+    }
+    return ParseTemplate(project.templateId);
+}
+
 } // namespace
 
 int RunCommand(int argc, const char* const* argv) {
@@ -78,8 +105,6 @@ int RunCommand(int argc, const char* const* argv) {
                  "menu.",
                  kProgram};
     app.footer(TemplateListing() + kFooter);
-    app.set_version_flag("--version", std::string(kProgram) + " " + LARKSPAN_VERSION,
-                         "print the version and exit");
 
     std::string templateName;
     std::string projectPath;
@@ -88,8 +113,19 @@ int RunCommand(int argc, const char* const* argv) {
     std::string outputPath;
     bool listFields = false;
     bool listTemplates = false;
+    bool check = false;
+    bool strict = false;
+    bool help = false;
+    bool version = false;
 
-    auto* templateOption = app.add_option("TEMPLATE", templateName, TemplateIds());
+    // Help and version are ordinary flags, so that a mistake elsewhere on the line is reported,
+    // not hidden, and a failed write of their text is reported too.
+    app.set_help_flag();
+    app.add_flag("-h,--help", help, "print this help and nothing else");
+    app.add_flag("--version", version, "print the version and nothing else");
+    auto* templateOption = app.add_option(
+        "TEMPLATE", templateName,
+        TemplateIds() + "; with --project it defaults to the project's \"template\"");
     auto* project = app.add_option("--project", projectPath,
                                    "read items and fields from this JSON file, \"-\" for "
                                    "standard input")
@@ -102,47 +138,75 @@ int RunCommand(int argc, const char* const* argv) {
     auto* output =
         app.add_option("--output", outputPath, "write to this file instead of standard output")
             ->type_name("FILE");
+    auto* checkFlag = app.add_flag("--check", check,
+                                   "also print a warning on standard error for each value the "
+                                   "browser would not take as plain text");
+    auto* strictFlag = app.add_flag("--strict", strict,
+                                    "check, and when there are warnings write nothing and exit "
+                                    "with 3");
     app.add_flag("--list-fields", listFields,
                  "print FIELD=DEFAULT for each field of the template, and nothing else")
         ->excludes(project)
         ->excludes(set)
         ->excludes(part)
-        ->excludes(output);
+        ->excludes(output)
+        ->excludes(checkFlag)
+        ->excludes(strictFlag);
     app.add_flag("--list-templates", listTemplates,
                  "print the id of each template, one a line, and nothing else")
         ->excludes(templateOption)
         ->excludes(project)
         ->excludes(set)
         ->excludes(part)
-        ->excludes(output);
+        ->excludes(output)
+        ->excludes(checkFlag)
+        ->excludes(strictFlag);
 
     try {
         app.parse(argc, argv);
-        if (!listTemplates && templateOption->count() == 0) {
+        if (!help && !version && !listTemplates && templateOption->count() == 0 &&
+            (project->count() == 0 || listFields)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0) { // --help
-            return app.exit(error);
-        }
-        Report(std::string(error.what()) + " (see --help)");
+        Report(Excerpt(error.what(), kUsageMessageBytes) + " (see --help)");
         return static_cast<int>(ExitStatus::kBadInput);
     }
 
     try {
+        if (help) {
+            WriteStandardOutput(app.help());
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
+        if (version) {
+            WriteStandardOutput(std::string(kProgram) + " " + LARKSPAN_VERSION + "\n");
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
         if (listTemplates) {
             WriteStandardOutput(ListTemplates());
             return static_cast<int>(ExitStatus::kSuccess);
         }
-        const MenuTemplate& which = ParseTemplate(templateName);
+        if (templateOption->count() > 0) {
+            ParseTemplate(templateName); // a bad name is reported before the project is read
+        }
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
-            WriteStandardOutput(ListFields(which));
+            WriteStandardOutput(ListFields(ParseTemplate(templateName)));
             return static_cast<int>(ExitStatus::kSuccess);
         }
         Project data = project->count() == 0 ? DefaultProject() : LoadProject(projectPath);
+        const MenuTemplate& which = ChosenTemplate(templateName, data, projectPath);
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
+        }
+        if (check || strict) {
+            const auto warnings = CheckMenu(which, data.items, SettingsFor(data, which));
+            for (const CheckWarning& warning : warnings) {
+                Report("warning: " + warning.message);
+            }
+            if (strict && !warnings.empty()) {
+                return static_cast<int>(ExitStatus::kWarnings);
+            }
         }
         const std::string text = LinesToText(GeneratePart(data, which, chosenPart));
         if (output->count() > 0) {

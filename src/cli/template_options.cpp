@@ -15,10 +15,6 @@ namespace {
     throw Error(ExitStatus::kBadInput, message);
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // "a, b or c" of every template id.
 std::string TemplateChoices() {
     std::string choices;

@@ -1,34 +1,25 @@
 #include "model/error.h"
 
+#include "model/utf8.h"
+
 #include <cstddef>
+#include <cstdint>
 
 namespace larkspan {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence starting at text[i], or 0 if there is none.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80             ? 1
-                               : (lead & 0xE0) == 0xC0 ? 2
-                               : (lead & 0xF0) == 0xE0 ? 3
-                               : (lead & 0xF8) == 0xF0 ? 4
-                                                       : 0;
-    if (length == 0 || lead == 0xC0 || lead == 0xC1 || lead > 0xF4 || i + length > text.size()) {
-        return 0;
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendHex(std::string& line, std::uint32_t value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        line += kHex[(value >> shift) & 0x0F];
     }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 } // namespace
 
 std::string OneLine(std::string_view message) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string line;
     line.reserve(message.size());
     for (std::size_t i = 0; i < message.size();) {
@@ -43,16 +34,39 @@ std::string OneLine(std::string_view message) {
             line += "\\t";
         } else if (length == 0 || byte < 0x20 || byte == 0x7F) {
             line += "\\x";
-            line += kHex[byte >> 4];
-            line += kHex[byte & 0x0F];
+            AppendHex(line, byte, 2);
+        } else if (const auto sequence = message.substr(i, length);
+                   length > 1 && IsLineLayoutControl(Utf8CodePoint(sequence))) {
+            line += "\\u";
+            AppendHex(line, Utf8CodePoint(sequence), 4);
+            i += length;
+            continue;
         } else {
-            line.append(message.substr(i, length));
+            line.append(sequence);
             i += length;
             continue;
         }
         ++i;
     }
     return line;
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    std::size_t cut = maxBytes;
+    // Back off over continuation bytes to the start of the sequence that would be split; a
+    // sequence has at most three of them.
+    for (int k = 0; k < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+         ++k) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "\xE2\x80\xA6";
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + Excerpt(text, kQuotedBytes) + "\"";
 }
 
 } // namespace larkspan

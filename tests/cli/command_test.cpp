@@ -3,7 +3,9 @@
 #include "generator/generated_code.h"
 #include "generator/menu_generators.h"
 #include "generator/menu_settings.h"
+#include "generator/template_registry.h"
 #include "model/menu_item_list.h"
+#include "project/project_file.h"
 #include "run_command.h"
 
 #include <filesystem>
@@ -486,6 +488,54 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectCase("NotUtf8", "{\"items\": [{\"caption\": \"\xFF\", \"link\": \"/\"}]}",
                     "ill-formed UTF-8"),
         ProjectCase("Comment", "{} // none", "invalid JSON at line 1, column 4"),
+        ProjectCase("NewerFormat", R"({"format": 2, "items": 5})",
+                    "project.json: format 2 is newer than this Larkspan reads (1)"),
+        ProjectCase("LevelOutOfRange", ItemsJson(R"({"caption": "B", "link": "/", "level": 2})"),
+                    R"(item 2: "level" must be 0 or 1, not 2 (line 1, column 83))"),
+        ProjectCase("UnknownTemplateInTheProject", R"({"template": "diagonal"})",
+                    R"("template": unknown template "diagonal")"),
+        ProjectCase("DeeplyNestedValue",
+                    R"({"horizontal": {"className": )" + std::string(80000, '[') +
+                        std::string(80000, ']') + "}}",
+                    R"(field "className" must be a string, not array (line 1, column 30))"),
+        ProjectCase("DeeplyNestedUnclosed", std::string(80000, '['),
+                    "the project must be a JSON object, not array (line 1, column 1)"),
+        ProjectCase("NumberOutOfRange", R"({"horizontal": {"selectedItem": 1e400}})",
+                    "invalid JSON at line 1, column 33: number 1e400 is out of range"),
+        ProjectCase("NulAfterTheProject", std::string("{}\0{\"items\": 5}", 15),
+                    "invalid JSON at line 1, column 3: NUL character after the project"),
+        ProjectCase("NulBetweenTokens", std::string("{\"items\":\0[]}", 13),
+                    "invalid JSON at line 1, column 10: NUL character"),
+        BadCase{"ProjectNamesNoTemplate",
+                {"--project", "{project}", "--output", "{out}"},
+                R"({"items": []})",
+                2,
+                R"(project.json: the project names no "template"; give TEMPLATE)"},
+        BadCase{"HelpAfterAnUnknownOption", {"--bogus", "--help"}, {}, 2, "--bogus"},
+        BadCase{"UnknownOptionAfterHelp", {"--help", "--bogus"}, {}, 2, "--bogus"},
+        BadCase{"HelpWithASecondTemplate", {"horizontal", "vertical", "--help"}, {}, 2, "vertical"},
+        BadCase{"ListFieldsWithCheck",
+                {"horizontal", "--list-fields", "--check", "--output", "{out}"},
+                {},
+                2,
+                "excludes"},
+        BadCase{"ListFieldsNeedsATemplate", {"--list-fields"}, {}, 2, "TEMPLATE is required"},
+        BadCase{"StrictWithARiskyLink",
+                {"combobox", "--strict", "--project", "{project}", "--output", "{out}"},
+                R"~({"items": [{"caption": "Go", "link": "javascript:go('x')"}]})~",
+                3,
+                R"~(larkspan-gen: warning: item 1 ("Go"): the link "javascript:go('x')" starts )~"
+                R"(with "javascript:")"},
+        BadCase{"StrictWithCheckAndAnEmptyList",
+                {"vertical", "--check", "--strict", "--project", "{project}", "--output", "{out}"},
+                R"({"items": []})",
+                3,
+                "warning: the item list is empty"},
+        BadCase{"StrictWithABadClassNameSet",
+                {"horizontal", "--strict", "--set", "className=top nav", "--output", "{out}"},
+                {},
+                3,
+                R"(warning: field "className" ("top nav") is not one CSS class name)"},
         BadCase{"MalformedStandardInput",
                 {"horizontal", "--project", "-", "--output", "{out}"},
                 {},
@@ -509,6 +559,138 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "/none/out.html"}),
     [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The project file's template, --check, and messages and output under hostile conditions.
+
+TEST_F(CommandTest, WithoutATemplateTheProjectsTemplateIsGeneratedAndATemplateGivenWins) {
+    const fs::path project = WriteProject(R"({"template": "vertical", "items": [)"
+                                          R"({"caption": "A", "link": "/a"}]})");
+    const CommandResult fromFile = test::RunCommand(kGen, {"--project", project.string()});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    const MenuItemList items(std::vector<MenuItem>{{"A", "/a"}});
+    EXPECT_EQ(fromFile.out, LinesToText(GenerateVerticalMenu(items, {}).page));
+
+    const CommandResult given = test::RunCommand(kGen, {"combobox", "--project", project.string()});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_EQ(given.out, LinesToText(GenerateComboBoxMenu(items, {}).page));
+}
+
+// The window saves with SaveProject; the same file drives the command in a build script.
+TEST_F(CommandTest, ASavedProjectGeneratesItsTemplateWithItsItemsAndSettings) {
+    Project project = DefaultProject();
+    project.templateId = "combobox";
+    project.items = MenuItemList(
+        std::vector<MenuItem>{{"Home", "/"}, {"Caf\xC3\xA9 & more", "/cafe", 1}, {"Map", "/map"}});
+    const MenuTemplate& combobox = *FindTemplate("combobox");
+    project.settings["combobox"][*combobox.fieldIndex("selectedItem")] = "2";
+    project.settings["combobox"][*combobox.fieldIndex("width")] = "12em";
+    const fs::path path = dir_ / "site.json";
+    SaveProject(path.string(), project);
+
+    const CommandResult result =
+        test::RunCommand(kGen, {"--project", path.string(), "--part", "body"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    ComboBoxMenuSettings settings;
+    settings.selectedItem = 2;
+    settings.width = "12em";
+    EXPECT_EQ(result.out, LinesToText(GenerateComboBoxMenu(project.items, settings).bodyCode));
+}
+
+TEST_F(CommandTest, CheckWarnsOneLinePerRiskyValueAndGeneratesAsUsual) {
+    const fs::path project = WriteProject(R"~({
+  "items": [
+    {"caption": "Home", "link": "/"},
+    {"caption": "Fish & Chips", "link": "/fish"},
+    {"caption": "Go", "link": " JavaScript:go('x')"},
+    {"caption": "Quote", "link": "/a\"b"}
+  ],
+  "combobox": {"className": "drop down", "fontFamily": "Arial</style>"}
+})~");
+    const CommandResult plain = test::RunCommand(kGen, {"combobox", "--project", project.string()});
+    const CommandResult checked =
+        test::RunCommand(kGen, {"combobox", "--check", "--project", project.string()});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(plain.err, "");
+    EXPECT_EQ(checked.out, plain.out);
+
+    std::vector<std::string> lines;
+    std::istringstream err(checked.err);
+    for (std::string line; std::getline(err, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 5u) << checked.err;
+    const std::vector<std::string> starts{
+        R"(larkspan-gen: warning: item 2 ("Fish & Chips"): the caption holds &)",
+        R"~(larkspan-gen: warning: item 3 ("Go"): the link " JavaScript:go('x')" starts with )~"
+        R"("javascript:", so following it runs the code it holds instead of opening a page; )"
+        R"(holds ', which ends the address in the drop-down menu's script)",
+        R"(larkspan-gen: warning: item 4 ("Quote"): the link "/a"b" holds ")",
+        R"(larkspan-gen: warning: field "fontFamily" ("Arial</style>") holds </style)",
+        R"(larkspan-gen: warning: field "className" ("drop down") is not one CSS class name)"};
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with(starts[i])) << lines[i] << "\nwanted: " << starts[i];
+    }
+}
+
+TEST_F(CommandTest, StrictWithoutWarningsWritesTheOutput) {
+    const fs::path target = dir_ / "menu.html";
+    const CommandResult result =
+        test::RunCommand(kGen, {"horizontal", "--strict", "--output", target.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadFile(target),
+              LinesToText(GenerateHorizontalMenu(MenuItemList(), HorizontalMenuSettings()).page));
+}
+
+TEST_F(CommandTest, AFullStandardOutputIsAnOutputFailure) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"--list-templates"},
+                                               {"vertical", "--list-fields"},
+                                               {"horizontal"},
+                                               {"combobox", "--check", "--part", "head"}}) {
+        const CommandResult result = test::RunCommand(kGen, args, {}, "/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << args[0];
+        EXPECT_EQ(result.err, "larkspan-gen: cannot write to standard output\n") << args[0];
+    }
+}
+
+TEST_F(CommandTest, HugeArgumentsAndKeysKeepTheMessageOneShortLine) {
+    const std::string huge(100000, 'x');
+    const fs::path project = WriteProject("{\"" + huge + "\": 1}");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--" + huge},
+                                               {huge},
+                                               {"horizontal", huge},
+                                               {"horizontal", "--set", huge + "=1"},
+                                               {"horizontal", "--part", huge},
+                                               {"horizontal", "--project", project.string()}}) {
+        const CommandResult result = test::RunCommand(kGen, args);
+        EXPECT_EQ(result.exitCode, 2) << result.err.substr(0, 200);
+        EXPECT_EQ(CountOf(result.err, "\n"), 1u);
+        EXPECT_LT(result.err.size(), 1000u) << result.err.substr(0, 200);
+        EXPECT_NE(result.err.find("xxx\xE2\x80\xA6"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CommandTest, ErrorLinesEscapeCharactersThatReorderOrBreakTheLine) {
+    const fs::path project = WriteProject("{\"a\xE2\x80\xAE"
+                                          "b\xE2\x80\xA8"
+                                          "c\xC2\x85"
+                                          "d\xE2\x81\xA6"
+                                          "e\": 1}");
+    const CommandResult result =
+        test::RunCommand(kGen, {"horizontal", "--project", project.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(R"(unknown key "a\u202Eb\u2028c\u0085d\u2066e")"), std::string::npos)
+        << result.err;
+    const CommandResult checked = test::RunCommand(
+        kGen, {"horizontal", "--check", "--set", "className=\xE2\x80\xAEx y\xE2\x80\xA9"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_NE(checked.err.find(R"(("\u202Ex y\u2029"))"), std::string::npos) << checked.err;
+}
 
 } // namespace
 } // namespace larkspan

@@ -76,7 +76,7 @@ TEST(ParseProjectTest, ErrorsNameTheSourceAndThePlace) {
               0u);
     EXPECT_EQ(ErrorOf([] { ParseProject(R"({"horizontal": {"fontsize": "1px"}})", "m.json"); }),
               R"(m.json: "horizontal": unknown field "fontsize" for template horizontal )"
-              "(--list-fields lists them)");
+              "(--list-fields lists them) (line 1, column 17)");
 }
 
 TEST(LoadProjectTest, UnreadableFilesAreInputOutputFailures) {

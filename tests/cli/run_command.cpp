@@ -44,7 +44,7 @@ void CloseFd(int& fd) {
 } // namespace
 
 CommandResult RunCommand(const std::string& path, const std::vector<std::string>& args,
-                         const std::string& input) {
+                         const std::string& input, const std::string& stdoutFile) {
     // A child that exits before reading all of its input must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -54,7 +54,12 @@ CommandResult RunCommand(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    if (stdoutFile.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
 
     std::vector<char*> argv;

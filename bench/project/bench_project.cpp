@@ -1,0 +1,217 @@
+// Cost of project files: ParseProject and ProjectToJson for 1,000, 100,000 and 1,000,000 items,
+// beside the horizontal generator for the same items.
+//
+// Printed after the tables:
+//   ratio project-parse 100000 <min> <median>   ParseProject / horizontal generate, 100,000
+//                                               items, over interleaved rounds
+//   ratio json-accept 100000 <min> <median>     nlohmann::json::accept of the same text (the
+//                                               parser with no handler: the floor for any
+//                                               reader built on it) / horizontal generate
+//   seconds project-parse 1000000 <x>          the fastest ParseProject of 1,000,000 items
+// Parsing and generating alternate within each round, so that a slower or faster spell of the
+// machine weighs on both sides of the same ratio.
+
+#include "generator/template_registry.h"
+#include "project/project_file.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace larkspan {
+namespace {
+
+constexpr int kRatioCount = 100000;
+constexpr int kLargestCount = 1000000;
+constexpr int kRatioRounds = 15;
+
+Project MakeProject(int count) {
+    std::vector<MenuItem> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i + 1);
+        items.push_back(MenuItem{"Menu entry " + number, "/section/page-" + number + ".html"});
+    }
+    Project project = DefaultProject();
+    project.items = MenuItemList(std::move(items));
+    return project;
+}
+
+const Project& ProjectOf(int count) {
+    static std::map<int, Project> projects;
+    auto found = projects.find(count);
+    if (found == projects.end()) {
+        found = projects.emplace(count, MakeProject(count)).first;
+    }
+    return found->second;
+}
+
+const std::string& JsonOf(int count) {
+    static std::map<int, std::string> texts;
+    auto found = texts.find(count);
+    if (found == texts.end()) {
+        found = texts.emplace(count, ProjectToJson(ProjectOf(count))).first;
+    }
+    return found->second;
+}
+
+const MenuTemplate& Horizontal() {
+    return *FindTemplate("horizontal");
+}
+
+void Parse(benchmark::State& state) {
+    const std::string& json = JsonOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Project project = ParseProject(json, "bench.json");
+        benchmark::DoNotOptimize(project);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
+}
+
+void Accept(benchmark::State& state) {
+    const std::string& json = JsonOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::accept(json));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(json.size()));
+}
+
+void Write(benchmark::State& state) {
+    const Project& project = ProjectOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string json = ProjectToJson(project);
+        benchmark::DoNotOptimize(json);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Generate(benchmark::State& state) {
+    const Project& project = ProjectOf(static_cast<int>(state.range(0)));
+    const FieldValues values = SettingsFor(project, Horizontal());
+    for (auto _ : state) {
+        GeneratedCode code = Horizontal().generate(project.items, values);
+        benchmark::DoNotOptimize(code);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+double Min(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Keeps the "min" aggregate of every benchmark, in seconds, beside the usual table.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
+                !run.error_occurred) {
+                fastest_[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+    }
+
+    const std::map<std::string, double>& fastest() const { return fastest_; }
+
+private:
+    std::map<std::string, double> fastest_;
+};
+
+void Register() {
+    const std::vector<std::pair<const char*, void (*)(benchmark::State&)>> benchmarks{
+        {"parse", Parse},
+        {"json_accept", Accept},
+        {"write", Write},
+        {"generate/horizontal", Generate}};
+    for (const auto& [name, function] : benchmarks) {
+        auto* b = benchmark::RegisterBenchmark(name, function);
+        b->Arg(1000)->Arg(kRatioCount)->MinTime(0.05)->Repetitions(5);
+        b->ComputeStatistics("min", Min)->DisplayAggregatesOnly()->UseRealTime();
+        b->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("parse", Parse)
+        ->Arg(kLargestCount)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ComputeStatistics("min", Min)
+        ->DisplayAggregatesOnly()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+double SecondsOf(const auto& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Ratios {
+    std::vector<double> parse;  // ParseProject / generate, sorted
+    std::vector<double> accept; // nlohmann::json::accept / generate, sorted
+};
+
+// Times for kRatioCount items, each round timing all three in turn.
+Ratios RatiosToGenerate() {
+    const std::string& json = JsonOf(kRatioCount);
+    const Project& project = ProjectOf(kRatioCount);
+    const FieldValues values = SettingsFor(project, Horizontal());
+    Ratios ratios;
+    for (int round = 0; round < kRatioRounds; ++round) {
+        const double parse = SecondsOf([&] {
+            Project parsed = ParseProject(json, "bench.json");
+            benchmark::DoNotOptimize(parsed);
+        });
+        const double accept =
+            SecondsOf([&] { benchmark::DoNotOptimize(nlohmann::json::accept(json)); });
+        const double generate = SecondsOf([&] {
+            GeneratedCode code = Horizontal().generate(project.items, values);
+            benchmark::DoNotOptimize(code);
+        });
+        ratios.parse.push_back(parse / generate);
+        ratios.accept.push_back(accept / generate);
+    }
+    std::sort(ratios.parse.begin(), ratios.parse.end());
+    std::sort(ratios.accept.begin(), ratios.accept.end());
+    return ratios;
+}
+
+void PrintRatio(const char* name, const std::vector<double>& sorted) {
+    std::printf("ratio %s %d %.2f %.2f\n", name, kRatioCount, sorted.front(),
+                sorted[sorted.size() / 2]);
+}
+
+} // namespace
+} // namespace larkspan
+
+int main(int argc, char** argv) {
+    larkspan::Register();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    larkspan::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const auto ratios = larkspan::RatiosToGenerate();
+    larkspan::PrintRatio("project-parse", ratios.parse);
+    larkspan::PrintRatio("json-accept", ratios.accept);
+    const auto largest =
+        collector.fastest().find("parse/" + std::to_string(larkspan::kLargestCount));
+    if (largest != collector.fastest().end()) {
+        std::printf("seconds project-parse %d %.3f\n", larkspan::kLargestCount, largest->second);
+    }
+    return 0;
+}

@@ -1,0 +1,267 @@
+#include "generator/page_checks.h"
+
+#include "model/error.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace larkspan {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c) {
+    return IsAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return lower;
+}
+
+// Whether the "&" at text[at] starts a character reference: &name; &#123; or &#x1F;.
+bool StartsCharacterReference(std::string_view text, std::size_t at) {
+    std::size_t i = at + 1;
+    const auto run = [&](auto isPart) {
+        const std::size_t start = i;
+        while (i < text.size() && isPart(text[i])) {
+            ++i;
+        }
+        return i > start;
+    };
+    if (i < text.size() && text[i] == '#') {
+        ++i;
+        const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+        if (hex) {
+            ++i;
+        }
+        if (!(hex ? run(IsHexDigit) : run(IsAsciiDigit))) {
+            return false;
+        }
+    } else {
+        if (i >= text.size() || !IsAsciiLetter(text[i])) {
+            return false;
+        }
+        run([](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); });
+    }
+    return i < text.size() && text[i] == ';';
+}
+
+bool HoldsBareAmpersand(std::string_view text) {
+    for (std::size_t at = text.find('&'); at != std::string_view::npos;
+         at = text.find('&', at + 1)) {
+        if (!StartsCharacterReference(text, at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Holds(std::string_view text, char c) {
+    return text.find(c) != std::string_view::npos;
+}
+
+bool HoldsOddCount(std::string_view text, char c) {
+    return std::count(text.begin(), text.end(), c) % 2 == 1;
+}
+
+// The scheme a browser sees in a link ("javascript", "data"...), or "" when none: it skips
+// leading blanks and control characters and drops tabs and line breaks anywhere, and scheme
+// names are case-insensitive.
+std::string LinkScheme(std::string_view link) {
+    std::size_t start = 0;
+    while (start < link.size() && static_cast<unsigned char>(link[start]) <= 0x20) {
+        ++start;
+    }
+    std::string scheme;
+    for (std::size_t i = start; i < link.size(); ++i) {
+        const char c = link[i];
+        if (c == '\t' || c == '\n' || c == '\r') {
+            continue;
+        }
+        if (c == ':') {
+            return Lowercase(scheme);
+        }
+        if (!(IsAsciiLetter(c) ||
+              (!scheme.empty() && (IsAsciiDigit(c) || c == '+' || c == '-' || c == '.')))) {
+            return {};
+        }
+        scheme += c;
+    }
+    return {};
+}
+
+// One CSS identifier: "--" or an optional "-" and a letter, "_" or non-ASCII character,
+// followed by letters, digits, "-", "_" and non-ASCII characters. No escapes.
+bool IsCssIdentifier(std::string_view name) {
+    const auto isNameStart = [](char c) {
+        return IsAsciiLetter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    const auto isNamePart = [&](char c) { return isNameStart(c) || IsAsciiDigit(c) || c == '-'; };
+    std::size_t i = 0;
+    if (i < name.size() && name[i] == '-') {
+        ++i;
+        if (i < name.size() && name[i] == '-') {
+            return std::all_of(name.begin() + 2, name.end(), isNamePart);
+        }
+    }
+    if (i >= name.size() || !isNameStart(name[i])) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(i) + 1, name.end(), isNamePart);
+}
+
+// "</style" or "</script", as written, when the value holds one (in any letter case).
+std::string ClosingTag(std::string_view value) {
+    const std::string lower = Lowercase(value);
+    for (const std::string_view tag : {"</style", "</script"}) {
+        if (const auto at = lower.find(tag); at != std::string::npos) {
+            return std::string(value.substr(at, tag.size()));
+        }
+    }
+    return {};
+}
+
+void Add(std::string& problems, std::string_view problem) {
+    problems += problems.empty() ? "" : "; ";
+    problems += problem;
+}
+
+std::string LinkProblems(std::string_view link) {
+    std::string problems;
+    const std::string scheme = LinkScheme(link);
+    if (scheme == "javascript" || scheme == "vbscript") {
+        Add(problems, "starts with \"" + scheme +
+                          ":\", so following it runs the code it holds instead of opening a page");
+    } else if (scheme == "data") {
+        Add(problems, "starts with \"data:\", so following it opens a document the link itself "
+                      "carries, which may run script, instead of a page");
+    }
+    if (Holds(link, '\'')) {
+        Add(problems, "holds ', which ends the address in the drop-down menu's script, so the "
+                      "rest of the link runs as script code (write %27 instead)");
+    }
+    if (Holds(link, '"')) {
+        Add(problems, "holds \", which ends the link's attribute, so the browser reads the rest "
+                      "of the link as markup (write %22 instead)");
+    }
+    if (Holds(link, '\\')) {
+        Add(problems, "holds \\, which the drop-down menu's script reads as an escape, so the "
+                      "browser opens another address (write %5C or / instead)");
+    }
+    if (Holds(link, '<')) {
+        Add(problems, "holds <, which an XHTML page may not hold in an attribute, so validators "
+                      "and XML parsers reject the page (write %3C instead)");
+    }
+    if (HoldsBareAmpersand(link)) {
+        Add(problems, "holds & that starts no character reference, so the browser may read the "
+                      "text after it as one and open another address (write &amp; instead)");
+    }
+    return problems;
+}
+
+std::string CaptionProblems(std::string_view caption) {
+    std::string problems;
+    if (Holds(caption, '<')) {
+        Add(problems, "holds <, which starts a tag, so the browser reads what follows as markup "
+                      "rather than showing it (write &lt; instead)");
+    }
+    if (HoldsBareAmpersand(caption)) {
+        Add(problems, "holds & that starts no character reference, so the browser may read the "
+                      "text after it as one and show another character (write &amp; instead)");
+    }
+    return problems;
+}
+
+// A setting lands in the style block of the head code.
+std::string SettingProblems(std::string_view value) {
+    std::string problems;
+    if (const std::string tag = ClosingTag(value); !tag.empty()) {
+        Add(problems, "holds " + tag +
+                          ", which ends the page's style block there, so the browser shows the "
+                          "rest as page text or runs it as markup, and the menu loses its styles");
+    } else if (Holds(value, '<')) {
+        Add(problems, "holds <, which an XHTML page may not hold in its style block, so "
+                      "validators and XML parsers reject the page");
+    }
+    for (const char quote : {'"', '\''}) {
+        if (HoldsOddCount(value, quote)) {
+            Add(problems, std::string("holds an unmatched ") + quote +
+                              ", which starts a CSS string that runs on to the end of the line, "
+                              "so the browser drops this style rule");
+        }
+    }
+    if (Holds(value, '\\')) {
+        Add(problems, "holds \\, which CSS reads as an escape, so the browser sees another value");
+    }
+    if (HoldsBareAmpersand(value)) {
+        Add(problems, "holds & that starts no character reference, which an XHTML page may not "
+                      "hold in its style block, so validators and XML parsers reject the page");
+    }
+    return problems;
+}
+
+std::string ClassNameProblems(std::string_view value) {
+    if (IsCssIdentifier(value)) {
+        return {};
+    }
+    return "is not one CSS class name (letters, digits, \"-\" and \"_\", not starting with a "
+           "digit), so the browser does not apply the menu's style rules to the menu";
+}
+
+} // namespace
+
+std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const MenuItemList& items,
+                                    const FieldValues& values) {
+    std::vector<CheckWarning> warnings;
+    if (items.Count() == 0) {
+        warnings.push_back(
+            {0, {}, "the item list is empty, so the browser shows a menu without entries"});
+    }
+    for (int p = 0; p < items.Count(); ++p) {
+        const MenuItem& item = items.ItemAt(p);
+        const std::string captionProblems = CaptionProblems(item.caption);
+        const std::string linkProblems = LinkProblems(item.link);
+        if (captionProblems.empty() && linkProblems.empty()) {
+            continue;
+        }
+        std::string message = "item " + std::to_string(p + 1) + " (" + Quoted(item.caption) + "): ";
+        if (!captionProblems.empty()) {
+            message += "the caption " + captionProblems;
+        }
+        if (!linkProblems.empty()) {
+            message += captionProblems.empty() ? "" : "; ";
+            message += "the link " + Quoted(item.link) + " " + linkProblems;
+        }
+        warnings.push_back({p + 1, {}, std::move(message)});
+    }
+    const auto& fields = menuTemplate.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
+        if (field.kind == FieldKind::kSelectedItem) {
+            continue;
+        }
+        const std::string& value = i < values.size() ? values[i] : field.defaultValue;
+        const std::string problems =
+            field.name == "className" ? ClassNameProblems(value) : SettingProblems(value);
+        if (!problems.empty()) {
+            warnings.push_back(
+                {0, field.name,
+                 "field " + Quoted(field.name) + " (" + Quoted(value) + ") " + problems});
+        }
+    }
+    return warnings;
+}
+
+} // namespace larkspan

@@ -1,0 +1,36 @@
+#pragma once
+
+// Values that go into the page verbatim but make the browser do something other than show a
+// menu entry or apply a style: a link that runs script, a quote that ends an attribute or the
+// drop-down menu's script text, a setting that closes the style block. The generators keep
+// writing such values unchanged; these checks let the user see them.
+
+#include "generator/menu_template.h"
+#include "model/menu_item_list.h"
+#include "model/project.h"
+
+#include <string>
+#include <vector>
+
+namespace larkspan {
+
+struct CheckWarning {
+    // The 1-based number of the item the warning is about; 0 for a field or the whole list.
+    int item = 0;
+    // The name of the field the warning is about; empty for an item or the whole list.
+    std::string field;
+    // One line for the user: the value (item number and caption, or field name), what is wrong
+    // with it and what the browser will do with it, e.g.
+    // item 2 ("About"): the link "/a"b" holds ", which ends the link's attribute, ...
+    std::string message;
+
+    friend bool operator==(const CheckWarning&, const CheckWarning&) = default;
+};
+
+// One warning per risky value of the menu the template generates from items and values
+// (one text per field in field order; fields past its end take their default), items first
+// in list order, then fields in field order. Empty when nothing is risky.
+std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const MenuItemList& items,
+                                    const FieldValues& values);
+
+} // namespace larkspan

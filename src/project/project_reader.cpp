@@ -1,0 +1,430 @@
+#include "project/project_reader.h"
+
+#include "generator/template_registry.h"
+#include "project/project_file.h"
+
+#include <limits>
+#include <utility>
+
+namespace larkspan {
+
+namespace {
+
+constexpr std::string_view kItemKeys[] = {"caption", "link", "level"};
+constexpr std::size_t kCaptionKey = 0;
+constexpr std::size_t kLinkKey = 1;
+
+// How much of a token the parser's own messages quote.
+constexpr std::size_t kQuotedTokenBytes = 60;
+
+std::string TopLevelKeys() {
+    std::string keys = R"("format", "template", "items")";
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        keys += ", " + Quoted(menuTemplate.id());
+    }
+    return keys;
+}
+
+std::string TemplateChoices() {
+    std::string choices;
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        if (i > 0) {
+            choices += i + 1 == templates.size() ? " or " : ", ";
+        }
+        choices += templates[i].id();
+    }
+    return choices;
+}
+
+// The parser's explanation without its "[json.exception...] parse error at ...:" lead, and
+// with the text it quotes after "last read:" cut to its last bytes, where the fault is.
+std::string ParserDetail(const nlohmann::detail::exception& error) {
+    std::string_view message = error.what();
+    if (const auto lead = message.find("] "); lead != std::string_view::npos) {
+        message.remove_prefix(lead + 2);
+    }
+    if (message.starts_with("parse error")) {
+        if (const auto colon = message.find(": "); colon != std::string_view::npos) {
+            message.remove_prefix(colon + 2);
+        }
+    }
+    constexpr std::string_view kLastRead = "; last read: '";
+    const auto quoteStart = message.find(kLastRead);
+    if (quoteStart == std::string_view::npos || !message.ends_with('\'')) {
+        return std::string(message);
+    }
+    const auto token = message.substr(quoteStart + kLastRead.size(),
+                                      message.size() - quoteStart - kLastRead.size() - 1);
+    if (token.size() <= kQuotedTokenBytes) {
+        return std::string(message);
+    }
+    std::size_t cut = token.size() - kQuotedTokenBytes;
+    while (cut < token.size() && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) {
+        ++cut;
+    }
+    return std::string(message.substr(0, quoteStart + kLastRead.size())) + "\xE2\x80\xA6" +
+           std::string(token.substr(cut)) + "'";
+}
+
+} // namespace
+
+ProjectReader::ProjectReader(std::string_view text, std::string source)
+    : text_(text), source_(std::move(source)), cursor_(text), project_(DefaultProject()),
+      topKeysSeen_(kFirstTemplateKey + Templates().size(), false) {
+    project_.templateId.clear();
+}
+
+void ProjectReader::At() {
+    token_ = cursor_.Next();
+}
+
+void ProjectReader::Fail(const std::string& message) const {
+    const TextPosition position = PositionOf(text_, token_);
+    throw Error(ExitStatus::kBadInput, source_ + ": " + message + " (line " +
+                                           std::to_string(position.line) + ", column " +
+                                           std::to_string(position.column) + ")");
+}
+
+void ProjectReader::InvalidJson(std::size_t offset, const std::string& detail) const {
+    const TextPosition position = PositionOf(text_, offset);
+    throw Error(ExitStatus::kBadInput, source_ + ": invalid JSON at line " +
+                                           std::to_string(position.line) + ", column " +
+                                           std::to_string(position.column) + ": " + detail);
+}
+
+std::string ProjectReader::NumberText() const {
+    return Excerpt(text_.substr(token_, cursor_.end() - token_), kQuotedBytes);
+}
+
+std::string ProjectReader::ItemContext() const {
+    return "item " + std::to_string(items_.size() + 1);
+}
+
+std::string ProjectReader::SectionContext() const {
+    return Quoted(section_->id());
+}
+
+void ProjectReader::WrongValue(std::string_view kind) const {
+    const std::string notKind = ", not " + std::string(kind);
+    switch (slot_) {
+    case Slot::kProject:
+        Fail("the project must be a JSON object" + notKind);
+    case Slot::kFormat:
+        Fail(R"("format" must be a whole number from 1)" + notKind);
+    case Slot::kTemplate:
+        Fail(R"("template" must be the id of a template as a string)" + notKind);
+    case Slot::kItems:
+        Fail(R"("items" must be an array)" + notKind);
+    case Slot::kItem:
+        Fail(ItemContext() + R"( must be an object with "caption" and "link")" + notKind);
+    case Slot::kCaption:
+    case Slot::kLink:
+        Fail(ItemContext() + ": " + Quoted(kItemKeys[slot_ == Slot::kCaption ? 0 : 1]) +
+             " must be a string" + notKind);
+    case Slot::kLevel:
+        Fail(ItemContext() + R"(: "level" must be 0 or 1)" + notKind);
+    case Slot::kSection:
+        Fail(SectionContext() + " must be an object of fields" + notKind);
+    case Slot::kField: {
+        const Field& field = section_->fields()[field_];
+        const std::string what = SectionContext() + ": field " + Quoted(field.name);
+        if (field.kind == FieldKind::kSelectedItem) {
+            Fail(what + " must be an integer from -2147483648 to 2147483647" + notKind);
+        }
+        Fail(what + " must be a string" + notKind);
+    }
+    case Slot::kKey:
+    case Slot::kDone:
+        break;
+    }
+    // The parser sends a value only where one belongs.
+    Fail("unexpected " + std::string(kind));
+}
+
+void ProjectReader::ValueDone() {
+    slot_ = containers_.empty()                       ? Slot::kDone
+            : containers_.back() == Container::kItems ? Slot::kItem
+                                                      : Slot::kKey;
+}
+
+void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
+    switch (slot_) {
+    case Slot::kFormat:
+        if (fits && value < 1) {
+            WrongValue(NumberText());
+        }
+        if (!fits || value > kProjectFormat) {
+            throw Error(ExitStatus::kBadInput, source_ + ": format " + NumberText() +
+                                                   " is newer than this Larkspan reads (" +
+                                                   std::to_string(kProjectFormat) + ")");
+        }
+        break;
+    case Slot::kLevel:
+        if (!fits || (value != 0 && value != 1)) {
+            WrongValue(NumberText());
+        }
+        item_.level = static_cast<int>(value);
+        break;
+    case Slot::kField:
+        if (section_->fields()[field_].kind != FieldKind::kSelectedItem || !fits ||
+            value < std::numeric_limits<SelectedItemIndex>::min() ||
+            value > std::numeric_limits<SelectedItemIndex>::max()) {
+            WrongValue(NumberText());
+        }
+        (*sectionValues_)[field_] = std::to_string(value);
+        break;
+    default:
+        WrongValue("number");
+    }
+    ValueDone();
+}
+
+bool ProjectReader::null() {
+    At();
+    WrongValue("null");
+}
+
+bool ProjectReader::boolean(bool) {
+    At();
+    WrongValue("boolean");
+}
+
+bool ProjectReader::number_integer(Json::number_integer_t value) {
+    At();
+    ReadInteger(value, true);
+    return true;
+}
+
+bool ProjectReader::number_unsigned(Json::number_unsigned_t value) {
+    At();
+    const bool fits = value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    ReadInteger(fits ? static_cast<std::int64_t>(value) : 0, fits);
+    return true;
+}
+
+bool ProjectReader::number_float(Json::number_float_t, const Json::string_t&) {
+    At();
+    switch (slot_) {
+    case Slot::kFormat:
+    case Slot::kLevel:
+    case Slot::kField:
+        WrongValue(NumberText());
+    default:
+        WrongValue("number");
+    }
+}
+
+bool ProjectReader::string(Json::string_t& text) {
+    At();
+    switch (slot_) {
+    case Slot::kTemplate:
+        ReadTemplateId(text);
+        break;
+    case Slot::kCaption:
+    case Slot::kLink: {
+        const std::size_t key = slot_ == Slot::kCaption ? kCaptionKey : kLinkKey;
+        if (!IsSingleLine(text)) {
+            Fail(ItemContext() + ": " + Quoted(kItemKeys[key]) + std::string(kNotSingleLine));
+        }
+        (key == kCaptionKey ? item_.caption : item_.link) = text;
+        break;
+    }
+    case Slot::kField: {
+        const Field& field = section_->fields()[field_];
+        if (field.kind == FieldKind::kSelectedItem) {
+            WrongValue("string");
+        }
+        if (!IsSingleLine(text)) {
+            Fail(SectionContext() + ": field " + Quoted(field.name) + std::string(kNotSingleLine));
+        }
+        (*sectionValues_)[field_] = text;
+        break;
+    }
+    default:
+        WrongValue("string");
+    }
+    ValueDone();
+    return true;
+}
+
+bool ProjectReader::binary(Json::binary_t&) {
+    At();
+    WrongValue("binary data");
+}
+
+bool ProjectReader::start_object(std::size_t) {
+    At();
+    switch (slot_) {
+    case Slot::kProject:
+        containers_.push_back(Container::kProject);
+        break;
+    case Slot::kItem:
+        if (items_.size() == static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            Fail("more than " + std::to_string(items_.size()) + " items");
+        }
+        containers_.push_back(Container::kItem);
+        item_ = MenuItem{};
+        itemKeysSeen_ = {};
+        break;
+    case Slot::kSection:
+        containers_.push_back(Container::kSection);
+        fieldsSeen_.assign(section_->fields().size(), false);
+        break;
+    default:
+        WrongValue("object");
+    }
+    slot_ = Slot::kKey;
+    return true;
+}
+
+void ProjectReader::TopLevelKey(std::string_view name) {
+    std::size_t index = 0;
+    Slot slot = Slot::kSection;
+    if (name == "format") {
+        index = kFormatKey;
+        slot = Slot::kFormat;
+    } else if (name == "template") {
+        index = kTemplateKey;
+        slot = Slot::kTemplate;
+    } else if (name == "items") {
+        index = kItemsKey;
+        slot = Slot::kItems;
+    } else {
+        const MenuTemplate* found = FindTemplate(name);
+        if (found == nullptr) {
+            Fail("unknown key " + Quoted(name) + " (a project holds " + TopLevelKeys() + ")");
+        }
+        section_ = found;
+        sectionValues_ = &project_.settings[found->id()];
+        if (sectionValues_->size() != found->fields().size()) {
+            *sectionValues_ = found->defaults();
+        }
+        index = kFirstTemplateKey + static_cast<std::size_t>(found - Templates().data());
+    }
+    if (topKeysSeen_[index]) {
+        Fail("duplicate key " + Quoted(name));
+    }
+    topKeysSeen_[index] = true;
+    slot_ = slot;
+}
+
+void ProjectReader::ItemKey(std::string_view name) {
+    std::size_t index = 0;
+    while (index < std::size(kItemKeys) && kItemKeys[index] != name) {
+        ++index;
+    }
+    if (index == std::size(kItemKeys)) {
+        Fail(ItemContext() + ": unknown key " + Quoted(name) +
+             R"( (an item holds "caption", "link" and "level"))");
+    }
+    if (itemKeysSeen_[index]) {
+        Fail(ItemContext() + ": duplicate key " + Quoted(name));
+    }
+    itemKeysSeen_[index] = true;
+    slot_ = index == kCaptionKey ? Slot::kCaption : index == kLinkKey ? Slot::kLink : Slot::kLevel;
+}
+
+void ProjectReader::SectionKey(std::string_view name) {
+    const auto index = section_->fieldIndex(name);
+    if (!index) {
+        Fail(SectionContext() + ": unknown field " + Quoted(name) + " for template " +
+             section_->id() + " (--list-fields lists them)");
+    }
+    if (fieldsSeen_[*index]) {
+        Fail(SectionContext() + ": duplicate key " + Quoted(name));
+    }
+    fieldsSeen_[*index] = true;
+    field_ = *index;
+    slot_ = Slot::kField;
+}
+
+bool ProjectReader::key(Json::string_t& name) {
+    At();
+    switch (containers_.back()) {
+    case Container::kProject:
+        TopLevelKey(name);
+        break;
+    case Container::kItem:
+        ItemKey(name);
+        break;
+    case Container::kSection:
+        SectionKey(name);
+        break;
+    case Container::kItems:
+        break; // arrays have no keys
+    }
+    return true;
+}
+
+void ProjectReader::ReadTemplateId(const std::string& id) {
+    if (FindTemplate(id) == nullptr) {
+        Fail(R"("template": unknown template )" + Quoted(id) + ": choose " + TemplateChoices());
+    }
+    project_.templateId = id;
+}
+
+bool ProjectReader::end_object() {
+    At();
+    const Container closed = containers_.back();
+    containers_.pop_back();
+    if (closed == Container::kItem) {
+        for (const std::size_t key : {kCaptionKey, kLinkKey}) {
+            if (!itemKeysSeen_[key]) {
+                Fail(ItemContext() + " has no " + Quoted(kItemKeys[key]));
+            }
+        }
+        items_.push_back(std::move(item_));
+    }
+    ValueDone();
+    return true;
+}
+
+bool ProjectReader::start_array(std::size_t) {
+    At();
+    if (slot_ != Slot::kItems) {
+        WrongValue("array");
+    }
+    containers_.push_back(Container::kItems);
+    items_.clear();
+    slot_ = Slot::kItem;
+    return true;
+}
+
+bool ProjectReader::end_array() {
+    At();
+    containers_.pop_back();
+    project_.items = MenuItemList(std::move(items_));
+    items_.clear();
+    ValueDone();
+    return true;
+}
+
+bool ProjectReader::parse_error(std::size_t position, const std::string&,
+                                const nlohmann::detail::exception& error) {
+    // position counts the bytes read, the offending one included.
+    const std::size_t offset = position == 0 ? 0 : position - 1;
+    if (error.id == 406) { // a number too large for a double
+        At();
+        InvalidJson(token_, "number " + NumberText() + " is out of range");
+    }
+    if (offset < text_.size() && text_[offset] == '\0') {
+        // The parser takes a NUL for the end of the text.
+        InvalidJson(offset, "NUL character");
+    }
+    InvalidJson(offset, ParserDetail(error));
+}
+
+Project ProjectReader::Finish() {
+    std::size_t rest = cursor_.end();
+    while (rest < text_.size() && (text_[rest] == ' ' || text_[rest] == '\t' ||
+                                   text_[rest] == '\n' || text_[rest] == '\r')) {
+        ++rest;
+    }
+    if (rest < text_.size()) {
+        InvalidJson(rest, "NUL character after the project (nothing may follow it)");
+    }
+    return std::move(project_);
+}
+
+} // namespace larkspan

@@ -1,0 +1,167 @@
+// ParseProject on the keys added with the file format: "format", "template" and item levels,
+// and the place every refusal names.
+
+#include "generator/template_registry.h"
+#include "project/declared_format.h"
+#include "project/project_file.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace larkspan {
+namespace {
+
+// The message of the Error (kBadInput) that parsing json throws, or "" when it parses.
+std::string RefusalOf(const std::string& json) {
+    try {
+        ParseProject(json, "p.json");
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput) << error.what();
+        return error.what();
+    }
+    return {};
+}
+
+struct ReadCase {
+    std::string name;
+    std::string json;
+    // The whole message, or "" when the text is read.
+    std::string refusal;
+};
+
+void PrintTo(const ReadCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ProjectReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProjectReadTest, ReadsOrRefusesWithTheExactMessage) {
+    EXPECT_EQ(RefusalOf(GetParam().json), GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"Absent", R"({"items": []})", ""}, ReadCase{"One", R"({"format": 1})", ""},
+        ReadCase{"Newer", R"({"format": 2, "items": []})",
+                 "p.json: format 2 is newer than this Larkspan reads (1)"},
+        // A newer file may break this version's rules before it says which format it is.
+        ReadCase{"NewerAfterWhatThisVersionRefuses",
+                 R"({"items": [{"caption": "A", "link": "/", "icon": "a.png"}],)"
+                 R"( "sections": {}, "format": 3})",
+                 "p.json: format 3 is newer than this Larkspan reads (1)"},
+        ReadCase{"BeyondSixtyFourBits", R"({"format": 99999999999999999999999})",
+                 R"(p.json: "format" must be a whole number from 1, not 99999999999999999999999)"
+                 R"( (line 1, column 12))"},
+        ReadCase{"NewerAtUnsigned64Bits", R"({"format": 18446744073709551615})",
+                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (1)"},
+        ReadCase{"Zero", R"({"format": 0})",
+                 R"(p.json: "format" must be a whole number from 1, not 0 (line 1, column 12))"},
+        ReadCase{"Fraction", R"({"format": 1.5})",
+                 R"(p.json: "format" must be a whole number from 1, not 1.5 (line 1, column 12))"},
+        ReadCase{
+            "String", R"({"format": "1"})",
+            R"(p.json: "format" must be a whole number from 1, not string (line 1, column 12))"},
+        ReadCase{"Twice", R"({"format": 1, "format": 1})",
+                 R"(p.json: duplicate key "format" (line 1, column 15))"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"Known", R"({"template": "combobox"})", ""},
+        ReadCase{"Unknown", R"({"template": "diagonal"})",
+                 R"(p.json: "template": unknown template "diagonal": choose horizontal, vertical)"
+                 R"( or combobox (line 1, column 14))"},
+        ReadCase{"CaseMatters", R"({"template": "Vertical"})",
+                 R"(p.json: "template": unknown template "Vertical": choose horizontal, vertical)"
+                 R"( or combobox (line 1, column 14))"},
+        ReadCase{"Null", R"({"template": null})",
+                 R"(p.json: "template" must be the id of a template as a string, not null)"
+                 R"( (line 1, column 14))"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Level, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"ZeroAndOne",
+                 R"({"items": [{"caption": "A", "link": "/", "level": 0},)"
+                 R"( {"level": 1, "caption": "B", "link": "/b"}]})",
+                 ""},
+        ReadCase{"Two", R"({"items": [{"caption": "A", "link": "/", "level": 2}]})",
+                 R"(p.json: item 1: "level" must be 0 or 1, not 2 (line 1, column 51))"},
+        ReadCase{"Negative",
+                 "{\"items\": [\n  {\"caption\": \"A\", \"link\": \"/\", \"level\": -1}]}",
+                 R"(p.json: item 1: "level" must be 0 or 1, not -1 (line 2, column 42))"},
+        ReadCase{"Fraction", R"({"items": [{"caption": "A", "link": "/", "level": 1.0}]})",
+                 R"(p.json: item 1: "level" must be 0 or 1, not 1.0 (line 1, column 51))"},
+        ReadCase{"Boolean", R"({"items": [{"caption": "A", "link": "/", "level": true}]})",
+                 R"(p.json: item 1: "level" must be 0 or 1, not boolean (line 1, column 51))"},
+        ReadCase{"String", R"({"items": [{"caption": "A", "link": "/", "level": "1"}]})",
+                 R"(p.json: item 1: "level" must be 0 or 1, not string (line 1, column 51))"}),
+    [](const auto& info) { return info.param.name; });
+
+// The line and column point at the token at fault, also after strings with escaped quotes,
+// after numbers, after a byte order mark and after multi-byte characters.
+INSTANTIATE_TEST_SUITE_P(
+    Place, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"AfterEscapedQuotesAndBackslashes",
+                 R"({"items": [{"caption": "a\"b\\", "link": 5}]})",
+                 R"(p.json: item 1: "link" must be a string, not number (line 1, column 42))"},
+        ReadCase{"AfterANumber", R"({"horizontal": {"selectedItem": 1, "width": 5}})",
+                 R"(p.json: "horizontal": unknown field "width" for template horizontal)"
+                 R"( (--list-fields lists them) (line 1, column 36))"},
+        ReadCase{"AfterAByteOrderMark", "\xEF\xBB\xBF{\"items\": {}}",
+                 R"(p.json: "items" must be an array, not object (line 1, column 11))"},
+        ReadCase{"ColumnsCountCharacters",
+                 "{\"items\": [{\"caption\": \"\xC3\xA9\xE2\x82\xAC\", \"link\": null}]}",
+                 R"(p.json: item 1: "link" must be a string, not null (line 1, column 38))"},
+        ReadCase{"MissingKeyPointsAtTheClosingBrace", "{\"items\": [\n  {\"caption\": \"A\"}\n]}",
+                 R"(p.json: item 1 has no "link" (line 2, column 18))"},
+        ReadCase{"SecondItem",
+                 R"({"items": [{"caption": "A", "link": "/"}, {"caption": "B", "href": "/"}]})",
+                 R"(p.json: item 2: unknown key "href" (an item holds "caption", "link" and)"
+                 R"( "level") (line 1, column 60))"},
+        ReadCase{"DuplicateField", R"({"vertical": {"width": "1px", "width": "2px"}})",
+                 R"(p.json: "vertical": duplicate key "width" (line 1, column 31))"},
+        ReadCase{"DuplicateSection", R"({"vertical": {}, "vertical": {}})",
+                 R"(p.json: duplicate key "vertical" (line 1, column 18))"},
+        ReadCase{"DuplicateItemKey", R"({"items": [{"caption": "A", "caption": "B"}]})",
+                 R"(p.json: item 1: duplicate key "caption" (line 1, column 29))"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ParseProjectTest, ReadsTemplateAndLevelsIntoTheProject) {
+    const Project project = ParseProject(
+        R"({"format": 1, "template": "vertical", "items": [)"
+        R"({"caption": "A", "link": "/a"}, {"caption": "B", "link": "/b", "level": 1}]})",
+        "p.json");
+    EXPECT_EQ(project.templateId, "vertical");
+    EXPECT_EQ(project.items, MenuItemList(std::vector<MenuItem>{{"A", "/a", 0}, {"B", "/b", 1}}));
+    EXPECT_EQ(ParseProject("{}", "p").templateId, "") << "no template named, none chosen";
+}
+
+TEST(DeclaredFormatTest, FindsOnlyATopLevelWholeNumber) {
+    EXPECT_EQ(DeclaredFormat(R"({"items": 5, "format": 4})"), 4);
+    EXPECT_EQ(DeclaredFormat(R"({"format": 2, "items": [)"), 2) << "text after it is not read";
+    EXPECT_EQ(DeclaredFormat(R"({"x": {"format": 9}})"), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(R"([{"format": 9}])"), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(R"({"format": "9"})"), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(R"({"format": {"v": 9}})"), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(R"({"items": [,], "format": 9})"), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(""), std::nullopt);
+}
+
+TEST(DeclaredFormatTest, GivesUpBelowSixtyFourLevels) {
+    const auto nested = [](int depth) {
+        return "{\"x\": " + std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']') + ", \"format\": 5}";
+    };
+    EXPECT_EQ(DeclaredFormat(nested(kDeclaredFormatMaxDepth - 1)), 5);
+    EXPECT_EQ(DeclaredFormat(nested(kDeclaredFormatMaxDepth)), std::nullopt);
+    EXPECT_EQ(DeclaredFormat(nested(80000)), std::nullopt);
+}
+
+} // namespace
+} // namespace larkspan
