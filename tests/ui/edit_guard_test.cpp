@@ -4,8 +4,12 @@
 #include "project_window_support.h"
 
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 using namespace larkspan;
 using namespace larkspan::test;
@@ -150,17 +154,30 @@ void EditGuardTest::act(GuardedWindow& window, Action action) {
         ui::ProjectFileDialog::setNextFileName(other_);
         window.trigger("FileOpen");
         break;
-    case Action::Drop:
-        window.session()->openFile(other_);
+    case Action::Drop: {
+        // The file dropped on the window, as a file manager drops it.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other_)});
+        const QPoint centre = window->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.form.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
         break;
+    }
     }
 }
 
 void EditGuardTest::guard_data() {
     QTest::addColumn<Action>("action");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    const std::pair<const char*, Action> actions[] = {
-        {"close", Action::Close}, {"new", Action::New}, {"open", Action::Open}};
+    const std::pair<const char*, Action> actions[] = {{"close", Action::Close},
+                                                      {"new", Action::New},
+                                                      {"open", Action::Open},
+                                                      {"drop", Action::Drop}};
     const std::pair<const char*, QMessageBox::StandardButton> answers[] = {
         {"save", QMessageBox::Save},
         {"discard", QMessageBox::Discard},
