@@ -7,8 +7,13 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-	fonts-wine fonts-dejavu-core xvfb xauth \
+	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion
+
+# npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
+# npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
+NPM_PACKAGE := npm
+WEB_TEST_DIR := tests/web
 
 # Chromium refuses to start as root with its sandbox on.
 ifeq ($(shell id -u),0)
@@ -23,8 +28,8 @@ PREFIX ?= /usr/local
 # What make fuzz needs, installed by make fuzz itself so that make test does not pay for it.
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
 
-.PHONY: all deps build test test-sanitized bench fuzz run screenshot clean format install \
-	package package-check
+.PHONY: all deps build test test-sanitized bench fuzz run screenshot template-screenshots clean \
+	format install package package-check
 
 all: build
 
@@ -32,11 +37,17 @@ deps:
 	@missing=$$(for p in $(PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; \
 	done); \
+	command -v npm >/dev/null || missing="$$missing $(NPM_PACKAGE)"; \
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
+	@$(MAKE) --no-print-directory $(WEB_TEST_DIR)/node_modules/.package-lock.json
+
+# html-validate and axe-core at the versions package-lock.json pins.
+$(WEB_TEST_DIR)/node_modules/.package-lock.json: $(WEB_TEST_DIR)/package.json $(WEB_TEST_DIR)/package-lock.json
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR)
@@ -96,8 +107,12 @@ package: build
 package-check: build
 	packaging/check-package $(BUILD_DIR)
 
+# Renders the navbar, dropdown and jumpmenu pages into docs/<id>-desktop.png and docs/<id>-360.png.
+template-screenshots: build
+	tools/template-screenshots $(BUILD_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_TEST_DIR)/node_modules
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

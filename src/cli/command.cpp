@@ -41,7 +41,10 @@ it splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = no
 an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
 no point or exponent.
 
-Texts go into the code verbatim; none may hold a line break (CR or LF) or NUL.
+Texts may not hold a line break (CR or LF) or NUL. horizontal, vertical and combobox write
+every text verbatim. navbar, dropdown and jumpmenu write captions, links and labels
+HTML-escaped and a javascript:, data: or vbscript: link as "#"; their class names, CSS values
+and language tags are checked, and a bad one is an error.
 With --check, a warning line goes to standard error for each value the browser would not
 take as plain text (a quote or "<" in a link, a "javascript:" link, "</style" in a setting,
 a class name that is no CSS class name, an empty item list...) and the output is written as
@@ -101,8 +104,8 @@ const MenuTemplate& ChosenTemplate(const std::string& templateName, const Projec
 } // namespace
 
 int RunCommand(int argc, const char* const* argv) {
-    CLI::App app{"Writes the head code, the body code or the whole XHTML page of a navigation "
-                 "menu.",
+    CLI::App app{"Writes the head code, the body code or the whole XHTML or HTML5 page of a "
+                 "navigation menu.",
                  kProgram};
     app.footer(TemplateListing() + kFooter);
 

@@ -81,6 +81,7 @@ void ApplySetting(Project& project, const MenuTemplate& menuTemplate, std::strin
         }
     } else {
         CheckSingleLine(value, context, "field " + Quoted(field.name));
+        RequireValidFieldValue(field, value, context);
     }
     FieldValues& values = project.settings[menuTemplate.id()];
     if (values.size() != menuTemplate.fields().size()) {

@@ -12,6 +12,16 @@ inline constexpr std::array<std::string_view, 6> kFontFamily{
     "Times New Roman, Times, serif",   "Times, Times New Roman, serif",
     "Courier New, Courier, monospace", "Georgia, Times New Roman, serif"};
 
+// The newer templates start with the reader's own interface font.
+inline constexpr std::array<std::string_view, 7> kSystemFontFamily{
+    "system-ui, sans-serif",
+    "Arial, Helvetica, sans-serif",
+    "Verdana, Arial, Helvetica, sans-serif",
+    "Times New Roman, Times, serif",
+    "Times, Times New Roman, serif",
+    "Courier New, Courier, monospace",
+    "Georgia, Times New Roman, serif"};
+
 inline constexpr std::array<std::string_view, 3> kFontStyle{"normal", "italic", "oblique"};
 
 inline constexpr std::array<std::string_view, 17> kFontSize{

@@ -1,5 +1,7 @@
 #include "generator/menu_template.h"
 
+#include "model/error.h"
+
 namespace larkspan {
 
 MenuTemplate::MenuTemplate(std::string id, std::string title, std::vector<Field> fields,
@@ -23,6 +25,18 @@ FieldValues MenuTemplate::defaults() const {
         values.push_back(field.defaultValue);
     }
     return values;
+}
+
+std::string ValidateFieldValue(const Field& field, std::string_view value) {
+    return field.check != nullptr ? field.check(value) : std::string();
+}
+
+void RequireValidFieldValue(const Field& field, std::string_view value,
+                            const std::string& context) {
+    const std::string reason = ValidateFieldValue(field, value);
+    if (!reason.empty()) {
+        throw Error(ExitStatus::kBadInput, context + ": field \"" + field.name + "\": " + reason);
+    }
 }
 
 GeneratedCode MenuTemplate::generate(const MenuItemList& items, const FieldValues& values) const {

@@ -25,13 +25,27 @@ enum class FieldKind {
     kSelectedItem, // the 1-based index of the item marked as current, 0 for none
 };
 
+// A field's own check of a value: why the value cannot be used, or "" when it can.
+using FieldCheck = std::string (*)(std::string_view value);
+
 struct Field {
     std::string name;
     FieldKind kind;
     std::string defaultValue;
     // The entries offered for a kChoice field; empty for the other kinds.
     std::span<const std::string_view> choices;
+    // nullptr when the field takes any single-line text.
+    FieldCheck check = nullptr;
 };
+
+// Why value cannot be the field's value ("" when it can), by the field's own check: the reason
+// to show the user. The project reader and --set refuse such a value; a generator given one
+// anyway writes the field's default instead.
+std::string ValidateFieldValue(const Field& field, std::string_view value);
+
+// Throws Error (kBadInput) "<context>: field "<name>": <reason>" when ValidateFieldValue refuses
+// value.
+void RequireValidFieldValue(const Field& field, std::string_view value, const std::string& context);
 
 // One menu template: its id (used by the command line and in project files), its title (the
 // window's tab and menu entry), its fields in order, and the generator working on their values.
@@ -66,19 +80,43 @@ template <class Settings> struct FieldBinding {
     std::string Settings::*text = nullptr;
     SelectedItemIndex Settings::*index = nullptr;
     std::span<const std::string_view> choices = {};
+    FieldCheck check = nullptr;
 };
 
 template <class Settings>
 constexpr FieldBinding<Settings> TextField(std::string_view name, FieldKind kind,
                                            std::string Settings::*member,
                                            std::span<const std::string_view> choices = {}) {
-    return {name, kind, member, nullptr, choices};
+    return {name, kind, member, nullptr, choices, nullptr};
+}
+
+// A text field whose values check must accept.
+template <class Settings>
+constexpr FieldBinding<Settings> CheckedTextField(std::string_view name, FieldKind kind,
+                                                  std::string Settings::*member, FieldCheck check,
+                                                  std::span<const std::string_view> choices = {}) {
+    return {name, kind, member, nullptr, choices, check};
 }
 
 template <class Settings>
 constexpr FieldBinding<Settings> SelectedItemField(std::string_view name,
                                                    SelectedItemIndex Settings::*member) {
-    return {name, FieldKind::kSelectedItem, nullptr, member, {}};
+    return {name, FieldKind::kSelectedItem, nullptr, member, {}, nullptr};
+}
+
+// settings with each checked text member that its check refuses set back to its default, so
+// that a caller who skipped the checks still gets the code of valid values.
+template <class Settings, std::size_t N>
+Settings WithRefusedValuesReset(Settings settings,
+                                const std::array<FieldBinding<Settings>, N>& bindings) {
+    const Settings defaults{};
+    for (const auto& binding : bindings) {
+        if (binding.check != nullptr && binding.text != nullptr &&
+            !binding.check(settings.*binding.text).empty()) {
+            settings.*binding.text = defaults.*binding.text;
+        }
+    }
+    return settings;
 }
 
 // The template of a generator that takes a settings record, its fields bound to the record.
@@ -93,7 +131,7 @@ MenuTemplate MakeMenuTemplate(std::string id, std::string title,
         fields.push_back({std::string(binding.name), binding.kind,
                           binding.text != nullptr ? defaults.*binding.text
                                                   : std::to_string(defaults.*binding.index),
-                          binding.choices});
+                          binding.choices, binding.check});
     }
     auto generator = [bindings, generate](const MenuItemList& items, const FieldValues& values) {
         Settings settings;

@@ -6,13 +6,21 @@ namespace larkspan {
 MenuTemplate HorizontalMenuTemplate();
 MenuTemplate VerticalMenuTemplate();
 MenuTemplate ComboBoxMenuTemplate();
+MenuTemplate NavbarTemplate();
+MenuTemplate DropdownTemplate();
+MenuTemplate JumpMenuTemplate();
 
 const std::vector<MenuTemplate>& Templates() {
+    // clang-format off
     static const std::vector<MenuTemplate> registry{
         HorizontalMenuTemplate(),
         VerticalMenuTemplate(),
         ComboBoxMenuTemplate(),
+        NavbarTemplate(),
+        DropdownTemplate(),
+        JumpMenuTemplate(),
     };
+    // clang-format on
     return registry;
 }
 

@@ -238,6 +238,9 @@ bool ProjectReader::string(Json::string_t& text) {
         if (!IsSingleLine(text)) {
             Fail(SectionContext() + ": field " + Quoted(field.name) + std::string(kNotSingleLine));
         }
+        if (const std::string reason = ValidateFieldValue(field, text); !reason.empty()) {
+            Fail(SectionContext() + ": field " + Quoted(field.name) + ": " + reason);
+        }
         (*sectionValues_)[field_] = text;
         break;
     }

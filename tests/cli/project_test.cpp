@@ -57,6 +57,30 @@ TEST(ParseProjectTest, ItemsReplaceTheStartListInOrderAndMayBeEmpty) {
     EXPECT_EQ(ParseProject(R"({"items": []})", "p").items.Count(), 0);
 }
 
+TEST(ParseProjectTest, ItemLevelIsOptionalAndNestsAtOne) {
+    const Project project = ParseProject(
+        R"({"items": [{"caption": "A", "link": "/a"}, {"caption": "B", "link": "/b", "level": 1},
+                      {"caption": "C", "link": "/c", "level": 0}]})",
+        "p");
+    ASSERT_EQ(project.items.Count(), 3);
+    EXPECT_EQ(project.items.ItemAt(0), (MenuItem{"A", "/a", 0}));
+    EXPECT_EQ(project.items.ItemAt(1), (MenuItem{"B", "/b", 1}));
+    EXPECT_EQ(project.items.ItemAt(2), (MenuItem{"C", "/c", 0}));
+}
+
+TEST(ParseProjectTest, FieldChecksOfTheNewerTemplatesApplyToProjectValues) {
+    EXPECT_EQ(ValueOf(ParseProject(R"({"navbar": {"className": "site-nav"}})", "p"), "navbar",
+                      "className"),
+              "site-nav");
+    EXPECT_EQ(ErrorOf([] { ParseProject(R"({"jumpmenu": {"language": "en_GB"}})", "m.json"); }),
+              R"(m.json: "jumpmenu": field "language": "en_GB" is not a language tag: use one )"
+              "such as en, de or pt-BR");
+    // The original templates take any single-line text, as before.
+    EXPECT_EQ(ValueOf(ParseProject(R"({"horizontal": {"className": "top nav"}})", "p"),
+                      "horizontal", "className"),
+              "top nav");
+}
+
 TEST(ParseProjectTest, SelectedItemTakesAnyJsonIntegerIn32Bits) {
     EXPECT_EQ(ValueOf(ParseProject(R"({"horizontal": {"selectedItem": -2147483648}})", "p"),
                       "horizontal", "selectedItem"),
@@ -107,6 +131,20 @@ TEST(ApplySettingTest, ChangesOnlyTheNamedFieldOfTheChosenTemplate) {
     EXPECT_EQ(project.settings.at("vertical"), With("vertical", "padding", "="));
     EXPECT_EQ(project.settings.at("horizontal"), With("horizontal", "selectedItem", "4"));
     EXPECT_EQ(project.settings.at("combobox"), Defaults("combobox"));
+}
+
+TEST(ApplySettingTest, RefusesAValueTheFieldsCheckRefuses) {
+    Project project = DefaultProject();
+    const std::string message =
+        ErrorOf([&] { ApplySetting(project, *FindTemplate("navbar"), "className=top nav"); });
+    EXPECT_EQ(message.rfind(R"(--set "className=top nav": field "className": "top nav" is not a )"
+                            "class name",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(project, DefaultProject());
+    ApplySetting(project, *FindTemplate("navbar"), "className=top-nav");
+    EXPECT_EQ(ValueOf(project, "navbar", "className"), "top-nav");
 }
 
 TEST(ApplySettingTest, RejectsNulInAValue) {

@@ -1,0 +1,214 @@
+#include "generator/dropdown_menu.h"
+
+#include "generator/choice_lists.h"
+#include "generator/html5_page.h"
+#include "generator/item_markup.h"
+#include "generator/menu_look.h"
+#include "generator/menu_nesting.h"
+#include "generator/menu_template.h"
+#include "generator/safe_markup.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace larkspan {
+
+using detail::LinkElement;
+using detail::PushRule;
+
+namespace {
+
+using S = DropdownSettings;
+
+constexpr std::array kFields{
+    CheckedTextField("backgroundColor", FieldKind::kColour, &S::backgroundColor, CheckCssValue),
+    CheckedTextField("textColor", FieldKind::kColour, &S::textColor, CheckCssValue),
+    CheckedTextField("hoverBackgroundColor", FieldKind::kColour, &S::hoverBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("hoverTextColor", FieldKind::kColour, &S::hoverTextColor, CheckCssValue),
+    CheckedTextField("currentBackgroundColor", FieldKind::kColour, &S::currentBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("currentTextColor", FieldKind::kColour, &S::currentTextColor, CheckCssValue),
+    CheckedTextField("focusColor", FieldKind::kColour, &S::focusColor, CheckCssValue),
+    CheckedTextField("borderColor", FieldKind::kColour, &S::borderColor, CheckCssValue),
+    CheckedTextField("darkBackgroundColor", FieldKind::kColour, &S::darkBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkTextColor", FieldKind::kColour, &S::darkTextColor, CheckCssValue),
+    CheckedTextField("darkHoverBackgroundColor", FieldKind::kColour, &S::darkHoverBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkHoverTextColor", FieldKind::kColour, &S::darkHoverTextColor,
+                     CheckCssValue),
+    CheckedTextField("darkCurrentBackgroundColor", FieldKind::kColour,
+                     &S::darkCurrentBackgroundColor, CheckCssValue),
+    CheckedTextField("darkCurrentTextColor", FieldKind::kColour, &S::darkCurrentTextColor,
+                     CheckCssValue),
+    CheckedTextField("darkFocusColor", FieldKind::kColour, &S::darkFocusColor, CheckCssValue),
+    CheckedTextField("darkBorderColor", FieldKind::kColour, &S::darkBorderColor, CheckCssValue),
+    CheckedTextField("fontFamily", FieldKind::kChoice, &S::fontFamily, CheckFontFamily,
+                     std::span<const std::string_view>(choices::kSystemFontFamily)),
+    CheckedTextField("fontSize", FieldKind::kLength, &S::fontSize, CheckCssValue),
+    CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
+    CheckedTextField("label", FieldKind::kText, &S::label, CheckVisibleText),
+    CheckedTextField("submenuCaption", FieldKind::kText, &S::submenuCaption, CheckVisibleText),
+    CheckedTextField("language", FieldKind::kText, &S::language, CheckLanguageTag),
+    CheckedTextField("title", FieldKind::kText, &S::title, CheckVisibleText),
+    CheckedTextField("className", FieldKind::kText, &S::className, CheckClassName),
+    SelectedItemField("selectedItem", &S::selectedItem),
+};
+
+// Turns the nested lists into disclosures once it runs. Enter and Space reach the buttons as
+// clicks. It finds its menu as the element before it and takes nothing from the settings: its
+// text is the same for every menu, so a Content-Security-Policy can allow it by one hash.
+constexpr std::array<std::string_view, 39> kScript{
+    "(function () {",
+    "  var nav = document.currentScript.previousElementSibling;",
+    "  var buttons = Array.prototype.slice.call(nav.querySelectorAll(\"button[aria-controls]\"));",
+    "  nav.setAttribute(\"data-enhanced\", \"\");",
+    "  function setOpen(button, open) {",
+    "    button.setAttribute(\"aria-expanded\", open ? \"true\" : \"false\");",
+    "  }",
+    "  function isOpen(button) {",
+    "    return button.getAttribute(\"aria-expanded\") === \"true\";",
+    "  }",
+    "  buttons.forEach(function (button) {",
+    "    var item = button.parentNode;",
+    "    button.addEventListener(\"click\", function () {",
+    "      var open = !isOpen(button);",
+    "      buttons.forEach(function (other) {",
+    "        setOpen(other, false);",
+    "      });",
+    "      setOpen(button, open);",
+    "    });",
+    "    item.addEventListener(\"focusout\", function (event) {",
+    "      if (!item.contains(event.relatedTarget)) {",
+    "        setOpen(button, false);",
+    "      }",
+    "    });",
+    "    item.addEventListener(\"keydown\", function (event) {",
+    "      if (event.key === \"Escape\" && isOpen(button)) {",
+    "        setOpen(button, false);",
+    "        button.focus();",
+    "      }",
+    "    });",
+    "  });",
+    "  document.addEventListener(\"click\", function (event) {",
+    "    if (!nav.contains(event.target)) {",
+    "      buttons.forEach(function (button) {",
+    "        setOpen(button, false);",
+    "      });",
+    "    }",
+    "  });",
+    "})();",
+};
+
+Lines DropdownHeadCode(const S& s) {
+    const std::string_view cls = s.className;
+    const std::string stacked = "@media (max-width: " + s.stackWidth + ") {";
+    Lines css;
+    css.reserve(200, 5120);
+    css.push_back("<style>");
+    detail::PushRootRules(
+        css, cls, s.fontFamily, s.fontSize,
+        {{"background", s.backgroundColor, s.darkBackgroundColor},
+         {"text", s.textColor, s.darkTextColor},
+         {"hover-background", s.hoverBackgroundColor, s.darkHoverBackgroundColor},
+         {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
+         {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
+         {"current-text", s.currentTextColor, s.darkCurrentTextColor},
+         {"focus", s.focusColor, s.darkFocusColor},
+         {"border", s.borderColor, s.darkBorderColor}},
+        // Open submenus hang from the whole bar, so that on a bar of several rows they cover
+        // none of its entries.
+        {"position: relative;"});
+    detail::PushControlRules(css, cls, ".@-button");
+    PushRule(css, cls, {".@-list"},
+             {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
+    PushRule(css, cls, {".@-list > li"}, {"display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
+    PushRule(css, cls, {".@-list > li > a"}, {"flex: 1 1 auto;"});
+    PushRule(css, cls, {".@-button"}, {"display: none;", "padding: 0.5em;", "cursor: pointer;"});
+    detail::PushChevronRules(css, cls, ".@-button");
+    PushRule(css, cls, {".@-hidden"},
+             {"position: absolute;", "width: 1px;", "height: 1px;", "margin: -1px;", "padding: 0;",
+              "overflow: hidden;", "clip: rect(0 0 0 0);", "clip-path: inset(50%);",
+              "white-space: nowrap;", "border: 0;"});
+    PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-left: 1em;"});
+    PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: block;"});
+    PushRule(css, cls, {".@[data-enhanced] .@-sub"},
+             {"display: none;", "position: absolute;", "top: 100%;", "left: 0;", "right: 0;",
+              "z-index: 10;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;",
+              "border: 1px solid var(--menu-border);", "background: var(--menu-background);"});
+    PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-sub"},
+             {"display: flex;"});
+    css.push_back(stacked);
+    PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-sub"},
+             {"position: static;", "flex-direction: column;", "padding: 0 0 0 1em;", "border: 0;"},
+             "  ");
+    css.push_back("}");
+    detail::PushPreferenceRules(css, cls, ".@-button", {".@ a", ".@-button", ".@-button::after"});
+    css.push_back("</style>");
+    return css;
+}
+
+Lines DropdownBodyCode(const MenuItemList& items, const S& s) {
+    const std::string_view cls = s.className;
+    const int count = items.Count();
+    const auto link = [&](int p) {
+        return LinkElement(items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+    };
+    Lines body;
+    body.reserve(static_cast<std::size_t>(count) * 2 + 60,
+                 static_cast<std::size_t>(count) * 96 + 2048);
+    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
+    const std::vector<TopEntry> tree = NestItems(items);
+    if (!tree.empty()) {
+        body.push_back_joined("<ul class=\"", cls, "-list\">");
+        const std::string submenuCaption = EscapeHtml(s.submenuCaption);
+        for (const TopEntry& entry : tree) {
+            if (entry.children.empty()) {
+                body.push_back_joined("<li>", link(entry.position), "</li>");
+                continue;
+            }
+            // Ids count the parent's list position from 1, as selectedItem does.
+            const std::string id = std::string(cls) + "-sub-" + std::to_string(entry.position + 1);
+            body.push_back_joined("<li>", link(entry.position), "<button type=\"button\" class=\"",
+                                  cls, "-button\" aria-expanded=\"false\" aria-controls=\"", id,
+                                  "\"><span class=\"", cls, "-hidden\">",
+                                  EscapeHtml(items.ItemAt(entry.position).caption), " ",
+                                  submenuCaption, "</span></button>");
+            body.push_back_joined("<ul class=\"", cls, "-sub\" id=\"", id, "\">");
+            for (const int child : entry.children) {
+                body.push_back_joined("<li>", link(child), "</li>");
+            }
+            body.push_back("</ul>");
+            body.push_back("</li>");
+        }
+        body.push_back("</ul>");
+    }
+    body.push_back("</nav>");
+    body.push_back("<script>");
+    for (const std::string_view line : kScript) {
+        body.push_back(line);
+    }
+    body.push_back("</script>");
+    return body;
+}
+
+} // namespace
+
+GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings) {
+    const S s = WithRefusedValuesReset(settings, kFields);
+    GeneratedCode code;
+    code.headCode = DropdownHeadCode(s);
+    code.bodyCode = DropdownBodyCode(items, s);
+    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, s.language, s.title);
+    return code;
+}
+
+MenuTemplate DropdownTemplate() {
+    return MakeMenuTemplate("dropdown", "Drop-down Menu", kFields, &GenerateDropdown);
+}
+
+} // namespace larkspan

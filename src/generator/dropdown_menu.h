@@ -1,0 +1,50 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "model/menu_item_list.h"
+
+#include <string>
+
+namespace larkspan {
+
+// Settings of the drop-down navigation. Texts are written HTML-escaped; the class name, CSS
+// values and the language must pass their fields' checks (a refused one is written as its
+// default). Defaults give text at least 4.5:1 against its background in every state.
+struct DropdownSettings {
+    std::string backgroundColor = "#f8fafc";
+    std::string textColor = "#1e293b";
+    std::string hoverBackgroundColor = "#e2e8f0";
+    std::string hoverTextColor = "#0f172a";
+    std::string currentBackgroundColor = "#1e3a8a";
+    std::string currentTextColor = "#ffffff";
+    std::string focusColor = "#1d4ed8";
+    std::string borderColor = "#94a3b8";
+    std::string darkBackgroundColor = "#0f172a";
+    std::string darkTextColor = "#e2e8f0";
+    std::string darkHoverBackgroundColor = "#334155";
+    std::string darkHoverTextColor = "#ffffff";
+    std::string darkCurrentBackgroundColor = "#bfdbfe";
+    std::string darkCurrentTextColor = "#0f172a";
+    std::string darkFocusColor = "#93c5fd";
+    std::string darkBorderColor = "#64748b";
+    std::string fontFamily = "system-ui, sans-serif";
+    std::string fontSize = "1rem";
+    // Below this viewport width the entries stack and submenus open in place.
+    std::string stackWidth = "40em";
+    std::string label = "Main";
+    // Follows the parent's caption in the hidden name of its submenu button.
+    std::string submenuCaption = "submenu";
+    std::string language = "en";
+    std::string title = "Menu";
+    std::string className = "dropdown";
+    SelectedItemIndex selectedItem = 0;
+
+    friend bool operator==(const DropdownSettings&, const DropdownSettings&) = default;
+};
+
+// Navigation with submenus as disclosures: each top entry with level-1 items under it gets a
+// button beside its link that shows and hides them, one submenu open at a time. Without the
+// script every submenu shows as a nested list.
+GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings);
+
+} // namespace larkspan

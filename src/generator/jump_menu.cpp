@@ -1,0 +1,178 @@
+#include "generator/jump_menu.h"
+
+#include "generator/choice_lists.h"
+#include "generator/html5_page.h"
+#include "generator/menu_look.h"
+#include "generator/menu_nesting.h"
+#include "generator/menu_template.h"
+#include "generator/safe_markup.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace larkspan {
+
+using detail::PushRule;
+
+namespace {
+
+using S = JumpMenuSettings;
+
+constexpr std::array kFields{
+    CheckedTextField("backgroundColor", FieldKind::kColour, &S::backgroundColor, CheckCssValue),
+    CheckedTextField("textColor", FieldKind::kColour, &S::textColor, CheckCssValue),
+    CheckedTextField("fieldBackgroundColor", FieldKind::kColour, &S::fieldBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("borderColor", FieldKind::kColour, &S::borderColor, CheckCssValue),
+    CheckedTextField("buttonBackgroundColor", FieldKind::kColour, &S::buttonBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("buttonTextColor", FieldKind::kColour, &S::buttonTextColor, CheckCssValue),
+    CheckedTextField("hoverBackgroundColor", FieldKind::kColour, &S::hoverBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("hoverTextColor", FieldKind::kColour, &S::hoverTextColor, CheckCssValue),
+    CheckedTextField("focusColor", FieldKind::kColour, &S::focusColor, CheckCssValue),
+    CheckedTextField("darkBackgroundColor", FieldKind::kColour, &S::darkBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkTextColor", FieldKind::kColour, &S::darkTextColor, CheckCssValue),
+    CheckedTextField("darkFieldBackgroundColor", FieldKind::kColour, &S::darkFieldBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkBorderColor", FieldKind::kColour, &S::darkBorderColor, CheckCssValue),
+    CheckedTextField("darkButtonBackgroundColor", FieldKind::kColour, &S::darkButtonBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkButtonTextColor", FieldKind::kColour, &S::darkButtonTextColor,
+                     CheckCssValue),
+    CheckedTextField("darkHoverBackgroundColor", FieldKind::kColour, &S::darkHoverBackgroundColor,
+                     CheckCssValue),
+    CheckedTextField("darkHoverTextColor", FieldKind::kColour, &S::darkHoverTextColor,
+                     CheckCssValue),
+    CheckedTextField("darkFocusColor", FieldKind::kColour, &S::darkFocusColor, CheckCssValue),
+    CheckedTextField("fontFamily", FieldKind::kChoice, &S::fontFamily, CheckFontFamily,
+                     std::span<const std::string_view>(choices::kSystemFontFamily)),
+    CheckedTextField("fontSize", FieldKind::kLength, &S::fontSize, CheckCssValue),
+    CheckedTextField("label", FieldKind::kText, &S::label, CheckVisibleText),
+    CheckedTextField("buttonCaption", FieldKind::kText, &S::buttonCaption, CheckVisibleText),
+    CheckedTextField("language", FieldKind::kText, &S::language, CheckLanguageTag),
+    CheckedTextField("title", FieldKind::kText, &S::title, CheckVisibleText),
+    CheckedTextField("className", FieldKind::kText, &S::className, CheckClassName),
+    SelectedItemField("selectedItem", &S::selectedItem),
+};
+
+// Goes to the chosen option's value when the form is submitted, and at no other time. The link
+// is read from the DOM, never written into script text, so no quote or ampersand in it can
+// change what runs. The text is the same for every menu, so a Content-Security-Policy can allow
+// it by one hash.
+constexpr std::array<std::string_view, 11> kScript{
+    "(function () {",
+    "  var form = document.currentScript.previousElementSibling;",
+    "  var select = form.querySelector(\"select\");",
+    "  form.addEventListener(\"submit\", function (event) {",
+    "    event.preventDefault();",
+    "    var target = select.value;",
+    "    if (target !== \"\") {",
+    "      window.location.assign(target);",
+    "    }",
+    "  });",
+    "})();",
+};
+
+Lines JumpMenuHeadCode(const S& s) {
+    const std::string_view cls = s.className;
+    Lines css;
+    css.reserve(120, 3072);
+    css.push_back("<style>");
+    detail::PushRootRules(
+        css, cls, s.fontFamily, s.fontSize,
+        {{"background", s.backgroundColor, s.darkBackgroundColor},
+         {"text", s.textColor, s.darkTextColor},
+         {"field-background", s.fieldBackgroundColor, s.darkFieldBackgroundColor},
+         {"border", s.borderColor, s.darkBorderColor},
+         {"button-background", s.buttonBackgroundColor, s.darkButtonBackgroundColor},
+         {"button-text", s.buttonTextColor, s.darkButtonTextColor},
+         {"hover-background", s.hoverBackgroundColor, s.darkHoverBackgroundColor},
+         {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
+         {"focus", s.focusColor, s.darkFocusColor}},
+        {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
+         "padding: 0.25em;", "color-scheme: light dark;"});
+    PushRule(css, cls, {".@ select", ".@ button"},
+             {"box-sizing: border-box;", "min-width: 24px;", "min-height: 24px;",
+              "max-width: 100%;", "margin: 0;", "padding: 0.375em 0.75em;",
+              "border: 1px solid var(--menu-border);", "border-radius: 0.25em;", "font: inherit;"});
+    PushRule(css, cls, {".@ select"},
+             {"background: var(--menu-field-background);", "color: var(--menu-text);"});
+    PushRule(css, cls, {".@ button"},
+             {"background: var(--menu-button-background);", "color: var(--menu-button-text);",
+              "cursor: pointer;",
+              "transition: background-color 0.15s ease-in-out, color 0.15s ease-in-out;"});
+    PushRule(css, cls, {".@ button:hover"},
+             {"background: var(--menu-hover-background);", "color: var(--menu-hover-text);",
+              "text-decoration: underline;"});
+    PushRule(css, cls, {".@ select:focus-visible", ".@ button:focus-visible"},
+             {"outline: 3px solid var(--menu-focus);", "outline-offset: 2px;"});
+    css.push_back("@media (prefers-reduced-motion: reduce) {");
+    PushRule(css, cls, {".@ button"}, {"transition: none;"}, "  ");
+    css.push_back("}");
+    css.push_back("@media (forced-colors: active) {");
+    PushRule(css, cls, {".@ select", ".@ button"}, {"border-color: ButtonText;"}, "  ");
+    PushRule(css, cls, {".@ select:focus-visible", ".@ button:focus-visible"},
+             {"outline-color: Highlight;"}, "  ");
+    css.push_back("}");
+    css.push_back("</style>");
+    return css;
+}
+
+Lines JumpMenuBodyCode(const MenuItemList& items, const S& s) {
+    const std::string_view cls = s.className;
+    const int count = items.Count();
+    const auto option = [&](int p) {
+        const MenuItem& item = items.ItemAt(p);
+        const bool selected = IsSelectedItem(s.selectedItem, p, count);
+        return "<option value=\"" + SafeHref(item.link) + (selected ? "\" selected>" : "\">") +
+               EscapeHtml(item.caption) + "</option>";
+    };
+    Lines body;
+    body.reserve(static_cast<std::size_t>(count) + 40, static_cast<std::size_t>(count) * 48 + 1024);
+    const std::string id = std::string(cls) + "-select";
+    body.push_back_joined("<form class=\"", cls, "\">");
+    body.push_back_joined("<label for=\"", id, "\">", EscapeHtml(s.label), "</label>");
+    body.push_back_joined("<select id=\"", id, "\" name=\"go\">");
+    for (const TopEntry& entry : NestItems(items)) {
+        body.push_back(option(entry.position));
+        if (entry.children.empty()) {
+            continue;
+        }
+        body.push_back_joined("<optgroup label=\"",
+                              EscapeHtml(items.ItemAt(entry.position).caption), "\">");
+        for (const int child : entry.children) {
+            body.push_back(option(child));
+        }
+        body.push_back("</optgroup>");
+    }
+    body.push_back("</select>");
+    body.push_back_joined("<button type=\"submit\">", EscapeHtml(s.buttonCaption), "</button>");
+    body.push_back("</form>");
+    body.push_back("<script>");
+    for (const std::string_view line : kScript) {
+        body.push_back(line);
+    }
+    body.push_back("</script>");
+    return body;
+}
+
+} // namespace
+
+GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings) {
+    const S s = WithRefusedValuesReset(settings, kFields);
+    GeneratedCode code;
+    code.headCode = JumpMenuHeadCode(s);
+    code.bodyCode = JumpMenuBodyCode(items, s);
+    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, s.language, s.title);
+    return code;
+}
+
+MenuTemplate JumpMenuTemplate() {
+    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu);
+}
+
+} // namespace larkspan

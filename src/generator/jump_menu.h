@@ -1,0 +1,50 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "model/menu_item_list.h"
+
+#include <string>
+
+namespace larkspan {
+
+// Settings of the jump menu. Texts are written HTML-escaped; the class name, CSS values and the
+// language must pass their fields' checks (a refused one is written as its default). Defaults
+// give text at least 4.5:1 against its background in every state.
+struct JumpMenuSettings {
+    std::string backgroundColor = "#f8fafc";
+    std::string textColor = "#1e293b";
+    std::string fieldBackgroundColor = "#ffffff";
+    std::string borderColor = "#64748b";
+    std::string buttonBackgroundColor = "#1e3a8a";
+    std::string buttonTextColor = "#ffffff";
+    std::string hoverBackgroundColor = "#172554";
+    std::string hoverTextColor = "#ffffff";
+    std::string focusColor = "#1d4ed8";
+    std::string darkBackgroundColor = "#0f172a";
+    std::string darkTextColor = "#e2e8f0";
+    std::string darkFieldBackgroundColor = "#1e293b";
+    std::string darkBorderColor = "#94a3b8";
+    std::string darkButtonBackgroundColor = "#bfdbfe";
+    std::string darkButtonTextColor = "#0f172a";
+    std::string darkHoverBackgroundColor = "#93c5fd";
+    std::string darkHoverTextColor = "#0f172a";
+    std::string darkFocusColor = "#93c5fd";
+    std::string fontFamily = "system-ui, sans-serif";
+    std::string fontSize = "1rem";
+    std::string label = "Go to";
+    std::string buttonCaption = "Go";
+    std::string language = "en";
+    std::string title = "Menu";
+    std::string className = "jumpmenu";
+    SelectedItemIndex selectedItem = 0;
+
+    friend bool operator==(const JumpMenuSettings&, const JumpMenuSettings&) = default;
+};
+
+// A form with a visible label, a select of the items (level-1 items grouped under their parent)
+// and a Go button. Only submitting the form goes anywhere: choosing with arrow keys or by typing
+// does not. The script reads the chosen link from the DOM; there is no inline handler and no
+// eval. Without the script, Go submits the form to the page itself as ?go=<link>.
+GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings);
+
+} // namespace larkspan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "model/menu_item_list.h"
+
+#include <string>
+
+namespace larkspan {
+
+// Settings of the responsive navigation bar. Texts are written HTML-escaped; the class name,
+// CSS values and the language must pass their fields' checks (a refused one is written as its
+// default). Defaults give text at least 4.5:1 against its background in every state.
+struct NavbarSettings {
+    std::string backgroundColor = "#f8fafc";
+    std::string textColor = "#1e293b";
+    std::string hoverBackgroundColor = "#e2e8f0";
+    std::string hoverTextColor = "#0f172a";
+    std::string currentBackgroundColor = "#1e3a8a";
+    std::string currentTextColor = "#ffffff";
+    std::string focusColor = "#1d4ed8";
+    std::string darkBackgroundColor = "#0f172a";
+    std::string darkTextColor = "#e2e8f0";
+    std::string darkHoverBackgroundColor = "#334155";
+    std::string darkHoverTextColor = "#ffffff";
+    std::string darkCurrentBackgroundColor = "#bfdbfe";
+    std::string darkCurrentTextColor = "#0f172a";
+    std::string darkFocusColor = "#93c5fd";
+    std::string fontFamily = "system-ui, sans-serif";
+    std::string fontSize = "1rem";
+    // Below this viewport width the list stacks and hides behind the toggle button.
+    std::string collapseWidth = "40em";
+    std::string label = "Main";
+    std::string toggleCaption = "Menu";
+    std::string language = "en";
+    std::string title = "Menu";
+    std::string className = "navbar";
+    SelectedItemIndex selectedItem = 0;
+
+    friend bool operator==(const NavbarSettings&, const NavbarSettings&) = default;
+};
+
+// A <nav> around a wrapping flexbox list, level-1 items nested under their parent, the selected
+// item marked aria-current="page", and a script that collapses the list behind a disclosure
+// button on narrow screens. Without the script the whole list shows.
+GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& settings);
+
+} // namespace larkspan

@@ -1,0 +1,349 @@
+// The three newer templates (navbar, dropdown, jumpmenu) through the registry: the HTML5 page,
+// escaping, neutralised links, nesting, the selected item, refused values and the empty list.
+// How the pages behave in a browser is tested in tests/web.
+
+#include "generator/dropdown_menu.h"
+#include "generator/html5_page.h"
+#include "generator/jump_menu.h"
+#include "generator/navbar_menu.h"
+#include "generator/template_registry.h"
+#include "model/error.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace larkspan {
+namespace {
+
+using testing::ListOf;
+
+std::string Text(const Lines& lines) {
+    return LinesToText(lines);
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Whether lines holds these lines one after the other.
+bool HoldsRun(const Lines& lines, const std::vector<std::string>& run) {
+    const std::vector<std::string> all(lines.begin(), lines.end());
+    return std::search(all.begin(), all.end(), run.begin(), run.end()) != all.end();
+}
+
+const MenuItemList kTwoLevels = ListOf({{"Home", "/", 0},
+                                        {"Products", "/products/", 0},
+                                        {"Laptops", "/products/laptops/", 1},
+                                        {"Phones", "/products/phones/", 1},
+                                        {"Support", "/support/", 0}});
+
+class ModernMenuTest : public ::testing::TestWithParam<std::string> {
+protected:
+    const MenuTemplate& Template() const { return *FindTemplate(GetParam()); }
+    // The template's code with the given fields changed from their defaults.
+    GeneratedCode
+    Generate(const MenuItemList& items,
+             std::initializer_list<std::pair<const char*, const char*>> fields = {}) const {
+        FieldValues values = Template().defaults();
+        for (const auto& [name, value] : fields) {
+            values.at(*Template().fieldIndex(name)) = value;
+        }
+        return Template().generate(items, values);
+    }
+    // The attribute that marks the current item: aria-current on links, selected on options.
+    std::string CurrentMark() const {
+        return GetParam() == "jumpmenu" ? "\" selected>" : "\" aria-current=\"page\">";
+    }
+};
+
+TEST_P(ModernMenuTest, PageIsHtml5WithTheLanguageAndTitleAroundHeadAndBody) {
+    const GeneratedCode code = Generate(kTwoLevels, {{"language", "pt-BR"}, {"title", "A & B"}});
+    std::vector<std::string> page(code.page.begin(), code.page.end());
+    const std::vector<std::string> start{
+        "<!DOCTYPE html>",
+        "<html lang=\"pt-BR\">",
+        "<head>",
+        "<meta charset=\"utf-8\">",
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+        "<title>A &amp; B</title>"};
+    ASSERT_GT(page.size(), start.size() + 4);
+    EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 6), start);
+    EXPECT_EQ(code.page, AssembleHtml5Page(code.headCode, code.bodyCode, "pt-BR", "A & B"));
+    EXPECT_EQ(code.headCode.front(), "<style>");
+    EXPECT_EQ(code.headCode.back(), "</style>");
+    EXPECT_EQ(code.bodyCode.back(), "</script>");
+    EXPECT_EQ(page[6 + code.headCode.size()], "</head>");
+    EXPECT_EQ(page[7 + code.headCode.size()], "<body>");
+    EXPECT_EQ(page.back(), "</html>");
+    EXPECT_EQ(page[page.size() - 2], "</body>");
+}
+
+TEST_P(ModernMenuTest, CaptionsLinksAndLabelsAreEscaped) {
+    const GeneratedCode code =
+        Generate(ListOf({{R"(Tom & Jerry's <"best">)", R"(/q?a=1&b='x'"<y>)", 0},
+                         {"</a><script>alert(1)</script>", "/x\"onclick=\"alert(1)", 0}}),
+                 {{"label", R"(Main "nav" & <more>)"}});
+    const std::string body = Text(code.bodyCode);
+    EXPECT_NE(body.find("Tom &amp; Jerry&#39;s &lt;&quot;best&quot;&gt;"), std::string::npos);
+    EXPECT_NE(body.find("\"/q?a=1&amp;b=&#39;x&#39;&quot;&lt;y&gt;\""), std::string::npos);
+    EXPECT_NE(body.find("&lt;/a&gt;&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(body.find("\"/x&quot;onclick=&quot;alert(1)\""), std::string::npos);
+    EXPECT_NE(body.find("Main &quot;nav&quot; &amp; &lt;more&gt;"), std::string::npos);
+    EXPECT_EQ(body.find("<script>alert"), std::string::npos);
+    EXPECT_EQ(body.find("onclick=\""), std::string::npos);
+    EXPECT_EQ(CountOf(body, "<script>"), 1u);
+}
+
+TEST_P(ModernMenuTest, ScriptingLinksAreWrittenAsHash) {
+    const std::string body = Text(Generate(ListOf({{"A", " JavaScript:alert(1)", 0},
+                                                   {"B", "data:text/html,x", 0},
+                                                   {"C", "vb\tscript:x", 0},
+                                                   {"D", "/ok", 0}}))
+                                      .bodyCode);
+    EXPECT_EQ(CountOf(body, "=\"#\""), 3u);
+    EXPECT_EQ(CountOf(body, "=\"/ok\""), 1u);
+    EXPECT_EQ(body.find("alert"), std::string::npos);
+    EXPECT_EQ(body.find("data:"), std::string::npos);
+}
+
+TEST_P(ModernMenuTest, SelectedItemIsTheOnlyOneMarkedAndOutOfRangeMarksNone) {
+    for (const char* selected : {"1", "3", "5"}) {
+        const std::string body = Text(Generate(kTwoLevels, {{"selectedItem", selected}}).bodyCode);
+        const MenuItem& item = kTwoLevels.ItemAt(std::stoi(selected) - 1);
+        EXPECT_EQ(CountOf(body, CurrentMark()), 1u) << selected;
+        EXPECT_NE(body.find("\"" + item.link + CurrentMark() + item.caption + "<"),
+                  std::string::npos)
+            << selected;
+    }
+    for (const char* none : {"0", "6", "-1"}) {
+        const std::string body = Text(Generate(kTwoLevels, {{"selectedItem", none}}).bodyCode);
+        EXPECT_EQ(CountOf(body, CurrentMark()), 0u) << none;
+    }
+}
+
+TEST_P(ModernMenuTest, RefusedClassNameIsWrittenAsTheDefault) {
+    const std::string defaultClass = Template().defaults()[*Template().fieldIndex("className")];
+    const GeneratedCode refused = Generate(kTwoLevels, {{"className", "x\"><script>"}});
+    EXPECT_EQ(refused.page, Generate(kTwoLevels).page);
+    EXPECT_NE(Text(refused.bodyCode).find("class=\"" + defaultClass + "\""), std::string::npos);
+    const GeneratedCode custom = Generate(kTwoLevels, {{"className", "site-menu"}});
+    EXPECT_NE(Text(custom.bodyCode).find("class=\"site-menu\""), std::string::npos);
+    EXPECT_NE(Text(custom.headCode).find(".site-menu {"), std::string::npos);
+    EXPECT_EQ(Text(custom.page).find(defaultClass), std::string::npos);
+}
+
+TEST_P(ModernMenuTest, RefusedCssValueIsWrittenAsTheDefault) {
+    EXPECT_EQ(Generate(kTwoLevels, {{"backgroundColor", "red}</style><script>x()</script>"}}).page,
+              Generate(kTwoLevels).page);
+    EXPECT_NE(Text(Generate(kTwoLevels, {{"backgroundColor", "rebeccapurple"}}).headCode)
+                  .find("--menu-background: rebeccapurple;"),
+              std::string::npos);
+}
+
+TEST_P(ModernMenuTest, EveryCheckedFieldRefusesAMarkupBreakingValueWithAReason) {
+    for (const Field& field : Template().fields()) {
+        if (field.kind == FieldKind::kSelectedItem) {
+            continue;
+        }
+        ASSERT_NE(field.check, nullptr) << field.name;
+        EXPECT_EQ(ValidateFieldValue(field, field.defaultValue), "") << field.name;
+        if (field.name == "title" || field.name.find("abel") != std::string::npos ||
+            field.name.find("aption") != std::string::npos) {
+            EXPECT_NE(ValidateFieldValue(field, " "), "") << field.name; // shown text
+        } else {
+            EXPECT_NE(ValidateFieldValue(field, "x;}</style>"), "") << field.name;
+        }
+    }
+}
+
+TEST_P(ModernMenuTest, EmptyListWritesNoListEntries) {
+    const std::string body = Text(Generate(MenuItemList(std::vector<MenuItem>{})).bodyCode);
+    EXPECT_EQ(body.find("<li"), std::string::npos);
+    EXPECT_EQ(body.find("<option"), std::string::npos);
+    EXPECT_EQ(body.find("aria-controls=\""), std::string::npos);
+    EXPECT_EQ(CountOf(body, "<script>"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest,
+                         ::testing::Values("navbar", "dropdown", "jumpmenu"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+TEST(NavbarTest, LevelOneItemsAreANestedListInTheirParentsEntry) {
+    const Lines body = GenerateNavbar(kTwoLevels, NavbarSettings{}).bodyCode;
+    EXPECT_TRUE(HoldsRun(body,
+                         {
+                             "<button type=\"button\" class=\"navbar-toggle\" "
+                             "aria-expanded=\"false\" aria-controls=\"navbar-list\">Menu"
+                             "</button>",
+                             "<ul class=\"navbar-list\" id=\"navbar-list\">",
+                             "<li><a href=\"/\">Home</a></li>",
+                             "<li><a href=\"/products/\">Products</a>",
+                             "<ul>",
+                             "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                             "<li><a href=\"/products/phones/\">Phones</a></li>",
+                             "</ul>",
+                             "</li>",
+                             "<li><a href=\"/support/\">Support</a></li>",
+                             "</ul>",
+                             "</nav>",
+                         }))
+        << body;
+}
+
+TEST(NavbarTest, LevelOneItemWithoutAParentAboveIsATopEntry) {
+    const Lines body =
+        GenerateNavbar(ListOf({{"Orphan", "/o", 1}, {"Top", "/t", 0}, {"Child", "/c", 1}}),
+                       NavbarSettings{})
+            .bodyCode;
+    EXPECT_TRUE(HoldsRun(body, {"<li><a href=\"/o\">Orphan</a></li>", "<li><a href=\"/t\">Top</a>",
+                                "<ul>", "<li><a href=\"/c\">Child</a></li>", "</ul>", "</li>"}))
+        << body;
+}
+
+TEST(NavbarTest, EmptyListLeavesAnEmptyNavWithoutToggle) {
+    NavbarSettings s;
+    s.label = "Site";
+    const Lines body = GenerateNavbar(MenuItemList(std::vector<MenuItem>{}), s).bodyCode;
+    EXPECT_EQ(body[0], "<nav class=\"navbar\" aria-label=\"Site\">");
+    EXPECT_EQ(body[1], "</nav>");
+}
+
+TEST(NavbarTest, CollapseWidthIsTheMediaQueryThatHidesTheListBehindTheToggle) {
+    NavbarSettings s;
+    s.collapseWidth = "30rem";
+    const Lines head = GenerateNavbar(kTwoLevels, s).headCode;
+    EXPECT_TRUE(HoldsRun(
+        head, {"@media (max-width: 30rem) {", "  .navbar-list {", "    flex-direction: column;",
+               "  }", "  .navbar[data-enhanced] .navbar-toggle {", "    display: block;", "  }",
+               "  .navbar[data-enhanced] .navbar-toggle[aria-expanded=\"false\"]"
+               " + .navbar-list {",
+               "    display: none;", "  }", "}"}))
+        << head;
+}
+
+TEST(DropdownTest, ParentsWithChildrenGetAButtonControllingTheirSubmenu) {
+    DropdownSettings s;
+    s.submenuCaption = "pages";
+    const Lines body = GenerateDropdown(kTwoLevels, s).bodyCode;
+    EXPECT_TRUE(HoldsRun(body,
+                         {
+                             "<ul class=\"dropdown-list\">",
+                             "<li><a href=\"/\">Home</a></li>",
+                             "<li><a href=\"/products/\">Products</a><button type=\"button\" "
+                             "class=\"dropdown-button\" aria-expanded=\"false\" "
+                             "aria-controls=\"dropdown-sub-2\"><span "
+                             "class=\"dropdown-hidden\">Products pages</span></button>",
+                             "<ul class=\"dropdown-sub\" id=\"dropdown-sub-2\">",
+                             "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                             "<li><a href=\"/products/phones/\">Phones</a></li>",
+                             "</ul>",
+                             "</li>",
+                             "<li><a href=\"/support/\">Support</a></li>",
+                             "</ul>",
+                             "</nav>",
+                         }))
+        << body;
+    EXPECT_EQ(Text(body).find("role="), std::string::npos); // a disclosure, not an ARIA menu
+}
+
+TEST(DropdownTest, TopEntriesWithoutChildrenGetNoButton) {
+    const std::string body =
+        Text(GenerateDropdown(ListOf({{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 0}}),
+                              DropdownSettings{})
+                 .bodyCode);
+    EXPECT_EQ(CountOf(body, "<button"), 1u);
+    EXPECT_NE(body.find("aria-controls=\"dropdown-sub-1\""), std::string::npos);
+}
+
+TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton) {
+    JumpMenuSettings s;
+    s.label = "Jump to";
+    s.buttonCaption = "Open";
+    const Lines body = GenerateJumpMenu(kTwoLevels, s).bodyCode;
+    EXPECT_TRUE(HoldsRun(body,
+                         {
+                             "<form class=\"jumpmenu\">",
+                             "<label for=\"jumpmenu-select\">Jump to</label>",
+                             "<select id=\"jumpmenu-select\" name=\"go\">",
+                             "<option value=\"/\">Home</option>",
+                             "<option value=\"/products/\">Products</option>",
+                             "<optgroup label=\"Products\">",
+                             "<option value=\"/products/laptops/\">Laptops</option>",
+                             "<option value=\"/products/phones/\">Phones</option>",
+                             "</optgroup>",
+                             "<option value=\"/support/\">Support</option>",
+                             "</select>",
+                             "<button type=\"submit\">Open</button>",
+                             "</form>",
+                         }))
+        << body;
+}
+
+TEST(JumpMenuTest, ScriptNavigatesOnSubmitOnlyAndHoldsNoEvalNorHandlerAttributes) {
+    const GeneratedCode code =
+        GenerateJumpMenu(ListOf({{"It's", "/a'b\"c&d", 0}}), JumpMenuSettings{});
+    const std::string page = Text(code.page);
+    EXPECT_EQ(page.find("eval"), std::string::npos);
+    EXPECT_EQ(page.find(" on"), std::string::npos); // no onchange=, onclick=, onsubmit=
+    EXPECT_NE(page.find("addEventListener(\"submit\""), std::string::npos);
+    EXPECT_EQ(page.find("\"change\""), std::string::npos);
+    EXPECT_EQ(page.find("\"keydown\""), std::string::npos);
+    // The link is only in the option's value, escaped: never in script text.
+    EXPECT_EQ(CountOf(page, "/a&#39;b&quot;c&amp;d"), 1u);
+}
+
+TEST(ModernScriptTest, ScriptTextIsTheSameForEveryMenuOfATemplate) {
+    const auto script = [](const Lines& body) {
+        const std::string text = Text(body);
+        return text.substr(text.find("<script>"));
+    };
+    NavbarSettings navbar;
+    navbar.className = "other";
+    navbar.toggleCaption = "Open";
+    EXPECT_EQ(script(GenerateNavbar(kTwoLevels, navbar).bodyCode),
+              script(GenerateNavbar(MenuItemList(), NavbarSettings{}).bodyCode));
+    DropdownSettings dropdown;
+    dropdown.className = "other";
+    EXPECT_EQ(script(GenerateDropdown(kTwoLevels, dropdown).bodyCode),
+              script(GenerateDropdown(MenuItemList(), DropdownSettings{}).bodyCode));
+    JumpMenuSettings jump;
+    jump.className = "other";
+    EXPECT_EQ(script(GenerateJumpMenu(kTwoLevels, jump).bodyCode),
+              script(GenerateJumpMenu(MenuItemList(), JumpMenuSettings{}).bodyCode));
+}
+
+TEST(FieldCheckHookTest, RequireValidFieldValueNamesContextFieldAndReason) {
+    const MenuTemplate& navbar = *FindTemplate("navbar");
+    const Field& className = navbar.fields()[*navbar.fieldIndex("className")];
+    EXPECT_NO_THROW(RequireValidFieldValue(className, "ok", "ctx"));
+    try {
+        RequireValidFieldValue(className, "top nav", "menu.json: \"navbar\"");
+        FAIL() << "no Error thrown";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput);
+        EXPECT_EQ(
+            std::string(error.what())
+                .rfind("menu.json: \"navbar\": field \"className\": \"top nav\" is not a class "
+                       "name",
+                       0),
+            0u)
+            << error.what();
+    }
+    // Fields of the original templates take any single-line text.
+    const MenuTemplate& horizontal = *FindTemplate("horizontal");
+    EXPECT_EQ(
+        ValidateFieldValue(horizontal.fields()[*horizontal.fieldIndex("className")], "top nav"),
+        "");
+}
+
+} // namespace
+} // namespace larkspan

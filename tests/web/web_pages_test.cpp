@@ -1,0 +1,948 @@
+// The pages of the newer templates (navbar, dropdown, jumpmenu) in a real browser engine, Qt
+// WebEngine, offscreen: axe-core finds no violations; real key events walk the menus; the default
+// colours keep their contrast in every state; nothing scrolls sideways at 320 px; the menus work
+// without script and under a Content-Security-Policy that allows their script by its hash.
+//
+// Run with LARKSPAN_COLOUR_SCHEME=dark and QTWEBENGINE_CHROMIUM_FLAGS=--force-dark-mode, the
+// same checks run against the dark colours (ctest does both).
+
+#include "generator/safe_markup.h"
+#include "generator/template_registry.h"
+#include "project/project_file.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kCasesDir = QStringLiteral(LARKSPAN_WEB_CASES_DIR);
+const QString kAxePath = QStringLiteral(LARKSPAN_AXE_PATH);
+const QStringList kTemplates{QStringLiteral("navbar"), QStringLiteral("dropdown"),
+                             QStringLiteral("jumpmenu")};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList caseNames() {
+    QStringList names;
+    for (const QString& file :
+         QDir(kCasesDir).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        names << file.chopped(5);
+    }
+    return names;
+}
+
+larkspan::Project loadCase(const QString& name) {
+    return larkspan::ParseProject(
+        readFile(kCasesDir + QLatin1Char('/') + name + QStringLiteral(".json")).toStdString(),
+        name.toStdString());
+}
+
+QByteArray pageOf(const QString& templateId, const larkspan::Project& project) {
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    const larkspan::GeneratedCode code =
+        menuTemplate.generate(project.items, larkspan::SettingsFor(project, menuTemplate));
+    return QByteArray::fromStdString(larkspan::LinesToText(code.page));
+}
+
+// The href the page gives an item: its link, or "#" for a link that would run script.
+QString expectedHref(const larkspan::MenuItem& item) {
+    return larkspan::HasScriptingScheme(item.link) ? QStringLiteral("#")
+                                                   : QString::fromStdString(item.link);
+}
+
+bool darkRun() {
+    return qEnvironmentVariable("LARKSPAN_COLOUR_SCHEME") == QLatin1String("dark");
+}
+
+// Functions the checks call in the page, installed in every document before its own scripts.
+const char* const kHelpers = R"JS(
+window.larkspanTest = (function () {
+  function parse(colour) {
+    var parts = colour.match(/[\d.]+/g).map(Number);
+    return {r: parts[0], g: parts[1], b: parts[2], a: parts.length > 3 ? parts[3] : 1};
+  }
+  function luminance(c) {
+    var weights = [0.2126, 0.7152, 0.0722];
+    return [c.r, c.g, c.b].reduce(function (sum, value, i) {
+      value /= 255;
+      value = value <= 0.04045 ? value / 12.92 : Math.pow((value + 0.055) / 1.055, 2.4);
+      return sum + weights[i] * value;
+    }, 0);
+  }
+  function ratio(a, b) {
+    var x = luminance(a), y = luminance(b);
+    return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
+  }
+  // The first opaque background at or above el; the canvas is white, or black in the dark run.
+  function background(el) {
+    for (; el; el = el.parentElement) {
+      var c = parse(getComputedStyle(el).backgroundColor);
+      if (c.a > 0) {
+        return c;
+      }
+    }
+    return matchMedia("(prefers-color-scheme: dark)").matches ? {r: 0, g: 0, b: 0, a: 1}
+                                                              : {r: 255, g: 255, b: 255, a: 1};
+  }
+  function visible(el) {
+    var r = el.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && getComputedStyle(el).visibility !== "hidden";
+  }
+  return {
+    describe: function (el) {
+      el = el || document.activeElement;
+      return {tag: el.tagName.toLowerCase(), href: el.getAttribute("href"),
+              text: el.textContent, expanded: el.getAttribute("aria-expanded"),
+              value: el.value === undefined ? null : el.value};
+    },
+    textContrast: function (el) {
+      return ratio(parse(getComputedStyle(el).color), background(el));
+    },
+    outline: function (el) {
+      var style = getComputedStyle(el);
+      return {width: parseFloat(style.outlineWidth), style: style.outlineStyle,
+              offset: parseFloat(style.outlineOffset),
+              contrast: ratio(parse(style.outlineColor), background(el.parentElement))};
+    },
+    visible: visible,
+    // Every visible link, button and select smaller than 24 by 24 CSS pixels.
+    smallTargets: function () {
+      return Array.prototype.slice.call(document.querySelectorAll("a, button, select"))
+        .filter(visible)
+        .filter(function (el) {
+          var r = el.getBoundingClientRect();
+          return r.width < 24 || r.height < 24;
+        })
+        .map(function (el) { return el.outerHTML.slice(0, 80); });
+    }
+  };
+})();
+)JS";
+
+// Refuses every navigation but the page's own load, and keeps the refused addresses: that is how
+// the checks see where a link or the jump menu would have gone.
+class RecordingPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QUrl allowed;
+    QList<QUrl> refused;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!isMainFrame || url == allowed) {
+            return true;
+        }
+        refused << url;
+        return false;
+    }
+};
+
+// One view at a time, sized like a browser window of the given width.
+class Browser {
+public:
+    Browser()
+        : profile_(std::make_unique<QWebEngineProfile>()),
+          page_(new RecordingPage(profile_.get(), &view_)) {
+        QWebEngineScript axe;
+        axe.setName(QStringLiteral("axe"));
+        axe.setSourceCode(QString::fromUtf8(readFile(kAxePath)) + QString::fromUtf8(kHelpers));
+        axe.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        axe.setWorldId(QWebEngineScript::MainWorld);
+        page_->scripts().insert(axe);
+        // With page script turned off only the application's world runs script.
+        QWebEngineScript helpers;
+        helpers.setName(QStringLiteral("helpers"));
+        helpers.setSourceCode(QString::fromUtf8(kHelpers));
+        helpers.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        helpers.setWorldId(QWebEngineScript::ApplicationWorld);
+        page_->scripts().insert(helpers);
+        view_.setPage(page_);
+        view_.resize(1280, 800);
+        view_.show();
+        axeLoaded_ = !readFile(kAxePath).isEmpty();
+    }
+
+    bool axeLoaded() const { return axeLoaded_; }
+    RecordingPage* page() { return page_; }
+    QWidget* keyTarget() { return view_.focusProxy() != nullptr ? view_.focusProxy() : &view_; }
+
+    // Turns the page's own script on or off; the checks then run in the application's world.
+    void setScriptsEnabled(bool enabled) {
+        page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+        world_ = enabled ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    }
+
+    // Shows html at width × height CSS pixels; false when it did not load.
+    bool show(const QByteArray& html, int width, int height = 800) {
+        view_.resize(width, height);
+        const QString path = dir_.filePath(QStringLiteral("page-%1.html").arg(++pages_));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size()) {
+            return false;
+        }
+        file.close();
+        const QUrl url = QUrl::fromLocalFile(path);
+        page_->allowed = url;
+        page_->refused.clear();
+        QSignalSpy loaded(page_, &QWebEnginePage::loadFinished);
+        page_->load(url);
+        if (!loaded.wait(20000) || !loaded.first().first().toBool()) {
+            return false;
+        }
+        view_.activateWindow();
+        keyTarget()->setFocus();
+        return waitUntil([&] {
+            return js(QStringLiteral("innerWidth === %1 && document.readyState === 'complete'")
+                          .arg(width))
+                .toBool();
+        });
+    }
+
+    // The value of a JavaScript expression (JSON-like data only).
+    QVariant js(const QString& expression, int timeoutMs = 20000) {
+        QVariant result;
+        bool done = false;
+        QEventLoop loop;
+        page_->runJavaScript(expression, world_, [&](const QVariant& value) {
+            result = value;
+            done = true;
+            loop.quit();
+        });
+        if (!done) {
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return result;
+    }
+
+    QJsonValue json(const QString& expression) {
+        const QString text =
+            js(QStringLiteral("JSON.stringify({v: (%1)})").arg(expression)).toString();
+        return QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("v"));
+    }
+
+    QJsonObject focused() { return json(QStringLiteral("larkspanTest.describe()")).toObject(); }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(keyTarget(), key, modifiers);
+    }
+
+    void type(const QString& text) { QTest::keyClicks(keyTarget(), text); }
+
+    void hover(const QPoint& point) {
+        QTest::mouseMove(keyTarget(), point);
+        // Chromium takes the hover target from the mouse move it last saw.
+        QMouseEvent move(QEvent::MouseMove, point, keyTarget()->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(keyTarget(), &move);
+    }
+
+    // The centre of the element that selector names, in view coordinates.
+    QPoint centreOf(const QString& selector) {
+        const QJsonArray r =
+            json(QStringLiteral("(function (r) { return [r.left + r.width / 2, r.top + r.height / "
+                                "2]; })(document.querySelector(%1).getBoundingClientRect())")
+                     .arg(quoted(selector)))
+                .toArray();
+        return QPoint(qRound(r.at(0).toDouble()), qRound(r.at(1).toDouble()));
+    }
+
+    // axe-core's violations on the page as "rule: help (targets)" lines; or one line saying why
+    // it could not run.
+    QStringList axeViolations() {
+        js(QStringLiteral(
+            "window.axeOutcome = null;"
+            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
+            " 'wcag21aa', 'wcag22aa', 'best-practice']},"
+            // The page holds the menu alone: the author's page brings its main landmark, its
+            // heading and the landmarks around other content.
+            " rules: {'landmark-one-main': {enabled: false}, 'page-has-heading-one': {enabled: "
+            "false}, 'region': {enabled: false}},"
+            " resultTypes: ['violations']})"
+            ".then(function (r) { window.axeOutcome = r.violations.map(function (v) {"
+            "   return v.id + ': ' + v.help + ' (' + v.nodes.map(function (n) {"
+            "     return n.target.join(' ') + ' - ' + n.failureSummary; }).join('; ') + ')'; }); },"
+            " function (e) { window.axeOutcome = ['axe failed: ' + e]; }); true"));
+        QJsonValue outcome;
+        waitUntil(
+            [&] {
+                outcome = json(QStringLiteral("window.axeOutcome"));
+                return outcome.isArray();
+            },
+            60000);
+        if (!outcome.isArray()) {
+            return {QStringLiteral("axe gave no result")};
+        }
+        QStringList lines;
+        for (const QJsonValue& line : outcome.toArray()) {
+            lines << line.toString();
+        }
+        return lines;
+    }
+
+    static QString quoted(const QString& text) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs) {
+                return false;
+            }
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir dir_;
+    // Outlives the view, which deletes the page that uses it.
+    std::unique_ptr<QWebEngineProfile> profile_;
+    QWebEngineView view_;
+    RecordingPage* page_;
+    int pages_ = 0;
+    quint32 world_ = QWebEngineScript::MainWorld;
+    bool axeLoaded_ = false;
+};
+
+// The script element's text as the browser reads it, the bytes a CSP hash covers: HTML parsing
+// turns every CR LF into LF.
+QByteArray scriptText(const QByteArray& page) {
+    const qsizetype start = page.indexOf("<script>") + 8;
+    return page.mid(start, page.indexOf("</script>") - start).replace("\r\n", "\n");
+}
+
+QByteArray withContentSecurityPolicy(QByteArray page, const QByteArray& scriptHash) {
+    const QByteArray meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+                            "'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                            scriptHash + "'\">\r\n";
+    return page.insert(page.indexOf("<title>"), meta);
+}
+
+} // namespace
+
+class WebPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void axeFindsNoViolations_data();
+    void axeFindsNoViolations();
+    void axeReportsAKnownViolation();
+
+    void navbarKeyboardWalk_data();
+    void navbarKeyboardWalk();
+    void dropdownKeyboardWalk_data();
+    void dropdownKeyboardWalk();
+    void dropdownKeepsOneSubmenuOpen();
+    void jumpMenuGoesOnlyOnGo_data();
+    void jumpMenuGoesOnlyOnGo();
+
+    void defaultColoursKeepContrast_data();
+    void defaultColoursKeepContrast();
+    void targetsAreAtLeast24Pixels_data();
+    void targetsAreAtLeast24Pixels();
+    void nothingScrollsSidewaysAt320Pixels_data();
+    void nothingScrollsSidewaysAt320Pixels();
+
+    void everyLinkShowsWithoutScript_data();
+    void everyLinkShowsWithoutScript();
+    void scriptRunsUnderAPolicyThatAllowsItsHash_data();
+    void scriptRunsUnderAPolicyThatAllowsItsHash();
+
+private:
+    // Opens the toggle or first submenu where the template has one; false when there is none.
+    bool expand(const QString& templateId);
+    // Presses Tab until an element matching test has focus, at most limit times.
+    bool tabTo(const std::function<bool(const QJsonObject&)>& test, int limit = 20);
+
+    std::unique_ptr<Browser> browser;
+};
+
+void WebPagesTest::initTestCase() {
+    QVERIFY2(!readFile(kAxePath).isEmpty(),
+             qPrintable(QStringLiteral("axe-core not found at %1: run make deps").arg(kAxePath)));
+    QVERIFY2(caseNames().size() >= 7, qPrintable(kCasesDir));
+    browser = std::make_unique<Browser>();
+    QVERIFY(browser->show("<!DOCTYPE html><title>start</title>", 1280));
+    // The dark run must really be dark, or its checks would repeat the light ones.
+    QCOMPARE(
+        browser->js(QStringLiteral("matchMedia('(prefers-color-scheme: dark)').matches")).toBool(),
+        darkRun());
+    QVERIFY2(browser->js(QStringLiteral("typeof axe.run")).toString() == QLatin1String("function"),
+             "axe-core did not load into the page");
+}
+
+void WebPagesTest::cleanupTestCase() {
+    browser.reset();
+}
+
+bool WebPagesTest::expand(const QString& templateId) {
+    if (templateId == QLatin1String("jumpmenu")) {
+        return false;
+    }
+    // The navbar's toggle only shows on narrow screens; the dropdown's buttons always do.
+    const QString script = QStringLiteral(
+        "(function (b) { if (!b || !larkspanTest.visible(b)) return false; b.click();"
+        " return b.getAttribute('aria-expanded') === 'true'; })"
+        "(document.querySelector('button[aria-controls]'))");
+    return browser->js(script).toBool();
+}
+
+bool WebPagesTest::tabTo(const std::function<bool(const QJsonObject&)>& test, int limit) {
+    // Each element that Tab reaches gets a mark, so that the wait ends when focus has moved.
+    const QString markFocused =
+        QStringLiteral("(function (e) { var n = (window.tabCount || 0) + 1; window.tabCount = n;"
+                       " e.setAttribute('data-tab-mark', n); return n; })(document.activeElement)");
+    for (int i = 0; i < limit; ++i) {
+        const int mark = browser->js(markFocused).toInt();
+        browser->key(Qt::Key_Tab);
+        if (!Browser::waitUntil(
+                [&] {
+                    return browser
+                               ->js(QStringLiteral("document.activeElement.getAttribute("
+                                                   "'data-tab-mark')"))
+                               .toString() != QString::number(mark);
+                },
+                5000)) {
+            return false;
+        }
+        if (test(browser->focused())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WebPagesTest::axeFindsNoViolations_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("expanded");
+    for (const QString& id : kTemplates) {
+        for (const QString& name : caseNames()) {
+            // The dark run is about colours: the cases of many or no items add nothing there.
+            if (darkRun() &&
+                (name == QLatin1String("many_items") || name == QLatin1String("empty"))) {
+                continue;
+            }
+            for (const int width : {1280, 360}) {
+                const QByteArray row = QStringLiteral("%1/%2/%3").arg(id, name).arg(width).toUtf8();
+                QTest::newRow(row.constData()) << id << name << width << false;
+                const bool hasToggle =
+                    (id == QLatin1String("navbar") && width == 360 &&
+                     name != QLatin1String("empty")) ||
+                    (id == QLatin1String("dropdown") &&
+                     QList<QString>{QStringLiteral("two_levels"), QStringLiteral("selected_item"),
+                                    QStringLiteral("many_items"), QStringLiteral("unicode"),
+                                    QStringLiteral("special_characters")}
+                         .contains(name));
+                if (hasToggle) {
+                    QTest::newRow((row + "/expanded").constData()) << id << name << width << true;
+                }
+            }
+        }
+    }
+}
+
+void WebPagesTest::axeFindsNoViolations() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, caseName);
+    QFETCH(int, width);
+    QFETCH(bool, expanded);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), width));
+    if (expanded) {
+        QVERIFY2(expand(templateId), "nothing to expand");
+    }
+    const QStringList violations = browser->axeViolations();
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+}
+
+// The control: axe really checks the pages it is given.
+void WebPagesTest::axeReportsAKnownViolation() {
+    QVERIFY(browser->show("<!DOCTYPE html><html lang=\"en\"><title>t</title>"
+                          "<nav aria-label=\"Main\"><a href=\"/\"></a></nav></html>",
+                          1280));
+    const QStringList violations = browser->axeViolations();
+    QCOMPARE(violations.size(), 1);
+    QVERIFY2(violations.first().startsWith(QLatin1String("link-name: ")),
+             qPrintable(violations.first()));
+}
+
+void WebPagesTest::navbarKeyboardWalk_data() {
+    QTest::addColumn<QString>("caseName");
+    QTest::newRow("two levels") << QStringLiteral("two_levels");
+    QTest::newRow("special characters") << QStringLiteral("special_characters");
+}
+
+void WebPagesTest::navbarKeyboardWalk() {
+    QFETCH(QString, caseName);
+    const larkspan::Project project = loadCase(caseName);
+    const QByteArray page = pageOf(QStringLiteral("navbar"), project);
+    QStringList hrefs;
+    for (const larkspan::MenuItem& item : project.items.items()) {
+        hrefs << expectedHref(item);
+    }
+
+    // Wide: Tab reaches every link, nested ones included, in list order.
+    QVERIFY(browser->show(page, 1280));
+    for (const QString& href : hrefs) {
+        browser->key(Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("href")).toString(), href,
+                                  2000);
+    }
+
+    // Narrow: the list hides behind the toggle, which Enter, Space and Escape work.
+    QVERIFY(browser->show(page, 360));
+    const auto toggleFocused = [&](const char* expanded) {
+        const QJsonObject f = browser->focused();
+        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button") &&
+               f.value(QStringLiteral("expanded")).toString() == QLatin1String(expanded);
+    };
+    browser->key(Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 5000);
+    QVERIFY(
+        !browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))")).toBool());
+    browser->key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 5000);
+    for (const QString& href : hrefs) {
+        browser->key(Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("href")).toString(), href,
+                                  2000);
+    }
+    browser->key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("false"), 5000);
+    QVERIFY(
+        !browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))")).toBool());
+    browser->key(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(toggleFocused("true"), 5000);
+    QVERIFY(browser->page()->refused.isEmpty());
+}
+
+void WebPagesTest::dropdownKeyboardWalk_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1280;
+    QTest::newRow("narrow") << 360;
+}
+
+void WebPagesTest::dropdownKeyboardWalk() {
+    QFETCH(int, width);
+    QVERIFY(browser->show(
+        pageOf(QStringLiteral("dropdown"), loadCase(QStringLiteral("two_levels"))), width));
+    const auto hrefFocused = [&](const char* href) {
+        return browser->focused().value(QStringLiteral("href")).toString() == QLatin1String(href);
+    };
+    const auto buttonFocused = [&](const char* expanded) {
+        const QJsonObject f = browser->focused();
+        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button") &&
+               f.value(QStringLiteral("expanded")).toString() == QLatin1String(expanded);
+    };
+    const auto submenuShows = [&] {
+        return browser
+            ->js(QStringLiteral("larkspanTest.visible(document.querySelector("
+                                "'a[href=\"/products/laptops/\"]'))"))
+            .toBool();
+    };
+
+    // Tab: top links, and the button after its parent's link; the closed submenu is skipped.
+    for (const char* href : {"/", "/products/"}) {
+        browser->key(Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
+    }
+    browser->key(Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+    QVERIFY(!submenuShows());
+    browser->key(Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
+    browser->key(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+
+    // Enter opens; Tab goes through the submenu; leaving it closes it.
+    browser->key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
+    QVERIFY(submenuShows());
+    for (const char* href : {"/products/laptops/", "/products/phones/", "/support/"}) {
+        browser->key(Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!submenuShows(), 5000);
+    QCOMPARE(
+        browser
+            ->js(QStringLiteral("document.querySelector('button').getAttribute('aria-expanded')"))
+            .toString(),
+        QStringLiteral("false"));
+    browser->key(Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 5000);
+
+    // Space opens too; Escape inside the submenu closes it and puts focus on its button.
+    browser->key(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
+    browser->key(Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+    browser->key(Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
+    browser->key(Qt::Key_Tab);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/products/laptops/"), 5000);
+    browser->key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+    QVERIFY(!submenuShows());
+    // Enter again closes what Enter opened.
+    browser->key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
+    browser->key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+    QVERIFY(browser->page()->refused.isEmpty());
+}
+
+void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
+    QVERIFY(browser->show(
+        pageOf(QStringLiteral("dropdown"), loadCase(QStringLiteral("many_items"))), 1280));
+    const QString expandedButtons = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('button[aria-expanded=\"true\"]'),"
+        " function (b) { return b.getAttribute('aria-controls'); })");
+    QVERIFY(tabTo([](const QJsonObject& f) {
+        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button");
+    }));
+    browser->key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
+                              QJsonArray{QStringLiteral("dropdown-sub-1")}, 5000);
+    // A click on another button (focus staying in the first submenu) swaps the open submenu.
+    browser->js(QStringLiteral("document.querySelectorAll('button[aria-controls]')[1].click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
+                              QJsonArray{QStringLiteral("dropdown-sub-6")}, 5000);
+    // A click outside the menu closes it.
+    browser->js(QStringLiteral("document.body.click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{}, 5000);
+}
+
+void WebPagesTest::jumpMenuGoesOnlyOnGo_data() {
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<int>("optionIndex"); // the option chosen with the keyboard
+    QTest::newRow("two levels") << QStringLiteral("two_levels") << 2;
+    // Option 0 links to /search?q=a&b='x'"<y>.
+    QTest::newRow("quotes and ampersands") << QStringLiteral("special_characters") << 0;
+}
+
+void WebPagesTest::jumpMenuGoesOnlyOnGo() {
+    QFETCH(QString, caseName);
+    QFETCH(int, optionIndex);
+    const larkspan::Project project = loadCase(caseName);
+    QVERIFY(browser->show(pageOf(QStringLiteral("jumpmenu"), project), 1280));
+    RecordingPage* page = browser->page();
+    const auto selectedIndex = [&] {
+        return browser->js(QStringLiteral("document.querySelector('select').selectedIndex"))
+            .toInt();
+    };
+
+    browser->key(Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("tag")).toString(),
+                              QStringLiteral("select"), 5000);
+    // Arrow keys and type-ahead change the choice and go nowhere.
+    browser->key(Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 1, 5000);
+    browser->key(Qt::Key_Down);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 2, 5000);
+    browser->type(QStringLiteral("S"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        browser->js(QStringLiteral("document.querySelector('select').selectedOptions[0].text"))
+            .toString()
+            .startsWith(QLatin1Char('S')),
+        2000);
+    browser->key(Qt::Key_Home);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), 0, 5000);
+    for (int i = 0; i < optionIndex; ++i) {
+        browser->key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedIndex(), i + 1, 5000);
+    }
+    QTest::qWait(300);
+    QVERIFY2(page->refused.isEmpty(),
+             qPrintable(page->refused.value(0).toString() + QStringLiteral(" was requested")));
+
+    // Go goes to the chosen option's link, read back from the DOM with its quotes intact.
+    const QString link =
+        browser->js(QStringLiteral("document.querySelector('select').value")).toString();
+    QCOMPARE(link, expectedHref(project.items.ItemAt(
+                       browser
+                           ->js(QStringLiteral("(function (s) { var o = s.selectedOptions[0];"
+                                               " return Array.prototype.indexOf.call("
+                                               "s.querySelectorAll('option'), o); })"
+                                               "(document.querySelector('select'))"))
+                           .toInt())));
+    const QUrl target = QUrl(
+        browser->js(QStringLiteral("new URL(%1, location.href).href").arg(Browser::quoted(link)))
+            .toString());
+    browser->key(Qt::Key_Tab);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->focused().value(QStringLiteral("tag")).toString(),
+                              QStringLiteral("button"), 5000);
+    browser->key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 1, 5000);
+    QCOMPARE(page->refused.first(), target);
+    // Space on Go submits as well.
+    browser->key(Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(page->refused.size(), 2, 5000);
+    QCOMPARE(page->refused.last(), target);
+}
+
+void WebPagesTest::defaultColoursKeepContrast_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("selector"); // the element whose text is measured
+    QTest::addColumn<QString>("state");    // normal, hover, focus or current
+    for (const QString& id : {QStringLiteral("navbar"), QStringLiteral("dropdown")}) {
+        const QString link = QStringLiteral("a[href='/support/']");
+        for (const QString& state :
+             {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
+            QTest::newRow(qPrintable(id + QStringLiteral(" link ") + state)) << id << link << state;
+        }
+        QTest::newRow(qPrintable(id + QStringLiteral(" link current")))
+            << id << QStringLiteral("a[aria-current='page']") << QStringLiteral("current");
+        QTest::newRow(qPrintable(id + QStringLiteral(" link current hover")))
+            << id << QStringLiteral("a[aria-current='page']") << QStringLiteral("hover");
+    }
+    QTest::newRow("navbar toggle normal")
+        << QStringLiteral("navbar") << QStringLiteral("button") << QStringLiteral("normal");
+    QTest::newRow("navbar toggle hover")
+        << QStringLiteral("navbar") << QStringLiteral("button") << QStringLiteral("hover");
+    QTest::newRow("navbar toggle focus")
+        << QStringLiteral("navbar") << QStringLiteral("button") << QStringLiteral("focus");
+    QTest::newRow("dropdown submenu link")
+        << QStringLiteral("dropdown") << QStringLiteral("a[href='/products/phones/']")
+        << QStringLiteral("normal");
+    QTest::newRow("dropdown button focus")
+        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("focus");
+    QTest::newRow("dropdown button hover")
+        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("hover");
+    for (const QString& element :
+         {QStringLiteral("label"), QStringLiteral("select"), QStringLiteral("button")}) {
+        QTest::newRow(qPrintable(QStringLiteral("jumpmenu ") + element + QStringLiteral(" normal")))
+            << QStringLiteral("jumpmenu") << element << QStringLiteral("normal");
+    }
+    QTest::newRow("jumpmenu select focus")
+        << QStringLiteral("jumpmenu") << QStringLiteral("select") << QStringLiteral("focus");
+    QTest::newRow("jumpmenu button focus")
+        << QStringLiteral("jumpmenu") << QStringLiteral("button") << QStringLiteral("focus");
+    QTest::newRow("jumpmenu button hover")
+        << QStringLiteral("jumpmenu") << QStringLiteral("button") << QStringLiteral("hover");
+}
+
+void WebPagesTest::defaultColoursKeepContrast() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, selector);
+    QFETCH(QString, state);
+    // The navbar's toggle only shows on narrow screens.
+    const int width =
+        templateId == QLatin1String("navbar") && selector == QLatin1String("button") ? 360 : 1280;
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
+    const QString element =
+        QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
+    if (templateId == QLatin1String("dropdown") && selector != QLatin1String("button")) {
+        expand(templateId); // the current item and the measured submenu link sit in the submenu
+    }
+    QVERIFY2(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool(),
+             "the element does not show");
+    const QString isFocused = QStringLiteral("document.activeElement === %1").arg(element);
+    if (state == QLatin1String("hover")) {
+        browser->hover(browser->centreOf(selector));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 5000);
+    } else if (state == QLatin1String("focus")) {
+        QVERIFY(tabTo([&](const QJsonObject&) { return browser->js(isFocused).toBool(); }, 40));
+        QVERIFY(browser->js(element + QStringLiteral(".matches(':focus-visible')")).toBool());
+        const QJsonObject outline =
+            browser->json(QStringLiteral("larkspanTest.outline(%1)").arg(element)).toObject();
+        QVERIFY2(outline.value(QStringLiteral("style")).toString() != QLatin1String("none"),
+                 "no focus outline");
+        QVERIFY(outline.value(QStringLiteral("width")).toDouble() >= 2);
+        QVERIFY2(outline.value(QStringLiteral("contrast")).toDouble() >= 3,
+                 qPrintable(QString::number(outline.value(QStringLiteral("contrast")).toDouble())));
+    }
+    // Transitions have settled when two readings a moment apart agree.
+    const QString measure = QStringLiteral("larkspanTest.textContrast(%1)").arg(element);
+    double ratio = browser->js(measure).toDouble();
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(100);
+        const double next = browser->js(measure).toDouble();
+        if (next == ratio) {
+            break;
+        }
+        ratio = next;
+    }
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+}
+
+void WebPagesTest::targetsAreAtLeast24Pixels_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+void WebPagesTest::targetsAreAtLeast24Pixels() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("two_levels"))), width));
+    expand(templateId);
+    QCOMPARE(browser->json(QStringLiteral("larkspanTest.smallTargets()")).toArray(), QJsonArray{});
+    QVERIFY(browser->js(QStringLiteral("document.querySelectorAll('a, button, select').length"))
+                .toInt() > 0);
+}
+
+void WebPagesTest::nothingScrollsSidewaysAt320Pixels_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<bool>("expanded");
+    for (const QString& id : kTemplates) {
+        for (const QString& name : {QStringLiteral("many_items"), QStringLiteral("unicode")}) {
+            QTest::newRow(qPrintable(id + QLatin1Char('/') + name)) << id << name << false;
+            if (id != QLatin1String("jumpmenu")) {
+                QTest::newRow(
+                    qPrintable(id + QLatin1Char('/') + name + QStringLiteral("/expanded")))
+                    << id << name << true;
+            }
+        }
+    }
+}
+
+void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, caseName);
+    QFETCH(bool, expanded);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), 320, 640));
+    if (expanded) {
+        QVERIFY(expand(templateId));
+    }
+    const QJsonArray widths = browser
+                                  ->json(QStringLiteral("[document.documentElement.scrollWidth, "
+                                                        "document.documentElement.clientWidth]"))
+                                  .toArray();
+    QVERIFY2(widths.at(0).toInt() <= widths.at(1).toInt(),
+             qPrintable(QStringLiteral("scrollWidth %1 > clientWidth %2")
+                            .arg(widths.at(0).toInt())
+                            .arg(widths.at(1).toInt())));
+    QVERIFY(widths.at(1).toInt() > 0);
+}
+
+void WebPagesTest::everyLinkShowsWithoutScript_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : {QStringLiteral("navbar"), QStringLiteral("dropdown")}) {
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+void WebPagesTest::everyLinkShowsWithoutScript() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    browser->setScriptsEnabled(false);
+    const auto restore = qScopeGuard([&] { browser->setScriptsEnabled(true); });
+    const larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    QVERIFY(
+        !browser->js(QStringLiteral("document.querySelector('nav').hasAttribute('data-enhanced')"))
+             .toBool());
+    const QJsonArray shown =
+        browser
+            ->json(QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a'),"
+                                  " larkspanTest.visible).map(function (a) {"
+                                  " return a.getAttribute('href'); })"))
+            .toArray();
+    QJsonArray expected;
+    for (const larkspan::MenuItem& item : project.items.items()) {
+        expected << expectedHref(item);
+    }
+    QCOMPARE(shown, expected);
+    // Buttons that could do nothing without script do not show.
+    QCOMPARE(browser
+                 ->js(QStringLiteral("Array.prototype.filter.call("
+                                     "document.querySelectorAll('button'),"
+                                     " larkspanTest.visible).length"))
+                 .toInt(),
+             0);
+}
+
+void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<bool>("rightHash");
+    for (const QString& id : kTemplates) {
+        QTest::newRow(qPrintable(id + QStringLiteral(" with its hash"))) << id << true;
+        // The control: the policy really is in force.
+        QTest::newRow(qPrintable(id + QStringLiteral(" with another hash"))) << id << false;
+    }
+}
+
+void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
+    QFETCH(QString, templateId);
+    QFETCH(bool, rightHash);
+    const QByteArray page = pageOf(templateId, loadCase(QStringLiteral("two_levels")));
+    const QByteArray script = scriptText(page);
+    QVERIFY(script.contains("addEventListener"));
+    const QByteArray hash =
+        QCryptographicHash::hash(rightHash ? script : script + " ", QCryptographicHash::Sha256)
+            .toBase64();
+    if (rightHash) {
+        QVERIFY2(readFile(QStringLiteral(LARKSPAN_README_PATH)).contains("'sha256-" + hash + "'"),
+                 "the README lists another hash for this script");
+    }
+    QVERIFY(browser->show(withContentSecurityPolicy(page, hash), 1280));
+    if (templateId == QLatin1String("jumpmenu")) {
+        browser->js(QStringLiteral("document.querySelector('button').click()"));
+        if (rightHash) {
+            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 5000);
+            QCOMPARE(browser->page()->refused.first().path(), QStringLiteral("/"));
+        } else {
+            // Without its script the form submits itself to the page with ?go=/.
+            QTRY_COMPARE_WITH_TIMEOUT(browser->page()->refused.size(), 1, 5000);
+            QCOMPARE(QUrlQuery(browser->page()->refused.first())
+                         .queryItemValue(QStringLiteral("go"), QUrl::FullyDecoded),
+                     QStringLiteral("/"));
+        }
+        return;
+    }
+    QTest::qWait(200);
+    QCOMPARE(
+        browser->js(QStringLiteral("document.querySelector('nav').hasAttribute('data-enhanced')"))
+            .toBool(),
+        rightHash);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    WebPagesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "web_pages_test.moc"
