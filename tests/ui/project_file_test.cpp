@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
 
 using namespace larkspan;
 using namespace larkspan::test;
@@ -21,12 +23,21 @@ const std::vector<MenuItem> kRichItems = {
     {"It's \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC", "/it's/", 0},
 };
 
+// The templates whose every field takes an unusual value; later ones check some of their
+// values (a language tag, say), so they keep their defaults.
+const char* const kOriginalTemplates[] = {"horizontal", "vertical", "combobox"};
+
+bool isOriginal(const MenuTemplate& menuTemplate) {
+    return std::find(std::begin(kOriginalTemplates), std::end(kOriginalTemplates),
+                     menuTemplate.id()) != std::end(kOriginalTemplates);
+}
+
 // Builds a project in the window: rich items, the second one selected in every selected-item
-// field, unusual values on every page, the vertical page in front.
+// field, unusual values on the original templates' pages, the vertical page in front.
 void buildProject(const GuardedWindow& window) {
     window->itemsPage()->setItems(MenuItemList(kRichItems));
-    for (const MenuTemplate& menuTemplate : Templates()) {
-        window->templatePage(menuTemplate.id())->setValues(unusualValues(menuTemplate));
+    for (const char* id : kOriginalTemplates) {
+        window->templatePage(id)->setValues(unusualValues(*FindTemplate(id)));
     }
     window->showPage(window->templatePage("vertical"));
 }
@@ -89,7 +100,9 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
         QVERIFY(window.messages.isEmpty());
         for (const MenuTemplate& menuTemplate : Templates()) {
             saved[menuTemplate.id()] = window->templatePage(menuTemplate.id())->values();
-            QCOMPARE(saved[menuTemplate.id()], unusualValues(menuTemplate));
+            if (isOriginal(menuTemplate)) {
+                QCOMPARE(saved[menuTemplate.id()], unusualValues(menuTemplate));
+            }
         }
     }
     GuardedWindow fresh;
@@ -103,6 +116,11 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
         ui::TemplatePage* page = fresh->templatePage(menuTemplate.id());
         QCOMPARE(page->values(), saved[menuTemplate.id()]);
         fresh->showPage(page);
+        QVERIFY(showsGenerated(
+            fresh, menuTemplate.generate(MenuItemList(kRichItems), saved[menuTemplate.id()])));
+        if (!isOriginal(menuTemplate)) {
+            continue;
+        }
         // Every control shows the saved text; the selectors show the second item.
         for (const Field& field : menuTemplate.fields()) {
             QWidget* control = page->fieldControl(field.name);
@@ -112,8 +130,6 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
                 QCOMPARE(controlText(control).toStdString(), unusualValue(field));
             }
         }
-        QVERIFY(showsGenerated(
-            fresh, menuTemplate.generate(MenuItemList(kRichItems), unusualValues(menuTemplate))));
     }
     QVERIFY(!fresh->isWindowModified());
 }
