@@ -2,8 +2,10 @@
 #include "app/preview_self_check.h"
 #include "app/startup.h"
 #include "ui/main_window.h"
+#include "ui/project_session.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <optional>
 
 int main(int argc, char* argv[]) {
@@ -22,6 +24,14 @@ int main(int argc, char* argv[]) {
     window.show();
     if (selfCheck) {
         return larkspan::app::RunPreviewSelfCheck(window);
+    }
+    // The first argument that is no option names a project to open; Qt took its own options.
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].startsWith(QLatin1Char('-'))) {
+            window.session()->openFile(arguments[i]);
+            break;
+        }
     }
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "preview/preview.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
+#include "ui/edit_history.h"
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
@@ -14,19 +15,26 @@
 #include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
 #include "ui/tab_switch_keys.h"
+#include "ui/project_session.h"
+#include "ui/remembered_state.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -35,6 +43,9 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <exception>
@@ -112,6 +123,15 @@ void openOnlineHelp() {
     OpenWebAddress(onlineHelpAddress());
 }
 
+// The one local file dropped, or "" when the drop holds anything else.
+QString droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().constFirst().isLocalFile()) {
+        return {};
+    }
+    return data->urls().constFirst().toLocalFile();
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -169,6 +189,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     tabs_->addTab(codePage_, QStringLiteral("HTML/CSS Code"));
     column->addWidget(tabs_);
 
+    // Finished edits become undo steps; typing only updates the modified mark.
+    currentTemplateId_ = DefaultProject().templateId;
+    history_ = new EditHistory(itemsPage_, templatePages_, this);
+    connect(itemsPage_, &ItemsPage::itemsChanged, history_, &EditHistory::recordItems);
+    for (TemplatePage* page : templatePages_) {
+        const auto record = [this, page] { history_->recordSettings(page); };
+        connect(page, &TemplatePage::editingFinished, history_, record);
+        connect(page, &TemplatePage::rebuildRequested, history_, record);
+        connect(page, &TemplatePage::selectedItemChanged, history_, record);
+        // The key reaches the field after the page hears of it.
+        connect(page, &TemplatePage::edited, history_,
+                [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+    }
+    connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
+    connect(history_, &EditHistory::settingsRestored, this,
+            [this](TemplatePage* page) { showPage(page); });
+    session_ = new ProjectSession(this, history_);
+    setAcceptDrops(true);
+
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), central), "GroupBox1");
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
@@ -206,6 +245,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // No minimum or maximum size: the window may be made smaller than its contents.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (restoreGeometry(RememberedState::windowGeometry())) {
+        centred_ = true;
+    }
+    restoreState(RememberedState::windowState());
+    const QList<QColor> customColours = RememberedState::customColours();
+    for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(i, customColours[i]);
+    }
 
     preview::clearlists(preview_);
 }
@@ -262,6 +309,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
     };
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
+    addProjectEntries(file);
     connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {
@@ -279,8 +327,10 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 showPage(codePage_);
             });
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    connect(entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit")), &QAction::triggered,
-            this, &QWidget::close);
+    QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    addEditMenu();
 
     QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
@@ -289,6 +339,105 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
             this, &MainWindow::showAbout);
     AssignMnemonics(file);
     AssignMnemonics(help);
+}
+
+void MainWindow::addProjectEntries(QMenu* file) {
+    const auto entry = [this, file](const char* name, const QString& caption,
+                                    const QKeySequence& shortcut, auto run) {
+        QAction* action = file->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, session_, run);
+        return action;
+    };
+    entry("FileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+          [this] { session_->newProject(); });
+    entry("FileOpen", QStringLiteral("&Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O),
+          [this] { session_->open(); });
+    QMenu* recent = named(file->addMenu(QStringLiteral("Open &Recent")), "FileOpenRecent");
+    recent->menuAction()->setObjectName(QStringLiteral("FileOpenRecentEntry"));
+    session_->fillRecentMenu(recent);
+    connect(recent, &QMenu::aboutToShow, session_,
+            [this, recent] { session_->fillRecentMenu(recent); });
+    entry("FileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+          [this] { session_->save(); });
+    entry("FileSaveAs", QStringLiteral("Save &As\u2026"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { session_->saveAs(); });
+    file->addSeparator()->setObjectName(QStringLiteral("FileProjectSeparator"));
+}
+
+void MainWindow::addEditMenu() {
+    QMenu* edit = named(menuBar()->addMenu(QStringLiteral("&Edit")), "EditMenu");
+    QUndoStack* stack = history_->stack();
+    QAction* undo = stack->createUndoAction(edit, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("EditUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = stack->createRedoAction(edit, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("EditRedo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addAction(undo);
+    edit->addAction(redo);
+    // A field still being typed in becomes a step before the menu offers to undo it; opening
+    // the menu takes no focus from the field, so it reports no finished edit.
+    connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
+}
+
+QUndoStack* MainWindow::undoStack() const {
+    return history_->stack();
+}
+
+Project MainWindow::project() const {
+    Project project;
+    project.items = itemsPage_->items();
+    project.templateId = currentTemplateId_;
+    for (const TemplatePage* page : templatePages_) {
+        project.settings[page->menuTemplate().id()] = page->values();
+    }
+    return project;
+}
+
+void MainWindow::showProject(const Project& project) {
+    itemsPage_->setItems(project.items);
+    itemsPage_->selectFirstItem();
+    for (TemplatePage* page : templatePages_) {
+        page->setValues(SettingsFor(project, page->menuTemplate()));
+    }
+    history_->restart();
+    if (TemplatePage* page = templatePage(project.templateId)) {
+        showPage(page);
+    } else {
+        showPage(itemsPage_);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!session_->maySwitchProject()) {
+        event->ignore();
+        return;
+    }
+    RememberedState::setWindow(saveGeometry(), saveState());
+    QList<QColor> customColours;
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        customColours.push_back(QColorDialog::customColor(i));
+    }
+    RememberedState::setCustomColours(customColours);
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened after the drop has ended, so the question box does not run inside it.
+    QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
 }
 
 QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
@@ -367,6 +516,7 @@ void MainWindow::showPage(QWidget* page) {
 void MainWindow::applyTabRule() {
     for (TemplatePage* page : templatePages_) {
         if (isInFront(page)) {
+            currentTemplateId_ = page->menuTemplate().id();
             rebuild(page->menuTemplate());
             return;
         }

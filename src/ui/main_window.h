@@ -2,12 +2,16 @@
 
 #include "generator/generated_code.h"
 #include "generator/menu_template.h"
+#include "model/project.h"
 
 #include <QMainWindow>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class QLabel;
+class QMenu;
+class QUndoStack;
 class QTabWidget;
 class QWebEngineView;
 
@@ -15,7 +19,9 @@ namespace larkspan::ui {
 
 class CodePage;
 class ColorDialog;
+class EditHistory;
 class ItemsPage;
+class ProjectSession;
 class TemplatePage;
 struct MoreToComeSheet;
 struct TemplatePlacement;
@@ -52,14 +58,28 @@ public:
     // Rebuilds run so far, of any template.
     int rebuildCount() const { return rebuildCount_; }
 
+    // What the window shows: the items, every page's values and the template last in front.
+    Project project() const;
+    // Shows project as just opened: its items and every page's values, with no undo history,
+    // then brings its template's page to the front (the items page when it names none).
+    void showProject(const Project& project);
+
+    ProjectSession* session() const { return session_; }
+    QUndoStack* undoStack() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void addTemplateTab(TemplatePage* page, const TemplatePlacement* placement);
     void addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& sheet);
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
+    void addProjectEntries(QMenu* file);
+    void addEditMenu();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -77,6 +97,10 @@ private:
     QLabel* checkLine_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
+    EditHistory* history_ = nullptr;
+    ProjectSession* session_ = nullptr;
+    // The id of the template whose page was in front last.
+    std::string currentTemplateId_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.

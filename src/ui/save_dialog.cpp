@@ -1,6 +1,7 @@
 #include "ui/save_dialog.h"
 
 #include "ui/next_answer.h"
+#include "ui/remembered_state.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -26,6 +27,10 @@ SaveDialog::SaveDialog(QWidget* parent) : QFileDialog(parent) {
     setOption(QFileDialog::DontConfirmOverwrite, false);
     setOption(QFileDialog::ReadOnly, false);
     setSizeGripEnabled(true);
+    const QString folder = RememberedState::lastFolder(RememberedState::Folder::kCodeSaves);
+    if (!folder.isEmpty()) {
+        setDirectory(folder);
+    }
 }
 
 QStringList SaveDialog::filters() {
@@ -54,6 +59,8 @@ std::optional<QString> SaveDialog::choose(Filter filter, const QString& defaultS
     if (chosen) {
         chosenName_ = *chosen;
         selectFile(*chosen);
+        RememberedState::setLastFolder(RememberedState::Folder::kCodeSaves,
+                                       QFileInfo(*chosen).absolutePath());
     }
     return chosen;
 }

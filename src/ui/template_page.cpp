@@ -313,6 +313,7 @@ QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorD
         edit = new QLineEdit(QString::fromStdString(field.defaultValue), parent);
     }
     edit->installEventFilter(this);
+    connect(edit, &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
     return edit;
 }
 
@@ -321,6 +322,7 @@ ChoiceField* TemplatePage::addChoiceField(const Field& field, int itemIndex, QWi
                                 QString::fromStdString(field.defaultValue), parent);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
     // The chosen entry is in the field before the rebuild reads it. Return in the field and
     // leaving it are typing, not a choice.
     connect(box, &QComboBox::activated, this, [this, box] {

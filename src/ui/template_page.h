@@ -60,6 +60,8 @@ signals:
     void rebuildRequested();
     // A selected-item store took a new index.
     void selectedItemChanged(int index);
+    // Return was pressed in a text field or the field lost the focus: typing there is done.
+    void editingFinished();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -151,7 +151,7 @@ void MainWindowTest::writesNoPageFileAtStart() {
 }
 
 void MainWindowTest::frameTexts() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Larkspan"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Untitled[*] \u2014 Larkspan"));
     QCOMPARE(find<QLabel>("Panel1")->text(), QStringLiteral("Larkspan  "));
     QCOMPARE(find<QLabel>("Panel1")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(find<QLabel>("Panel1")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -289,8 +289,18 @@ void MainWindowTest::mainMenu_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("captions");
-    QStringList fileNames = {QStringLiteral("MenuItems1")};
-    QStringList fileCaptions = {QStringLiteral("Menu Items")};
+    // The project entries come first; their shortcuts are checked by the project-file test.
+    QStringList fileNames = {QStringLiteral("FileNew"),
+                             QStringLiteral("FileOpen"),
+                             QStringLiteral("FileOpenRecentEntry"),
+                             QStringLiteral("FileSave"),
+                             QStringLiteral("FileSaveAs"),
+                             QStringLiteral("FileProjectSeparator"),
+                             QStringLiteral("MenuItems1")};
+    QStringList fileCaptions = {QStringLiteral("&New"),           QStringLiteral("&Open\u2026"),
+                                QStringLiteral("Open &Recent"),   QStringLiteral("&Save"),
+                                QStringLiteral("Save &As\u2026"), QString(),
+                                QStringLiteral("Menu Items")};
     for (const TemplateEntry& entry : templateEntries()) {
         fileNames << entry.menuEntry;
         fileCaptions << entry.title;
@@ -320,7 +330,7 @@ void MainWindowTest::mainMenu() {
     QSet<QChar> mnemonics;
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions.at(i)->objectName(), names.at(i));
-        QCOMPARE(actions.at(i)->isSeparator(), names.at(i) == QLatin1String("N1"));
+        QCOMPARE(actions.at(i)->isSeparator(), captions.at(i).isEmpty());
         if (!actions.at(i)->isSeparator()) {
             const QString text = actions.at(i)->text();
             QCOMPARE(shown(text), shown(captions.at(i)));
@@ -329,7 +339,11 @@ void MainWindowTest::mainMenu() {
             QVERIFY2(!mnemonics.contains(mnemonic), qPrintable(text));
             mnemonics.insert(mnemonic);
         }
-        QVERIFY(actions.at(i)->shortcut().isEmpty());
+        // The entries the menu always had keep no shortcut, except Exit's Ctrl+Q.
+        if (i >= names.indexOf(QStringLiteral("MenuItems1")) &&
+            names.at(i) != QLatin1String("Exit1")) {
+            QVERIFY(actions.at(i)->shortcut().isEmpty());
+        }
     }
 }
 

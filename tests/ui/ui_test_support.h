@@ -3,6 +3,7 @@
 // Helpers shared by the window and preview tests. Header-only; every wait has a time limit.
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -114,6 +115,9 @@ inline QPointer<QTimer> onNextModal(std::function<void(QWidget*)> action, int ti
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         QStandardPaths::setTestModeEnabled(true);                                                  \
+        /* Every run starts with nothing remembered from an earlier one. */                        \
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))              \
+            .removeRecursively();                                                                  \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/menu_item_list.h"
+#include "model/project.h"
+
+#include <QObject>
+#include <map>
+#include <vector>
+
+class QUndoStack;
+
+namespace larkspan::ui {
+
+class ItemsPage;
+class TemplatePage;
+
+// The undo history of the item list and every template's settings, and the modified mark.
+// Each recorded change is one undo step; undoing or redoing shows the list or the values as
+// they were. The mark is set while the project differs from the one last saved or opened:
+// steps away from the clean state of the stack, or typing in a field not yet recorded.
+class EditHistory : public QObject {
+    Q_OBJECT
+
+public:
+    EditHistory(ItemsPage* items, std::vector<TemplatePage*> pages, QObject* parent);
+
+    QUndoStack* stack() const { return stack_; }
+
+    // Records the item list's change since the last record as one step, if it changed.
+    void recordItems();
+    // Records the page's values' change since the last record as one step, if they changed.
+    void recordSettings(TemplatePage* page);
+    // Records every page's change not recorded yet, such as a field still being typed in.
+    void recordPendingEdits();
+
+    // Forgets every step; what the pages show now is the saved state.
+    void restart();
+    // What the pages show now is saved.
+    void markSaved();
+
+    bool isModified() const;
+    // Works the mark out again, reporting a change; for typing, which records nothing.
+    void checkModified();
+
+signals:
+    void modifiedChanged(bool modified);
+    // An undo or redo showed another item list.
+    void itemsRestored();
+    // An undo or redo showed other values on page.
+    void settingsRestored(TemplatePage* page);
+
+private:
+    void showItems(const MenuItemList& items);
+    void showValues(TemplatePage* page, const FieldValues& values);
+
+    ItemsPage* items_;
+    std::vector<TemplatePage*> pages_;
+    QUndoStack* stack_;
+    // What each was at its last record: the base of the next step.
+    MenuItemList recordedItems_;
+    std::map<TemplatePage*, FieldValues> recordedValues_;
+    bool modified_ = false;
+};
+
+} // namespace larkspan::ui
