@@ -279,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavableCase{"FieldSurrogate",
                       [](Project& p) { SetField(p, "vertical", "padding", "\xED\xA0\x80"); },
                       R"("vertical": field "padding" is not UTF-8 text)"},
+        UnsavableCase{"FieldRefusedByItsCheck",
+                      [](Project& p) { SetField(p, "navbar", "language", "en x"); },
+                      R"("navbar": field "language": "en x" is not a language tag)"},
         UnsavableCase{"UnknownTemplate", [](Project& p) { p.templateId = "diagonal"; },
                       R"(unknown template "diagonal")"}),
     [](const auto& info) { return info.param.name; });
