@@ -125,7 +125,7 @@ int RunCommand(int argc, const char* const* argv) {
     // not hidden, and a failed write of their text is reported too.
     app.set_help_flag();
     app.add_flag("-h,--help", help, "print this help and nothing else");
-    app.add_flag("--version", version, "print the version and nothing else");
+    app.add_flag("--version", version, "print the version and exit");
     auto* templateOption = app.add_option(
         "TEMPLATE", templateName,
         TemplateIds() + "; with --project it defaults to the project's \"template\"");

@@ -367,7 +367,8 @@ void MainWindow::addProjectEntries(QMenu* file) {
 }
 
 void MainWindow::addEditMenu() {
-    QMenu* edit = named(menuBar()->addMenu(QStringLiteral("&Edit")), "EditMenu");
+    // No access key: Alt+E belongs to the items page's Edit button.
+    QMenu* edit = named(menuBar()->addMenu(QStringLiteral("Edit")), "EditMenu");
     QUndoStack* stack = history_->stack();
     QAction* undo = stack->createUndoAction(edit, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("EditUndo"));
