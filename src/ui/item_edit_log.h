@@ -17,8 +17,9 @@ struct ItemEdit {
     int position;
     // kMove: where the moved caption lands, counted after it was taken out.
     int target = -1;
-    // kInsert and kReplace: the new caption.
+    // kInsert and kReplace: the new caption and the item's level.
     std::string caption;
+    int level = 0;
 };
 
 // The recent changes of the item list, so that the views of its captions can follow it edit

@@ -1,15 +1,30 @@
 #include "ui/item_edit_rows.h"
 
+#include "ui/item_row_delegate.h"
+
 #include <QComboBox>
 #include <QListWidget>
 
 namespace larkspan::ui {
 
+void ShowItemLevel(QListWidgetItem* row, int level) {
+    if (level > 0) {
+        row->setData(ItemRowDelegate::kLevelRole, level);
+        row->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Inside the item above"));
+    } else if (row->data(ItemRowDelegate::kLevelRole).isValid()) {
+        row->setData(ItemRowDelegate::kLevelRole, QVariant());
+        row->setData(Qt::AccessibleDescriptionRole, QVariant());
+    }
+}
+
 void ApplyItemEdit(QListWidget* rows, const ItemEdit& edit) {
     switch (edit.kind) {
-    case ItemEdit::Kind::kInsert:
-        rows->insertItem(edit.position, QString::fromStdString(edit.caption));
+    case ItemEdit::Kind::kInsert: {
+        auto* row = new QListWidgetItem(QString::fromStdString(edit.caption));
+        ShowItemLevel(row, edit.level);
+        rows->insertItem(edit.position, row);
         break;
+    }
     case ItemEdit::Kind::kRemove:
         delete rows->takeItem(edit.position);
         break;
@@ -18,6 +33,7 @@ void ApplyItemEdit(QListWidget* rows, const ItemEdit& edit) {
         break;
     case ItemEdit::Kind::kReplace:
         rows->item(edit.position)->setText(QString::fromStdString(edit.caption));
+        ShowItemLevel(rows->item(edit.position), edit.level);
         break;
     }
 }

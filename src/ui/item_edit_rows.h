@@ -4,8 +4,12 @@
 
 class QComboBox;
 class QListWidget;
+class QListWidgetItem;
 
 namespace larkspan::ui {
+
+// Marks row as an item of level: drawn indented and described to screen readers as nested.
+void ShowItemLevel(QListWidgetItem* row, int level);
 
 // Repeats one edit of the item list on a list of its captions, touching only the rows it
 // changes. firstRow is the row of the first item (rows above it are left alone).

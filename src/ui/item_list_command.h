@@ -9,7 +9,7 @@
 namespace larkspan::ui {
 
 // What turned before into after, as the Edit menu names it: "Add Item", "Delete Item",
-// "Move Item Up", "Move Item Down" or "Edit Item".
+// "Move Item Up", "Move Item Down", "Indent Item", "Outdent Item" or "Edit Item".
 QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after);
 
 // One change of the item list, undone and redone by showing the list as it was.

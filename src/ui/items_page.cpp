@@ -2,9 +2,11 @@
 
 #include "ui/item_dialog.h"
 #include "ui/item_edit_rows.h"
+#include "ui/item_row_delegate.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -46,7 +48,14 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
                          QRect(404, 216, 97, 25));
     deleteButton_ =
         button("BitBtn2", QStringLiteral("&Delete"), QStyle::SP_TrashIcon, QRect(513, 216, 86, 25));
-    for (QPushButton* b : {upButton_, downButton_, editButton_, deleteButton_}) {
+    indentButton_ = button("IndentButton", QStringLiteral("Indent"), QStyle::SP_ArrowRight,
+                           QRect(121, 216, 82, 25));
+    outdentButton_ = button("OutdentButton", QStringLiteral("Outdent"), QStyle::SP_ArrowLeft,
+                            QRect(209, 216, 88, 25));
+    indentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    outdentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    for (QPushButton* b :
+         {upButton_, downButton_, editButton_, deleteButton_, indentButton_, outdentButton_}) {
         b->hide();
     }
     list_->setAccessibleName(QStringLiteral("Menu items"));
@@ -54,6 +63,11 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     downButton_->setAccessibleName(QStringLiteral("Move item down"));
     upButton_->setToolTip(upButton_->accessibleName());
     downButton_->setToolTip(downButton_->accessibleName());
+    indentButton_->setAccessibleName(QStringLiteral("Indent item"));
+    outdentButton_->setAccessibleName(QStringLiteral("Outdent item"));
+    indentButton_->setToolTip(QStringLiteral("Put the item inside the one above (Alt+Right)"));
+    outdentButton_->setToolTip(QStringLiteral("Make the item a top entry (Alt+Left)"));
+    list_->setItemDelegate(new ItemRowDelegate(list_));
 
     auto* anchors = new RightAnchors(this, kPageWidth);
     anchors->stretch(list_);
@@ -64,7 +78,9 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     setTabOrder(newButton_, deleteButton_);
     setTabOrder(deleteButton_, downButton_);
     setTabOrder(downButton_, upButton_);
-    setTabOrder(upButton_, editButton_);
+    setTabOrder(upButton_, indentButton_);
+    setTabOrder(indentButton_, outdentButton_);
+    setTabOrder(outdentButton_, editButton_);
 
     showRows();
 
@@ -77,6 +93,8 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     connect(deleteButton_, &QPushButton::clicked, this, &ItemsPage::deleteCurrentItem);
     connect(downButton_, &QPushButton::clicked, this, &ItemsPage::moveDown);
     connect(upButton_, &QPushButton::clicked, this, &ItemsPage::moveUp);
+    connect(indentButton_, &QPushButton::clicked, this, &ItemsPage::indentCurrentItem);
+    connect(outdentButton_, &QPushButton::clicked, this, &ItemsPage::outdentCurrentItem);
 }
 
 void ItemsPage::setItems(MenuItemList items) {
@@ -101,12 +119,14 @@ void ItemsPage::showRows() {
             delete list_->takeItem(list_->count() - 1);
         }
         for (int p = 0; p < count; ++p) {
-            const QString caption = QString::fromStdString(items_.ItemAt(p).caption);
+            const MenuItem& item = items_.ItemAt(p);
+            const QString caption = QString::fromStdString(item.caption);
             if (p < list_->count()) {
                 list_->item(p)->setText(caption);
             } else {
                 list_->addItem(caption);
             }
+            ShowItemLevel(list_->item(p), item.level);
         }
     }
     showCurrentRow();
@@ -131,6 +151,27 @@ void ItemsPage::showCurrentRow() {
         list_->setCurrentRow(-1);
         list_->clearSelection();
     }
+    showLevelButtons();
+}
+
+void ItemsPage::showLevelButtons() {
+    const int current = items_.currentIndex();
+    indentButton_->setEnabled(canIndentCurrentItem());
+    outdentButton_->setEnabled(current >= 0 && items_.ItemAt(current).level > 0);
+}
+
+bool ItemsPage::canIndentCurrentItem() const {
+    const int current = items_.currentIndex();
+    if (current < 0 || items_.ItemAt(current).level > 0) {
+        return false;
+    }
+    // Level 1 means inside the nearest top entry above; without one there is nothing to go in.
+    for (int p = current - 1; p >= 0; --p) {
+        if (items_.ItemAt(p).level <= 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ItemsPage::onRowChosen(int row) {
@@ -138,6 +179,7 @@ void ItemsPage::onRowChosen(int row) {
         return;
     }
     items_.setCurrentIndex(row);
+    showLevelButtons();
     showItemButtons();
 }
 
@@ -147,6 +189,8 @@ void ItemsPage::showItemButtons() {
     }
     deleteButton_->show();
     editButton_->show();
+    indentButton_->show();
+    outdentButton_->show();
     if (items_.Count() > 1) {
         upButton_->show();
         downButton_->show();
@@ -159,9 +203,10 @@ void ItemsPage::addItem() {
         return;
     }
     const std::string caption = item->caption;
+    const int level = item->level;
     items_.Append(std::move(*item));
     items_.setCurrentIndex(items_.Count() - 1);
-    showEdit({ItemEdit::Kind::kInsert, items_.Count() - 1, -1, caption});
+    showEdit({ItemEdit::Kind::kInsert, items_.Count() - 1, -1, caption, level});
     showItemButtons();
     emit itemsChanged();
 }
@@ -176,8 +221,9 @@ void ItemsPage::editCurrentItem() {
         return;
     }
     const std::string caption = item->caption;
+    const int level = item->level;
     items_.ReplaceAt(current, std::move(*item));
-    showEdit({ItemEdit::Kind::kReplace, current, -1, caption});
+    showEdit({ItemEdit::Kind::kReplace, current, -1, caption, level});
     emit itemsChanged();
 }
 
@@ -188,7 +234,8 @@ void ItemsPage::deleteCurrentItem() {
     }
     items_.RemoveAt(current); // leaves no item current
     showEdit({ItemEdit::Kind::kRemove, current, -1, {}});
-    for (QPushButton* b : {deleteButton_, downButton_, upButton_, editButton_}) {
+    for (QPushButton* b :
+         {deleteButton_, downButton_, upButton_, editButton_, indentButton_, outdentButton_}) {
         b->hide();
     }
     emit itemsChanged();
@@ -215,6 +262,29 @@ void ItemsPage::moveCurrentItem(int step) {
         items_.MoveUp(current);
     }
     showEdit({ItemEdit::Kind::kMove, current, target, {}});
+    emit itemsChanged();
+}
+
+void ItemsPage::indentCurrentItem() {
+    if (canIndentCurrentItem()) {
+        setCurrentLevel(1);
+    }
+}
+
+void ItemsPage::outdentCurrentItem() {
+    const int current = items_.currentIndex();
+    if (current >= 0 && items_.ItemAt(current).level > 0) {
+        setCurrentLevel(0);
+    }
+}
+
+void ItemsPage::setCurrentLevel(int level) {
+    const int current = items_.currentIndex();
+    MenuItem item = items_.ItemAt(current);
+    item.level = level;
+    const std::string caption = item.caption;
+    items_.ReplaceAt(current, std::move(item));
+    showEdit({ItemEdit::Kind::kReplace, current, -1, caption, level});
     emit itemsChanged();
 }
 

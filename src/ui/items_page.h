@@ -12,8 +12,8 @@ namespace larkspan::ui {
 
 class ItemDialog;
 
-// The "Menu Items" tab: the item list with New, Edit, Delete, Up and Dn. It owns the list; New
-// and Edit ask the item dialog for the item.
+// The "Menu Items" tab: the item list with New, Edit, Delete, Up, Dn, Indent and Outdent. It
+// owns the list; New and Edit ask the item dialog for the item.
 class ItemsPage : public QWidget {
     Q_OBJECT
 
@@ -38,9 +38,13 @@ public slots:
     void deleteCurrentItem();
     void moveUp();
     void moveDown();
+    // Puts the current item inside the nearest top entry above it (level 1), or back among the
+    // top entries (level 0).
+    void indentCurrentItem();
+    void outdentCurrentItem();
 
 signals:
-    // New, Edit, Delete, Up or Dn changed the list.
+    // New, Edit, Delete, Up, Dn, Indent or Outdent changed the list.
     void itemsChanged();
 
 private:
@@ -48,13 +52,19 @@ private:
     void showRows();
     // Records edit and repeats it on the rows, touching only the rows it changes.
     void showEdit(ItemEdit edit);
-    // Highlights the current item's row, or no row.
+    // Highlights the current item's row, or no row, and enables Indent and Outdent where they
+    // apply to it.
     void showCurrentRow();
     void onRowChosen(int row);
     // Moves the current item one place down (step 1) or up (step -1) when it can go there.
     void moveCurrentItem(int step);
-    // Shows Edit and Delete for a current item, and Up and Dn as well when there is more than
-    // one item. Hides nothing.
+    // Gives the current item level when it may take it: level 1 only below a top entry.
+    void setCurrentLevel(int level);
+    bool canIndentCurrentItem() const;
+    // Enables Indent and Outdent where they apply to the current item.
+    void showLevelButtons();
+    // Shows Edit, Delete, Indent and Outdent for a current item, and Up and Dn as well when
+    // there is more than one item. Hides nothing.
     void showItemButtons();
 
     MenuItemList items_;
@@ -66,6 +76,8 @@ private:
     QPushButton* downButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
+    QPushButton* indentButton_ = nullptr;
+    QPushButton* outdentButton_ = nullptr;
     // Set while the program itself changes the list's rows.
     bool showingRows_ = false;
 };

@@ -164,6 +164,8 @@ void AccessibilityTest::controlsAreNamedForWhatTheyDo_data() {
     row("ListBox1", "Menu items");
     row("BitBtn4", "Move item up");
     row("BitBtn3", "Move item down");
+    row("IndentButton", "Indent item");
+    row("OutdentButton", "Outdent item");
     row("Memo1", "Head code");
     row("Memo2", "Body code");
     row("Memo3", "Whole page");

@@ -17,7 +17,32 @@ using namespace larkspan::test;
 namespace {
 
 enum class Action { Close, New, Open, Drop };
-enum class Change { Add, Edit, Delete, MoveUp, MoveDown, Typed, Choice, Colour, SelectedItem };
+enum class Change {
+    Add,
+    Edit,
+    Delete,
+    MoveUp,
+    MoveDown,
+    Indent,
+    Outdent,
+    Typed,
+    Choice,
+    Colour,
+    SelectedItem
+};
+
+// Alt+Right or Alt+Left on the item list's row, as typed.
+void pressOnRow(GuardedWindow& window, int row, Qt::Key key) {
+    auto* list = window->itemsPage()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+    list->setCurrentRow(row);
+    list->setFocus();
+    const larkspan::MenuItemList before = window->itemsPage()->items();
+    QTest::keyClick(list, key, Qt::AltModifier);
+    // A button's shortcut clicks it as an animated click, a moment later.
+    QTRY_VERIFY(!(window->itemsPage()->items() == before));
+}
 
 QPushButton* itemButton(const GuardedWindow& window, const char* name) {
     return window->itemsPage()->findChild<QPushButton*>(QLatin1String(name));
@@ -45,6 +70,12 @@ QString makeChange(GuardedWindow& window, Change change) {
         window->itemsPage()->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
         itemButton(window, "BitBtn3")->click();
         return QStringLiteral("Move Item Down");
+    case Change::Indent:
+        pressOnRow(window, 1, Qt::Key_Right);
+        return QStringLiteral("Indent Item");
+    case Change::Outdent:
+        pressOnRow(window, 2, Qt::Key_Left);
+        return QStringLiteral("Outdent Item");
     case Change::Typed: {
         window->showPage(horizontal);
         auto* edit = qobject_cast<QLineEdit*>(horizontal->fieldControl("className"));
@@ -132,7 +163,7 @@ void EditGuardTest::startSaved(GuardedWindow& window) {
     window->showProject([] {
         Project project = DefaultProject();
         project.items =
-            MenuItemList({{"Home", "/", 0}, {"About", "/about/", 0}, {"Blog", "/blog/", 0}});
+            MenuItemList({{"Home", "/", 0}, {"About", "/about/", 0}, {"Blog", "/blog/", 1}});
         return project;
     }());
     window->showPage(window->itemsPage());
@@ -262,6 +293,8 @@ void EditGuardTest::undoRedo_data() {
     QTest::newRow("delete item") << Change::Delete;
     QTest::newRow("move item up") << Change::MoveUp;
     QTest::newRow("move item down") << Change::MoveDown;
+    QTest::newRow("indent item with Alt+Right") << Change::Indent;
+    QTest::newRow("outdent item with Alt+Left") << Change::Outdent;
     QTest::newRow("typed setting") << Change::Typed;
     QTest::newRow("chosen setting") << Change::Choice;
     QTest::newRow("picked colour") << Change::Colour;

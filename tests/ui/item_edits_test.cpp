@@ -1,9 +1,10 @@
 // The item list's rows and the selected-item selectors follow the list edit by edit; after any
-// sequence of New, Edit, Delete, Up and Dn they must hold what a full refill from the list
-// would show.
+// sequence of New, Edit, Delete, Up, Dn, Indent and Outdent they must hold what a full refill
+// from the list would show.
 
 #include "pages_test_support.h"
 #include "ui/item_dialog.h"
+#include "ui/item_row_delegate.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -20,6 +21,15 @@ QStringList rowTexts(const QListWidget* list) {
         rows.push_back(list->item(r)->text());
     }
     return rows;
+}
+
+// Each row's level as the list draws it.
+QList<int> rowLevels(const QListWidget* list) {
+    QList<int> levels;
+    for (int r = 0; r < list->count(); ++r) {
+        levels.push_back(list->item(r)->data(larkspan::ui::ItemRowDelegate::kLevelRole).toInt());
+    }
+    return levels;
 }
 
 QStringList entryTexts(const QComboBox* box) {
@@ -63,11 +73,14 @@ private:
 void ItemEditsTest::verifyRows() {
     larkspan::ui::ItemsPage* page = window->form->itemsPage();
     QStringList captions;
+    QList<int> levels;
     for (const larkspan::MenuItem& item : page->items().items()) {
         captions.push_back(QString::fromStdString(item.caption));
+        levels.push_back(item.level);
     }
     auto* list = page->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     QCOMPARE(rowTexts(list), captions);
+    QCOMPARE(rowLevels(list), levels);
     QCOMPARE(list->currentRow(), page->items().currentIndex());
 
     larkspan::ui::ItemDialog dialog(nullptr);
@@ -75,6 +88,8 @@ void ItemEditsTest::verifyRows() {
     refilled.setItems(page->items());
     QCOMPARE(rowTexts(refilled.findChild<QListWidget*>(QStringLiteral("ListBox1"))),
              rowTexts(list));
+    QCOMPARE(rowLevels(refilled.findChild<QListWidget*>(QStringLiteral("ListBox1"))),
+             rowLevels(list));
 }
 
 void ItemEditsTest::verifySelectorAfterRebuild(const char* templateId) {
@@ -120,7 +135,7 @@ void ItemEditsTest::randomEditsKeepRowsAndSelectorsEqualToTheList() {
             list->setCurrentRow(below(count));
         }
         const std::string caption = "Entry " + std::to_string(e);
-        switch (count == 0 ? 0 : below(6)) {
+        switch (count == 0 ? 0 : below(8)) {
         case 0:
         case 1:
             larkspan::ui::ItemDialog::setNextItem(larkspan::MenuItem{caption, "/" + caption});
@@ -136,8 +151,14 @@ void ItemEditsTest::randomEditsKeepRowsAndSelectorsEqualToTheList() {
         case 4:
             page->moveUp();
             break;
-        default:
+        case 5:
             page->moveDown();
+            break;
+        case 6:
+            page->indentCurrentItem();
+            break;
+        default:
+            page->outdentCurrentItem();
             break;
         }
         verifyRows();

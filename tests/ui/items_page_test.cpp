@@ -1,10 +1,12 @@
 // The "Menu Items" page and the "Item Info" dialog, driven through their real controls.
 
 #include "ui/item_dialog.h"
+#include "ui/item_row_delegate.h"
 #include "ui/items_page.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,6 +51,24 @@ QPushButton* okButton(const ItemDialog* dialog) {
     return dialog->findChild<QPushButton*>(QStringLiteral("BitBtn5"));
 }
 
+// Items "A", "B", ... with the given levels.
+larkspan::MenuItemList lettered(const QList<int>& levels) {
+    std::vector<larkspan::MenuItem> items;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const std::string letter(1, static_cast<char>('A' + i));
+        items.push_back({letter, "/" + letter, levels[i]});
+    }
+    return larkspan::MenuItemList(std::move(items));
+}
+
+QList<int> levelsOf(const larkspan::MenuItemList& items) {
+    QList<int> levels;
+    for (const larkspan::MenuItem& item : items.items()) {
+        levels.push_back(item.level);
+    }
+    return levels;
+}
+
 QStringList rowTexts(const QListWidget* list) {
     QStringList rows;
     for (int i = 0; i < list->count(); ++i) {
@@ -91,6 +111,9 @@ private slots:
     void listWidensWithWindow();
     void eachChangeOfTheListIsReported();
     void editKeepsTheItemsLevel();
+    void levels_data();
+    void levels();
+    void nestedRowsAreDrawnIndented();
 
 private:
     // Opens the dialog with the given action (New, Edit or a double-click on a row) and
@@ -624,7 +647,8 @@ void ItemsPageTest::pageTabOrder() {
     QVERIFY(QTest::qWaitForWindowActive(form_));
     list()->setFocus();
     QStringList order;
-    for (int i = 0; i < 6; ++i) {
+    // Outdent is disabled for the top entry "Second" and left out.
+    for (int i = 0; i < 7; ++i) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
@@ -632,7 +656,8 @@ void ItemsPageTest::pageTabOrder() {
     }
     QCOMPARE(order, (QStringList{QStringLiteral("ListBox1"), QStringLiteral("BitBtn1"),
                                  QStringLiteral("BitBtn2"), QStringLiteral("BitBtn3"),
-                                 QStringLiteral("BitBtn4"), QStringLiteral("BitBtn5")}));
+                                 QStringLiteral("BitBtn4"), QStringLiteral("IndentButton"),
+                                 QStringLiteral("BitBtn5")}));
 }
 
 void ItemsPageTest::laterShowsKeepTheCurrentItem() {
@@ -693,6 +718,110 @@ void ItemsPageTest::editKeepsTheItemsLevel() {
                   QStringLiteral("~"), QStringLiteral("ok"));
     QCOMPARE(items().ItemAt(1), (larkspan::MenuItem{"Renamed", "/sub", 1}));
     QCOMPARE(dialogShows_, QStringList{QStringLiteral("Sub|/sub|selected|focus")});
+}
+
+void ItemsPageTest::levels_data() {
+    QTest::addColumn<QList<int>>("start");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<bool>("indentEnabled");
+    QTest::addColumn<bool>("outdentEnabled");
+    using Levels = QList<int>;
+
+    QTest::newRow("Alt+Right puts an item inside the top entry above")
+        << Levels{0, 0, 0} << 1 << "Alt+Right" << Levels{0, 1, 0} << false << true;
+    QTest::newRow("Alt+Left makes a nested item a top entry again")
+        << Levels{0, 1, 0} << 1 << "Alt+Left" << Levels{0, 0, 0} << true << false;
+    QTest::newRow("Indent below a nested item joins the same top entry")
+        << Levels{0, 1, 0} << 2 << "IndentButton" << Levels{0, 1, 1} << false << true;
+    QTest::newRow("Outdent button")
+        << Levels{0, 1, 1} << 2 << "OutdentButton" << Levels{0, 1, 0} << true << false;
+    QTest::newRow("the first item has nothing above to go in")
+        << Levels{0, 0, 0} << 0 << "Alt+Right" << Levels{0, 0, 0} << false << false;
+    QTest::newRow("a nested item goes no deeper")
+        << Levels{0, 1, 0} << 1 << "Alt+Right" << Levels{0, 1, 0} << false << true;
+    QTest::newRow("a top entry has nothing to outdent")
+        << Levels{0, 0, 0} << 2 << "Alt+Left" << Levels{0, 0, 0} << true << false;
+    QTest::newRow("only nested items above: no top entry to go in")
+        << Levels{1, 0, 0} << 1 << "Alt+Right" << Levels{1, 0, 0} << false << false;
+}
+
+void ItemsPageTest::levels() {
+    QFETCH(QList<int>, start);
+    QFETCH(int, row);
+    QFETCH(QString, how);
+    QFETCH(QList<int>, levels);
+    QFETCH(bool, indentEnabled);
+    QFETCH(bool, outdentEnabled);
+
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    page()->setItems(lettered(start));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(list()->item(row)).center());
+    QCOMPARE(items().currentIndex(), row);
+    QVERIFY(button("IndentButton")->isVisibleTo(form_));
+    QVERIFY(button("OutdentButton")->isVisibleTo(form_));
+    const QStringList rowsBefore = rowTexts(list());
+
+    QSignalSpy changed(page(), &larkspan::ui::ItemsPage::itemsChanged);
+    if (how.startsWith(QLatin1String("Alt+"))) {
+        list()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), list());
+        QTest::keyClick(list(), how == QLatin1String("Alt+Right") ? Qt::Key_Right : Qt::Key_Left,
+                        Qt::AltModifier);
+        // A button's shortcut clicks it as an animated click, a moment later; a disabled
+        // button's shortcut does nothing at all.
+        if (levels != start) {
+            QTRY_COMPARE(changed.count(), 1);
+        } else {
+            QTest::qWait(300);
+        }
+    } else {
+        QVERIFY(button(qPrintable(how))->isEnabled());
+        QTest::mouseClick(button(qPrintable(how)), Qt::LeftButton);
+    }
+
+    QCOMPARE(levelsOf(items()), levels);
+    QCOMPARE(changed.count(), levels == start ? 0 : 1);
+    QCOMPARE(rowTexts(list()), rowsBefore);
+    QCOMPARE(items().currentIndex(), row);
+    QCOMPARE(list()->currentRow(), row);
+    QCOMPARE(list()->item(row)->data(larkspan::ui::ItemRowDelegate::kLevelRole).toInt(),
+             levels[row]);
+    QCOMPARE(button("IndentButton")->isEnabled(), indentEnabled);
+    QCOMPARE(button("OutdentButton")->isEnabled(), outdentEnabled);
+}
+
+void ItemsPageTest::nestedRowsAreDrawnIndented() {
+    page()->setItems(lettered({0, 1}));
+    list()->clearSelection();
+    // Where the first dark pixel of each row is: the start of its caption.
+    const QImage image = list()->viewport()->grab().toImage();
+    const auto textStart = [&](int row) {
+        const QRect rect = list()->visualItemRect(list()->item(row));
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                if (qGray(image.pixel(x, y)) < 96) {
+                    return x;
+                }
+            }
+        }
+        return -1;
+    };
+    QVERIFY(textStart(0) >= 0);
+    QVERIFY(textStart(1) >= textStart(0) + larkspan::ui::ItemRowDelegate::indentOf(1) - 2);
+    QCOMPARE(list()->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Inside the item above"));
+    QVERIFY(!list()->item(0)->data(Qt::AccessibleDescriptionRole).isValid());
+    // The new buttons stand between Dn and Edit, clear of both.
+    QRect previous = button("BitBtn3")->geometry();
+    for (const char* name : {"IndentButton", "OutdentButton", "BitBtn5"}) {
+        QVERIFY2(button(name)->geometry().left() > previous.right(), name);
+        QCOMPARE(button(name)->y(), previous.y());
+        previous = button(name)->geometry();
+    }
 }
 
 LARKSPAN_UI_TEST_MAIN(ItemsPageTest)
