@@ -9,6 +9,7 @@
 #include "ui/reading_order.h"
 #include "ui/template_placements.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -269,6 +270,13 @@ void TemplatePage::buildForm(ColorDialog* colours) {
         rows->addRow(label, row != nullptr ? row : control);
     }
 
+    refusals_ = named(new QLabel(this), id + QStringLiteral("Refusals"));
+    refusals_->setWordWrap(true);
+    refusals_->setContentsMargins(8, 4, 8, 0);
+    refusals_->setTextFormat(Qt::PlainText);
+    refusals_->hide();
+    column->addWidget(refusals_);
+
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 4, 8, 0);
     QPushButton* refresh = addRefreshButton(id + QStringLiteral("Refresh"));
@@ -314,6 +322,7 @@ QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorD
     }
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
+    watchValue(field, edit);
     return edit;
 }
 
@@ -323,6 +332,7 @@ ChoiceField* TemplatePage::addChoiceField(const Field& field, int itemIndex, QWi
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
+    watchValue(field, box->lineEdit());
     // The chosen entry is in the field before the rebuild reads it. Return in the field and
     // leaving it are typing, not a choice.
     connect(box, &QComboBox::activated, this, [this, box] {
@@ -348,6 +358,51 @@ QComboBox* TemplatePage::addSelector(QWidget* parent) {
     selector->addItem(QStringLiteral("[none]"));
     selector->setCurrentIndex(0);
     return selector;
+}
+
+void TemplatePage::watchValue(const Field& field, QLineEdit* edit) {
+    if (field.check == nullptr) {
+        return;
+    }
+    const std::size_t index = menuTemplate_.fieldIndex(field.name).value();
+    QAction* mark = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                                    QLineEdit::TrailingPosition);
+    mark->setVisible(false);
+    fields_[index].refusedMark = mark;
+    connect(edit, &QLineEdit::textChanged, this, [this, index] { showRefusal(index); });
+}
+
+void TemplatePage::showRefusal(std::size_t index) {
+    FieldControls& controls = fields_[index];
+    const Field& field = menuTemplate_.fields()[index];
+    controls.refusal =
+        QString::fromStdString(ValidateFieldValue(field, controlText(controls.text).toStdString()));
+    const bool refused = !controls.refusal.isEmpty();
+    controls.refusedMark->setVisible(refused);
+    controls.refusedMark->setToolTip(controls.refusal);
+    // Screen readers say why along with the field's name.
+    controls.text->setAccessibleDescription(controls.refusal);
+    if (auto* box = qobject_cast<QComboBox*>(controls.text); box != nullptr && box->lineEdit()) {
+        box->lineEdit()->setAccessibleDescription(controls.refusal);
+    }
+    if (refusals_ == nullptr) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (!fields_[i].refusal.isEmpty()) {
+            lines.push_back(captionOf(menuTemplate_.fields()[i]) + QLatin1Char(' ') +
+                            fields_[i].refusal +
+                            QStringLiteral(". The default is used until it is corrected."));
+        }
+    }
+    refusals_->setText(lines.join(QLatin1Char('\n')));
+    refusals_->setVisible(!lines.isEmpty());
+}
+
+QString TemplatePage::refusal(std::string_view fieldName) const {
+    const std::optional<std::size_t> index = menuTemplate_.fieldIndex(fieldName);
+    return index ? fields_[*index].refusal : QString();
 }
 
 void TemplatePage::connectSelectedItem(const FieldControls& controls) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,9 +25,9 @@ struct ControlPlacement;
 struct TemplatePlacement;
 
 // The settings page of one template: a control per field of its field table, a banner and a
-// "Refresh" button. With a placement the controls stand where it puts them; without one they
-// make a form of captions and controls, named "<template id>_<field name>", under a banner with
-// the template's title.
+// "Refresh" button. A field whose check refuses its text is marked, and the form says why. With a
+// placement the controls stand where it puts them; without one they make a form of captions and
+// controls, named "<template id>_<field name>", under a banner with the template's title.
 class TemplatePage : public QWidget {
     Q_OBJECT
 
@@ -52,6 +53,8 @@ public:
 
     // The control that edits the field (the selector of a selected-item field), or nullptr.
     QWidget* fieldControl(std::string_view fieldName) const;
+    // Why the field's check refuses the text its control holds, or "" when it takes it.
+    QString refusal(std::string_view fieldName) const;
 
 signals:
     // A key was pressed in one of the page's text fields; the page's code is out of date.
@@ -73,6 +76,9 @@ private:
         QWidget* text = nullptr;
         QLineEdit* store = nullptr;
         QComboBox* selector = nullptr;
+        // A checked field's warning sign, shown in its text while the check refuses the text.
+        QAction* refusedMark = nullptr;
+        QString refusal;
     };
 
     void buildPlaced(const TemplatePlacement& placement, ColorDialog* colours);
@@ -86,11 +92,17 @@ private:
     QLineEdit* addStore(const QString& text, QWidget* parent);
     QComboBox* addSelector(QWidget* parent);
     void connectSelectedItem(const FieldControls& controls);
+    // Checks field's text in edit on every change when the field has a check.
+    void watchValue(const Field& field, QLineEdit* edit);
+    // Marks the field by what its check says of its text and lists every refused field.
+    void showRefusal(std::size_t index);
     // Makes the selector show the entry its store names, or none.
     void showStoredEntry(const FieldControls& controls);
 
     const MenuTemplate& menuTemplate_;
     std::vector<FieldControls> fields_;
+    // The automatic form's list of refused fields and why, hidden while there is none.
+    QLabel* refusals_ = nullptr;
     // The revision of the item list the selectors show, when known.
     std::optional<std::int64_t> choicesRevision_;
 };

@@ -5,11 +5,15 @@
 #include "pages_test_support.h"
 #include "ui/color_dialog.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 
 using larkspan::test::pageOf;
@@ -126,6 +130,8 @@ private slots:
     void automaticFormHasBannerGroupRefreshAndKeyboardOrder();
     void automaticFormReportsThroughSignals();
     void setValuesShowsValuesWithoutSignals();
+    void refusedValuesAreMarkedWithTheReason_data();
+    void refusedValuesAreMarkedWithTheReason();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -658,6 +664,84 @@ void TemplatePageTest::setValuesShowsValuesWithoutSignals() {
         QCOMPARE(page->values(), start);
     }
     QCOMPARE(window->rebuilds(), rebuildsBefore);
+}
+
+void TemplatePageTest::refusedValuesAreMarkedWithTheReason_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("navbar class name with a blank")
+        << "navbar"
+        << "className"
+        << "site menu"
+        << "site-menu"
+        << "Class name: \"site menu\" is not a class name";
+    QTest::newRow("dropdown language that is no tag")
+        << "dropdown"
+        << "language"
+        << "english!"
+        << "en-GB"
+        << "Language: \"english!\" is not a language tag";
+    QTest::newRow("jumpmenu font size with a semicolon, in a drop-down field")
+        << "jumpmenu"
+        << "fontSize"
+        << "1em;"
+        << "1.1em"
+        << "Font size: \"1em;\" is not a CSS colour or length";
+    QTest::newRow("navbar colour with a brace")
+        << "navbar"
+        << "backgroundColor"
+        << "red}"
+        << "#102030"
+        << "Background color: \"red}\" is not a CSS colour or length";
+}
+
+void TemplatePageTest::refusedValuesAreMarkedWithTheReason() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, corrected);
+    QFETCH(QString, reason);
+
+    larkspan::ui::TemplatePage* page = window->form->templatePage(templateId.toStdString());
+    window->form->showPage(page);
+    QWidget* control = page->fieldControl(field.toStdString());
+    auto* box = qobject_cast<QComboBox*>(control);
+    QLineEdit* edit = box != nullptr ? box->lineEdit() : qobject_cast<QLineEdit*>(control);
+    QVERIFY(edit != nullptr);
+    auto* refusals = page->findChild<QLabel*>(templateId + QStringLiteral("Refusals"));
+    QVERIFY(refusals != nullptr);
+    const auto markShown = [edit] {
+        const QList<QAction*> actions = edit->actions();
+        return std::any_of(actions.begin(), actions.end(),
+                           [](const QAction* action) { return action->isVisible(); });
+    };
+    QVERIFY(!markShown());
+    QVERIFY(refusals->isHidden());
+
+    const auto type = [&](const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    };
+    type(typed);
+    QVERIFY(markShown());
+    QVERIFY(refusals->isVisibleTo(page));
+    QVERIFY2(refusals->text().startsWith(reason), qPrintable(refusals->text()));
+    QVERIFY(page->refusal(field.toStdString()).startsWith(reason.section(QStringLiteral(": "), 1)));
+    QCOMPARE(control->accessibleDescription(), page->refusal(field.toStdString()));
+    // The typed text stays for the user to correct; nothing is thrown away.
+    QCOMPARE(edit->text(), typed);
+
+    type(corrected);
+    QVERIFY(!markShown());
+    QVERIFY(refusals->isHidden());
+    QCOMPARE(page->refusal(field.toStdString()), QString());
+    QCOMPARE(control->accessibleDescription(), QString());
 }
 
 LARKSPAN_UI_TEST_MAIN(TemplatePageTest)
