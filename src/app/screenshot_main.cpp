@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
@@ -29,8 +30,10 @@ int main(int argc, char* argv[]) {
 
     larkspan::ui::MainWindow window;
     larkspan::MenuItemList items = window.itemsPage()->items();
-    for (const char* caption : {"Products", "Downloads", "Support", "Contact"}) {
-        items.Append({caption, std::string("/") + caption + ".html"});
+    // Downloads and Support nested under Products.
+    for (const auto& [caption, level] : {std::pair{"Products", 0}, std::pair{"Downloads", 1},
+                                         std::pair{"Support", 1}, std::pair{"Contact", 0}}) {
+        items.Append({caption, std::string("/") + caption + ".html", level});
     }
     window.itemsPage()->setItems(items);
     window.show();
