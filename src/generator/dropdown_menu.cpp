@@ -1,11 +1,10 @@
 #include "generator/dropdown_menu.h"
 
-#include "generator/choice_lists.h"
-#include "generator/html5_page.h"
 #include "generator/item_markup.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
+#include "generator/modern_menu.h"
 #include "generator/safe_markup.h"
 
 #include <array>
@@ -15,48 +14,46 @@
 
 namespace larkspan {
 
+using detail::CaptionField;
+using detail::ColourField;
+using detail::FontFields;
+using detail::GenerateHtml5Menu;
+using detail::JoinFields;
 using detail::LinkElement;
+using detail::PageFields;
 using detail::PushRule;
+using detail::PushScript;
 
 namespace {
 
 using S = DropdownSettings;
 
-constexpr std::array kFields{
-    CheckedTextField("backgroundColor", FieldKind::kColour, &S::backgroundColor, CheckCssValue),
-    CheckedTextField("textColor", FieldKind::kColour, &S::textColor, CheckCssValue),
-    CheckedTextField("hoverBackgroundColor", FieldKind::kColour, &S::hoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("hoverTextColor", FieldKind::kColour, &S::hoverTextColor, CheckCssValue),
-    CheckedTextField("currentBackgroundColor", FieldKind::kColour, &S::currentBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("currentTextColor", FieldKind::kColour, &S::currentTextColor, CheckCssValue),
-    CheckedTextField("focusColor", FieldKind::kColour, &S::focusColor, CheckCssValue),
-    CheckedTextField("borderColor", FieldKind::kColour, &S::borderColor, CheckCssValue),
-    CheckedTextField("darkBackgroundColor", FieldKind::kColour, &S::darkBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkTextColor", FieldKind::kColour, &S::darkTextColor, CheckCssValue),
-    CheckedTextField("darkHoverBackgroundColor", FieldKind::kColour, &S::darkHoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkHoverTextColor", FieldKind::kColour, &S::darkHoverTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkCurrentBackgroundColor", FieldKind::kColour,
-                     &S::darkCurrentBackgroundColor, CheckCssValue),
-    CheckedTextField("darkCurrentTextColor", FieldKind::kColour, &S::darkCurrentTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkFocusColor", FieldKind::kColour, &S::darkFocusColor, CheckCssValue),
-    CheckedTextField("darkBorderColor", FieldKind::kColour, &S::darkBorderColor, CheckCssValue),
-    CheckedTextField("fontFamily", FieldKind::kChoice, &S::fontFamily, CheckFontFamily,
-                     std::span<const std::string_view>(choices::kSystemFontFamily)),
-    CheckedTextField("fontSize", FieldKind::kLength, &S::fontSize, CheckCssValue),
-    CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
-    CheckedTextField("label", FieldKind::kText, &S::label, CheckVisibleText),
-    CheckedTextField("submenuCaption", FieldKind::kText, &S::submenuCaption, CheckVisibleText),
-    CheckedTextField("language", FieldKind::kText, &S::language, CheckLanguageTag),
-    CheckedTextField("title", FieldKind::kText, &S::title, CheckVisibleText),
-    CheckedTextField("className", FieldKind::kText, &S::className, CheckClassName),
-    SelectedItemField("selectedItem", &S::selectedItem),
-};
+constexpr auto kFields = JoinFields(
+    std::array{
+        ColourField("backgroundColor", &S::backgroundColor),
+        ColourField("textColor", &S::textColor),
+        ColourField("hoverBackgroundColor", &S::hoverBackgroundColor),
+        ColourField("hoverTextColor", &S::hoverTextColor),
+        ColourField("currentBackgroundColor", &S::currentBackgroundColor),
+        ColourField("currentTextColor", &S::currentTextColor),
+        ColourField("focusColor", &S::focusColor),
+        ColourField("borderColor", &S::borderColor),
+        ColourField("darkBackgroundColor", &S::darkBackgroundColor),
+        ColourField("darkTextColor", &S::darkTextColor),
+        ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
+        ColourField("darkHoverTextColor", &S::darkHoverTextColor),
+        ColourField("darkCurrentBackgroundColor", &S::darkCurrentBackgroundColor),
+        ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
+        ColourField("darkFocusColor", &S::darkFocusColor),
+        ColourField("darkBorderColor", &S::darkBorderColor),
+    },
+    FontFields<S>(),
+    std::array{
+        CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
+        CaptionField("label", &S::label),
+        CaptionField("submenuCaption", &S::submenuCaption),
+    },
+    PageFields<S>());
 
 // Turns the nested lists into disclosures once it runs. Enter and Space reach the buttons as
 // clicks. It finds its menu as the element before it and takes nothing from the settings: its
@@ -188,23 +185,14 @@ Lines DropdownBodyCode(const MenuItemList& items, const S& s) {
         body.push_back("</ul>");
     }
     body.push_back("</nav>");
-    body.push_back("<script>");
-    for (const std::string_view line : kScript) {
-        body.push_back(line);
-    }
-    body.push_back("</script>");
+    PushScript(body, kScript);
     return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings) {
-    const S s = WithRefusedValuesReset(settings, kFields);
-    GeneratedCode code;
-    code.headCode = DropdownHeadCode(s);
-    code.bodyCode = DropdownBodyCode(items, s);
-    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, s.language, s.title);
-    return code;
+    return GenerateHtml5Menu(items, settings, kFields, &DropdownHeadCode, &DropdownBodyCode);
 }
 
 MenuTemplate DropdownTemplate() {

@@ -1,10 +1,9 @@
 #include "generator/jump_menu.h"
 
-#include "generator/choice_lists.h"
-#include "generator/html5_page.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
+#include "generator/modern_menu.h"
 #include "generator/safe_markup.h"
 
 #include <array>
@@ -14,50 +13,46 @@
 
 namespace larkspan {
 
+using detail::CaptionField;
+using detail::ColourField;
+using detail::FontFields;
+using detail::GenerateHtml5Menu;
+using detail::JoinFields;
+using detail::PageFields;
 using detail::PushRule;
+using detail::PushScript;
 
 namespace {
 
 using S = JumpMenuSettings;
 
-constexpr std::array kFields{
-    CheckedTextField("backgroundColor", FieldKind::kColour, &S::backgroundColor, CheckCssValue),
-    CheckedTextField("textColor", FieldKind::kColour, &S::textColor, CheckCssValue),
-    CheckedTextField("fieldBackgroundColor", FieldKind::kColour, &S::fieldBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("borderColor", FieldKind::kColour, &S::borderColor, CheckCssValue),
-    CheckedTextField("buttonBackgroundColor", FieldKind::kColour, &S::buttonBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("buttonTextColor", FieldKind::kColour, &S::buttonTextColor, CheckCssValue),
-    CheckedTextField("hoverBackgroundColor", FieldKind::kColour, &S::hoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("hoverTextColor", FieldKind::kColour, &S::hoverTextColor, CheckCssValue),
-    CheckedTextField("focusColor", FieldKind::kColour, &S::focusColor, CheckCssValue),
-    CheckedTextField("darkBackgroundColor", FieldKind::kColour, &S::darkBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkTextColor", FieldKind::kColour, &S::darkTextColor, CheckCssValue),
-    CheckedTextField("darkFieldBackgroundColor", FieldKind::kColour, &S::darkFieldBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkBorderColor", FieldKind::kColour, &S::darkBorderColor, CheckCssValue),
-    CheckedTextField("darkButtonBackgroundColor", FieldKind::kColour, &S::darkButtonBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkButtonTextColor", FieldKind::kColour, &S::darkButtonTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkHoverBackgroundColor", FieldKind::kColour, &S::darkHoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkHoverTextColor", FieldKind::kColour, &S::darkHoverTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkFocusColor", FieldKind::kColour, &S::darkFocusColor, CheckCssValue),
-    CheckedTextField("fontFamily", FieldKind::kChoice, &S::fontFamily, CheckFontFamily,
-                     std::span<const std::string_view>(choices::kSystemFontFamily)),
-    CheckedTextField("fontSize", FieldKind::kLength, &S::fontSize, CheckCssValue),
-    CheckedTextField("label", FieldKind::kText, &S::label, CheckVisibleText),
-    CheckedTextField("buttonCaption", FieldKind::kText, &S::buttonCaption, CheckVisibleText),
-    CheckedTextField("language", FieldKind::kText, &S::language, CheckLanguageTag),
-    CheckedTextField("title", FieldKind::kText, &S::title, CheckVisibleText),
-    CheckedTextField("className", FieldKind::kText, &S::className, CheckClassName),
-    SelectedItemField("selectedItem", &S::selectedItem),
-};
+constexpr auto kFields = JoinFields(
+    std::array{
+        ColourField("backgroundColor", &S::backgroundColor),
+        ColourField("textColor", &S::textColor),
+        ColourField("fieldBackgroundColor", &S::fieldBackgroundColor),
+        ColourField("borderColor", &S::borderColor),
+        ColourField("buttonBackgroundColor", &S::buttonBackgroundColor),
+        ColourField("buttonTextColor", &S::buttonTextColor),
+        ColourField("hoverBackgroundColor", &S::hoverBackgroundColor),
+        ColourField("hoverTextColor", &S::hoverTextColor),
+        ColourField("focusColor", &S::focusColor),
+        ColourField("darkBackgroundColor", &S::darkBackgroundColor),
+        ColourField("darkTextColor", &S::darkTextColor),
+        ColourField("darkFieldBackgroundColor", &S::darkFieldBackgroundColor),
+        ColourField("darkBorderColor", &S::darkBorderColor),
+        ColourField("darkButtonBackgroundColor", &S::darkButtonBackgroundColor),
+        ColourField("darkButtonTextColor", &S::darkButtonTextColor),
+        ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
+        ColourField("darkHoverTextColor", &S::darkHoverTextColor),
+        ColourField("darkFocusColor", &S::darkFocusColor),
+    },
+    FontFields<S>(),
+    std::array{
+        CaptionField("label", &S::label),
+        CaptionField("buttonCaption", &S::buttonCaption),
+    },
+    PageFields<S>());
 
 // Goes to the chosen option's value when the form is submitted, and at no other time. The link
 // is read from the DOM, never written into script text, so no quote or ampersand in it can
@@ -152,23 +147,14 @@ Lines JumpMenuBodyCode(const MenuItemList& items, const S& s) {
     body.push_back("</select>");
     body.push_back_joined("<button type=\"submit\">", EscapeHtml(s.buttonCaption), "</button>");
     body.push_back("</form>");
-    body.push_back("<script>");
-    for (const std::string_view line : kScript) {
-        body.push_back(line);
-    }
-    body.push_back("</script>");
+    PushScript(body, kScript);
     return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings) {
-    const S s = WithRefusedValuesReset(settings, kFields);
-    GeneratedCode code;
-    code.headCode = JumpMenuHeadCode(s);
-    code.bodyCode = JumpMenuBodyCode(items, s);
-    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, s.language, s.title);
-    return code;
+    return GenerateHtml5Menu(items, settings, kFields, &JumpMenuHeadCode, &JumpMenuBodyCode);
 }
 
 MenuTemplate JumpMenuTemplate() {

@@ -1,11 +1,10 @@
 #include "generator/navbar_menu.h"
 
-#include "generator/choice_lists.h"
-#include "generator/html5_page.h"
 #include "generator/item_markup.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
+#include "generator/modern_menu.h"
 #include "generator/safe_markup.h"
 
 #include <array>
@@ -14,46 +13,44 @@
 
 namespace larkspan {
 
+using detail::CaptionField;
+using detail::ColourField;
+using detail::FontFields;
+using detail::GenerateHtml5Menu;
+using detail::JoinFields;
 using detail::LinkElement;
+using detail::PageFields;
 using detail::PushRule;
+using detail::PushScript;
 
 namespace {
 
 using S = NavbarSettings;
 
-constexpr std::array kFields{
-    CheckedTextField("backgroundColor", FieldKind::kColour, &S::backgroundColor, CheckCssValue),
-    CheckedTextField("textColor", FieldKind::kColour, &S::textColor, CheckCssValue),
-    CheckedTextField("hoverBackgroundColor", FieldKind::kColour, &S::hoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("hoverTextColor", FieldKind::kColour, &S::hoverTextColor, CheckCssValue),
-    CheckedTextField("currentBackgroundColor", FieldKind::kColour, &S::currentBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("currentTextColor", FieldKind::kColour, &S::currentTextColor, CheckCssValue),
-    CheckedTextField("focusColor", FieldKind::kColour, &S::focusColor, CheckCssValue),
-    CheckedTextField("darkBackgroundColor", FieldKind::kColour, &S::darkBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkTextColor", FieldKind::kColour, &S::darkTextColor, CheckCssValue),
-    CheckedTextField("darkHoverBackgroundColor", FieldKind::kColour, &S::darkHoverBackgroundColor,
-                     CheckCssValue),
-    CheckedTextField("darkHoverTextColor", FieldKind::kColour, &S::darkHoverTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkCurrentBackgroundColor", FieldKind::kColour,
-                     &S::darkCurrentBackgroundColor, CheckCssValue),
-    CheckedTextField("darkCurrentTextColor", FieldKind::kColour, &S::darkCurrentTextColor,
-                     CheckCssValue),
-    CheckedTextField("darkFocusColor", FieldKind::kColour, &S::darkFocusColor, CheckCssValue),
-    CheckedTextField("fontFamily", FieldKind::kChoice, &S::fontFamily, CheckFontFamily,
-                     std::span<const std::string_view>(choices::kSystemFontFamily)),
-    CheckedTextField("fontSize", FieldKind::kLength, &S::fontSize, CheckCssValue),
-    CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
-    CheckedTextField("label", FieldKind::kText, &S::label, CheckVisibleText),
-    CheckedTextField("toggleCaption", FieldKind::kText, &S::toggleCaption, CheckVisibleText),
-    CheckedTextField("language", FieldKind::kText, &S::language, CheckLanguageTag),
-    CheckedTextField("title", FieldKind::kText, &S::title, CheckVisibleText),
-    CheckedTextField("className", FieldKind::kText, &S::className, CheckClassName),
-    SelectedItemField("selectedItem", &S::selectedItem),
-};
+constexpr auto kFields = JoinFields(
+    std::array{
+        ColourField("backgroundColor", &S::backgroundColor),
+        ColourField("textColor", &S::textColor),
+        ColourField("hoverBackgroundColor", &S::hoverBackgroundColor),
+        ColourField("hoverTextColor", &S::hoverTextColor),
+        ColourField("currentBackgroundColor", &S::currentBackgroundColor),
+        ColourField("currentTextColor", &S::currentTextColor),
+        ColourField("focusColor", &S::focusColor),
+        ColourField("darkBackgroundColor", &S::darkBackgroundColor),
+        ColourField("darkTextColor", &S::darkTextColor),
+        ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
+        ColourField("darkHoverTextColor", &S::darkHoverTextColor),
+        ColourField("darkCurrentBackgroundColor", &S::darkCurrentBackgroundColor),
+        ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
+        ColourField("darkFocusColor", &S::darkFocusColor),
+    },
+    FontFields<S>(),
+    std::array{
+        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
+        CaptionField("label", &S::label),
+        CaptionField("toggleCaption", &S::toggleCaption),
+    },
+    PageFields<S>());
 
 // Collapses the list behind the toggle once it runs, so without it the whole list shows. It
 // finds its menu as the element before it and takes nothing from the settings: its text is the
@@ -149,23 +146,14 @@ Lines NavbarBodyCode(const MenuItemList& items, const S& s) {
         body.push_back("</ul>");
     }
     body.push_back("</nav>");
-    body.push_back("<script>");
-    for (const std::string_view line : kScript) {
-        body.push_back(line);
-    }
-    body.push_back("</script>");
+    PushScript(body, kScript);
     return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& settings) {
-    const S s = WithRefusedValuesReset(settings, kFields);
-    GeneratedCode code;
-    code.headCode = NavbarHeadCode(s);
-    code.bodyCode = NavbarBodyCode(items, s);
-    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, s.language, s.title);
-    return code;
+    return GenerateHtml5Menu(items, settings, kFields, &NavbarHeadCode, &NavbarBodyCode);
 }
 
 MenuTemplate NavbarTemplate() {

@@ -1,0 +1,79 @@
+#pragma once
+
+// Internal helpers of the newer templates: the rows their field tables share and the steps of
+// generating an HTML5 page. Their settings records name the shared fields alike.
+
+#include "generator/choice_lists.h"
+#include "generator/generated_code.h"
+#include "generator/html5_page.h"
+#include "generator/menu_template.h"
+#include "generator/safe_markup.h"
+#include "model/menu_item_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace larkspan::detail {
+
+// A colour: one CSS value, as the style sheet writes it.
+template <class Settings>
+constexpr FieldBinding<Settings> ColourField(std::string_view name, std::string Settings::*member) {
+    return CheckedTextField(name, FieldKind::kColour, member, CheckCssValue);
+}
+
+// A text the menu shows or reads out: anything but blanks.
+template <class Settings>
+constexpr FieldBinding<Settings> CaptionField(std::string_view name,
+                                              std::string Settings::*member) {
+    return CheckedTextField(name, FieldKind::kText, member, CheckVisibleText);
+}
+
+// fontFamily and fontSize.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 2> FontFields() {
+    return {CheckedTextField("fontFamily", FieldKind::kChoice, &Settings::fontFamily,
+                             CheckFontFamily,
+                             std::span<const std::string_view>(choices::kSystemFontFamily)),
+            CheckedTextField("fontSize", FieldKind::kLength, &Settings::fontSize, CheckCssValue)};
+}
+
+// The last rows of every table: the page's language and title, the menu's class name and its
+// selected item.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 4> PageFields() {
+    return {CheckedTextField("language", FieldKind::kText, &Settings::language, CheckLanguageTag),
+            CaptionField("title", &Settings::title),
+            CheckedTextField("className", FieldKind::kText, &Settings::className, CheckClassName),
+            SelectedItemField("selectedItem", &Settings::selectedItem)};
+}
+
+// The parts' rows one after the other, as one table.
+template <class Binding, std::size_t... N>
+constexpr std::array<Binding, (N + ...)> JoinFields(const std::array<Binding, N>&... parts) {
+    std::array<Binding, (N + ...)> joined{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), joined.begin() + at), at += N), ...);
+    return joined;
+}
+
+// "<script>", the script's lines, "</script>".
+void PushScript(Lines& body, std::span<const std::string_view> script);
+
+// The code of an HTML5 menu page: head and body code from settings whose refused values are set
+// back to their defaults, wrapped into the page with its language and title.
+template <class Settings, std::size_t N>
+GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& settings,
+                                const std::array<FieldBinding<Settings>, N>& fields,
+                                Lines (*headCode)(const Settings&),
+                                Lines (*bodyCode)(const MenuItemList&, const Settings&)) {
+    const Settings checked = WithRefusedValuesReset(settings, fields);
+    GeneratedCode code;
+    code.headCode = headCode(checked);
+    code.bodyCode = bodyCode(items, checked);
+    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, checked.language, checked.title);
+    return code;
+}
+
+} // namespace larkspan::detail
