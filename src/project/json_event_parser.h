@@ -25,7 +25,7 @@ enum class JsonNumberKind { kInteger, kBeyondInt64, kFloating };
 // Parses one JSON value (RFC 8259, UTF-8) and hands each token to a handler as it is read,
 // with the byte offset where the token starts: no tree is built and the text is passed once.
 // The handler provides
-//   void Null(std::size_t at);          void Boolean(std::size_t at);
+//   void Null(std::size_t at);          void Boolean(std::size_t at, bool value);
 //   void Number(std::size_t at, std::size_t end, JsonNumberKind kind, std::int64_t value);
 //   void String(std::size_t at, std::string_view value);    (decoded; valid until the next call)
 //   void Key(std::size_t at, std::string_view name);
@@ -137,7 +137,7 @@ private:
                 break;
             case Token::kFalse:
             case Token::kTrue:
-                handler_.Boolean(start_);
+                handler_.Boolean(start_, token_ == Token::kTrue);
                 break;
             case Token::kNull:
                 handler_.Null(start_);
@@ -147,12 +147,6 @@ private:
                 break;
             case Token::kParseError:
                 Refuse(Token::kUninitialized, "value");
-            case Token::kEndOfInput:
-                if (last_ == 0) {
-                    Fail("attempting to parse an empty input; check that your input string or "
-                         "stream contains the expected JSON");
-                }
-                Refuse(Token::kLiteralOrValue, "value");
             default:
                 Refuse(Token::kLiteralOrValue, "value");
             }

@@ -183,7 +183,7 @@ void ProjectReader::Null(std::size_t at) {
     WrongValue("null");
 }
 
-void ProjectReader::Boolean(std::size_t at) {
+void ProjectReader::Boolean(std::size_t at, bool) {
     At(at);
     WrongValue("boolean");
 }

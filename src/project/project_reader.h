@@ -32,7 +32,7 @@ public:
 
     // The events of JsonEventParser, each with the offset where its token starts.
     void Null(std::size_t at);
-    void Boolean(std::size_t at);
+    void Boolean(std::size_t at, bool value);
     void Number(std::size_t at, std::size_t end, JsonNumberKind kind, std::int64_t value);
     void String(std::size_t at, std::string_view text);
     void Key(std::size_t at, std::string_view name);
