@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "generator/huge_pages.h"
 #include "generator/page_file.h"
 #include "project/declared_format.h"
 #include "project/project_reader.h"
@@ -120,6 +121,7 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
     constexpr std::size_t kFirstCapacity = 65536;
     capacity = std::max(capacity, kFirstCapacity);
     text = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseHugePages(text.get(), capacity);
     while (failure == 0) {
         if (size == capacity) {
             if (size > maxBytes) {
@@ -128,6 +130,7 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
             }
             const std::size_t larger = std::min(capacity * 2, maxBytes + 1);
             auto grown = std::make_unique_for_overwrite<char[]>(larger);
+            AdviseHugePages(grown.get(), larger);
             std::memcpy(grown.get(), text.get(), size);
             text = std::move(grown);
             capacity = larger;

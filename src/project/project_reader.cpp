@@ -1,5 +1,6 @@
 #include "project/project_reader.h"
 
+#include "generator/huge_pages.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "project/text_position.h"
@@ -223,7 +224,9 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         if (!IsSingleLine(text)) {
             Fail(ItemContext() + ": " + Quoted(kItemKeys[key]) + std::string(kNotSingleLine));
         }
-        (key == kCaptionKey ? item_.caption : item_.link) = text;
+        // A new string is as long as the text; assigning to the empty one would double its
+        // small capacity, a third more heap for a short caption.
+        (key == kCaptionKey ? item_.caption : item_.link) = std::string(text);
         break;
     }
     case Slot::kField: {
@@ -388,6 +391,7 @@ void ProjectReader::StartArray(std::size_t at) {
         ++braces;
     }
     items_.reserve(std::min(braces, rest.size() / kSmallestItemBytes + 1));
+    AdviseHugePages(items_.data(), items_.capacity() * sizeof(MenuItem));
     slot_ = Slot::kItem;
 }
 
