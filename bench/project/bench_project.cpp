@@ -4,9 +4,13 @@
 // Printed after the tables:
 //   ratio project-parse 100000 <min> <median>   ParseProject / horizontal generate, 100,000
 //                                               items, over interleaved rounds
-//   ratio json-accept 100000 <min> <median>     nlohmann::json::accept of the same text (the
-//                                               parser with no handler: the floor for any
-//                                               reader built on it) / horizontal generate
+//   ratio json-events 100000 <min> <median>     the project files' JsonEventParser over the
+//                                               same text with a handler that keeps nothing
+//                                               (the floor for ParseProject) / horizontal
+//                                               generate
+//   ratio json-accept 100000 <min> <median>     nlohmann::json::accept of the same text (a
+//                                               general-purpose parser with no handler, for
+//                                               scale) / horizontal generate
 //   seconds project-parse 1000000 <x>          the fastest ParseProject of 1,000,000 items
 //   ratio cli 1000000 <min> <median>            larkspan-gen run as a child process on a
 //                                               project file of 1,000,000 items, writing the
@@ -14,11 +18,14 @@
 //                                               (generate, text and the same whole-or-nothing
 //                                               writer) for the same items, over interleaved
 //                                               rounds in alternating order
+//   time cli 1000000 <min ms> <median ms>       the times behind that ratio, for information
+//   time cli-core 1000000 <min ms> <median ms>
 // Parsing and generating alternate within each round, so that a slower or faster spell of the
 // machine weighs on both sides of the same ratio.
 
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "project/json_event_parser.h"
 #include "project/project_file.h"
 
 #include <algorithm>
@@ -175,12 +182,33 @@ double SecondsOf(const auto& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Takes the events of JsonEventParser and keeps nothing.
+class EventSink {
+public:
+    void Null(std::size_t) {}
+    void Boolean(std::size_t, bool) {}
+    void Number(std::size_t, std::size_t, JsonNumberKind, std::int64_t) {}
+    void String(std::size_t, std::string_view) {}
+    void Key(std::size_t, std::string_view) {}
+    void StartObject(std::size_t) {}
+    void EndObject(std::size_t) {}
+    void StartArray(std::size_t) {}
+    void EndArray(std::size_t) {}
+    [[noreturn]] void SyntaxError(std::size_t, const std::string& message) {
+        throw std::runtime_error(message);
+    }
+    [[noreturn]] void NumberOutOfRange(std::size_t, std::size_t) {
+        throw std::runtime_error("number out of range");
+    }
+};
+
 struct Ratios {
     std::vector<double> parse;  // ParseProject / generate, sorted
+    std::vector<double> events; // JsonEventParser alone / generate, sorted
     std::vector<double> accept; // nlohmann::json::accept / generate, sorted
 };
 
-// Times for kRatioCount items, each round timing all three in turn.
+// Times for kRatioCount items, each round timing all four in turn.
 Ratios RatiosToGenerate() {
     const std::string& json = JsonOf(kRatioCount);
     const Project& project = ProjectOf(kRatioCount);
@@ -191,6 +219,10 @@ Ratios RatiosToGenerate() {
             Project parsed = ParseProject(json, "bench.json");
             benchmark::DoNotOptimize(parsed);
         });
+        const double events = SecondsOf([&] {
+            EventSink sink;
+            benchmark::DoNotOptimize(JsonEventParser(json, sink).Parse());
+        });
         const double accept =
             SecondsOf([&] { benchmark::DoNotOptimize(nlohmann::json::accept(json)); });
         const double generate = SecondsOf([&] {
@@ -198,9 +230,11 @@ Ratios RatiosToGenerate() {
             benchmark::DoNotOptimize(code);
         });
         ratios.parse.push_back(parse / generate);
+        ratios.events.push_back(events / generate);
         ratios.accept.push_back(accept / generate);
     }
     std::sort(ratios.parse.begin(), ratios.parse.end());
+    std::sort(ratios.events.begin(), ratios.events.end());
     std::sort(ratios.accept.begin(), ratios.accept.end());
     return ratios;
 }
@@ -347,6 +381,7 @@ int main(int argc, char** argv) {
 
     const auto ratios = larkspan::RatiosToGenerate();
     larkspan::PrintRatio("project-parse", ratios.parse);
+    larkspan::PrintRatio("json-events", ratios.events);
     larkspan::PrintRatio("json-accept", ratios.accept);
     const auto largest =
         collector.fastest().find("parse/" + std::to_string(larkspan::kLargestCount));
