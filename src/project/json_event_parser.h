@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +31,11 @@ enum class JsonNumberKind { kInteger, kBeyondInt64, kFloating };
 //   void StartArray(std::size_t at);    void EndArray(std::size_t at);
 //   [[noreturn]] void SyntaxError(std::size_t offset, const std::string& message);
 //   [[noreturn]] void NumberOutOfRange(std::size_t at, std::size_t end);
-// and stops the parse by throwing. Malformed text is refused with the message and the offset
+// and stops the parse by throwing. Malformed text is refused with the message and at the offset
 // that nlohmann::json's parser gives for it (the offset of the last byte read, or the size of
-// the text at its end), so that messages read the same whichever parser a version used. As
-// there, a NUL byte where a token may start ends the input, and a leading byte order mark is
-// skipped.
+// the text at its end): project files were read with that parser, and the tests and the fuzz
+// target hold the two to the same answers. As there, a NUL byte where a token may start ends
+// the input, and a leading byte order mark is skipped.
 template <typename Handler> class JsonEventParser {
 public:
     JsonEventParser(std::string_view text, Handler& handler) : text_(text), handler_(handler) {}
