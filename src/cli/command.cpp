@@ -61,7 +61,7 @@ void Report(const std::string& message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void WriteStandardOutput(const std::string& text) {
+void WriteStandardOutput(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     if (std::fflush(stdout) != 0 || !written) {
         throw Error(ExitStatus::kIoFailure, "cannot write to standard output");
@@ -211,7 +211,10 @@ int RunCommand(int argc, const char* const* argv) {
                 return static_cast<int>(ExitStatus::kWarnings);
             }
         }
-        const std::string text = LinesToText(GeneratePart(data, which, chosenPart));
+        // Written straight from the generator's buffer: a copy of a large page costs as much as
+        // writing it.
+        const Lines part = GeneratePart(data, which, chosenPart);
+        const std::string_view text = part.text();
         if (output->count() > 0) {
             WriteFileAtomically(outputPath, text);
         } else {

@@ -1,5 +1,7 @@
 #include "generator/generated_code.h"
 
+#include "generator/huge_pages.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -116,7 +118,11 @@ Block Allocate(std::size_t bytes) {
     }
     const std::size_t step = std::bit_floor(bytes) / 8;
     const std::size_t capacity = (bytes + step - 1) / step * step;
-    return {static_cast<char*>(::operator new(capacity)), capacity};
+    const Block block{static_cast<char*>(::operator new(capacity)), capacity};
+    // The cache spares the faults of a buffer's reuse; huge pages spare most of its first use,
+    // which is all that a short-lived process such as larkspan-gen sees.
+    AdviseHugePages(block.data, block.capacity);
+    return block;
 }
 
 void Release(Block block) noexcept {

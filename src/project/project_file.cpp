@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "generator/huge_pages.h"
 #include "generator/page_file.h"
 #include "project/declared_format.h"
 #include "project/project_reader.h"
@@ -9,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,8 +66,7 @@ void CheckSingleLine(std::string_view value, const std::string& context, std::st
 Project ParseProject(std::string_view json, std::string_view sourceName) {
     ProjectReader reader(json, std::string(sourceName));
     try {
-        nlohmann::json::sax_parse(json.begin(), json.end(), &reader);
-        return reader.Finish();
+        return reader.Read();
     } catch (const Error&) {
         // A file from a newer version may break this version's rules anywhere; say why.
         if (!reader.formatRead()) {
@@ -98,7 +98,11 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
             ::close(fd);
         }
     };
-    std::string text;
+    // The text goes straight from read() into one buffer: sized to the file when it tells its
+    // size (one byte more, so that its end is seen without growing), else grown by doubling.
+    std::unique_ptr<char[]> text;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
     int failure = 0;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -110,19 +114,30 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
             closeFile();
             TooLarge(source, maxBytes);
         }
-        text.reserve(static_cast<std::size_t>(info.st_size));
+        capacity = static_cast<std::size_t>(info.st_size) + 1;
     }
     // Devices and pipes tell no size, and a file may grow while it is read: the limit is
-    // checked before every append, so the text never takes more than maxBytes.
-    std::array<char, 65536> buffer{};
+    // checked before every read, so the text never takes more than maxBytes.
+    constexpr std::size_t kFirstCapacity = 65536;
+    capacity = std::max(capacity, kFirstCapacity);
+    text = std::make_unique_for_overwrite<char[]>(capacity);
+    AdviseHugePages(text.get(), capacity);
     while (failure == 0) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count > 0) {
-            if (static_cast<std::size_t>(count) > maxBytes - text.size()) {
+        if (size == capacity) {
+            if (size > maxBytes) {
                 closeFile();
                 TooLarge(source, maxBytes);
             }
-            text.append(buffer.data(), static_cast<std::size_t>(count));
+            const std::size_t larger = std::min(capacity * 2, maxBytes + 1);
+            auto grown = std::make_unique_for_overwrite<char[]>(larger);
+            AdviseHugePages(grown.get(), larger);
+            std::memcpy(grown.get(), text.get(), size);
+            text = std::move(grown);
+            capacity = larger;
+        }
+        const ssize_t count = ::read(fd, text.get() + size, capacity - size);
+        if (count > 0) {
+            size += static_cast<std::size_t>(count);
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -133,7 +148,10 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
     if (failure != 0) {
         throw ioFailure(failure);
     }
-    return ParseProject(text, source);
+    if (size > maxBytes) {
+        TooLarge(source, maxBytes);
+    }
+    return ParseProject(std::string_view(text.get(), size), source);
 }
 
 void SaveProject(const std::string& path, const Project& project) {

@@ -1,8 +1,12 @@
 #include "project/project_reader.h"
 
+#include "generator/huge_pages.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
+#include "project/text_position.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -13,6 +17,9 @@ namespace {
 constexpr std::string_view kItemKeys[] = {"caption", "link", "level"};
 constexpr std::size_t kCaptionKey = 0;
 constexpr std::size_t kLinkKey = 1;
+
+// {"caption":"","link":""}
+constexpr std::size_t kSmallestItemBytes = 24;
 
 // How much of a token the parser's own messages quote.
 constexpr std::size_t kQuotedTokenBytes = 60;
@@ -37,18 +44,9 @@ std::string TemplateChoices() {
     return choices;
 }
 
-// The parser's explanation without its "[json.exception...] parse error at ...:" lead, and
-// with the text it quotes after "last read:" cut to its last bytes, where the fault is.
-std::string ParserDetail(const nlohmann::detail::exception& error) {
-    std::string_view message = error.what();
-    if (const auto lead = message.find("] "); lead != std::string_view::npos) {
-        message.remove_prefix(lead + 2);
-    }
-    if (message.starts_with("parse error")) {
-        if (const auto colon = message.find(": "); colon != std::string_view::npos) {
-            message.remove_prefix(colon + 2);
-        }
-    }
+// The parser's message with the text it quotes after "last read:" cut to its last bytes, where
+// the fault is.
+std::string Shortened(std::string_view message) {
     constexpr std::string_view kLastRead = "; last read: '";
     const auto quoteStart = message.find(kLastRead);
     if (quoteStart == std::string_view::npos || !message.ends_with('\'')) {
@@ -70,13 +68,14 @@ std::string ParserDetail(const nlohmann::detail::exception& error) {
 } // namespace
 
 ProjectReader::ProjectReader(std::string_view text, std::string source)
-    : text_(text), source_(std::move(source)), cursor_(text), project_(DefaultProject()),
+    : text_(text), source_(std::move(source)), project_(DefaultProject()),
       topKeysSeen_(kFirstTemplateKey + Templates().size(), false) {
     project_.templateId.clear();
 }
 
-void ProjectReader::At() {
-    token_ = cursor_.Next();
+void ProjectReader::At(std::size_t at, std::size_t end) {
+    token_ = at;
+    tokenEnd_ = end;
 }
 
 void ProjectReader::Fail(const std::string& message) const {
@@ -94,7 +93,7 @@ void ProjectReader::InvalidJson(std::size_t offset, const std::string& detail) c
 }
 
 std::string ProjectReader::NumberText() const {
-    return Excerpt(text_.substr(token_, cursor_.end() - token_), kQuotedBytes);
+    return Excerpt(text_.substr(token_, tokenEnd_ - token_), kQuotedBytes);
 }
 
 std::string ProjectReader::ItemContext() const {
@@ -180,31 +179,29 @@ void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
     ValueDone();
 }
 
-bool ProjectReader::null() {
-    At();
+void ProjectReader::Null(std::size_t at) {
+    At(at);
     WrongValue("null");
 }
 
-bool ProjectReader::boolean(bool) {
-    At();
+void ProjectReader::Boolean(std::size_t at, bool) {
+    At(at);
     WrongValue("boolean");
 }
 
-bool ProjectReader::number_integer(Json::number_integer_t value) {
-    At();
-    ReadInteger(value, true);
-    return true;
-}
-
-bool ProjectReader::number_unsigned(Json::number_unsigned_t value) {
-    At();
-    const bool fits = value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    ReadInteger(fits ? static_cast<std::int64_t>(value) : 0, fits);
-    return true;
-}
-
-bool ProjectReader::number_float(Json::number_float_t, const Json::string_t&) {
-    At();
+void ProjectReader::Number(std::size_t at, std::size_t end, JsonNumberKind kind,
+                           std::int64_t value) {
+    At(at, end);
+    switch (kind) {
+    case JsonNumberKind::kInteger:
+        ReadInteger(value, true);
+        return;
+    case JsonNumberKind::kBeyondInt64:
+        ReadInteger(0, false);
+        return;
+    case JsonNumberKind::kFloating:
+        break;
+    }
     switch (slot_) {
     case Slot::kFormat:
     case Slot::kLevel:
@@ -215,8 +212,8 @@ bool ProjectReader::number_float(Json::number_float_t, const Json::string_t&) {
     }
 }
 
-bool ProjectReader::string(Json::string_t& text) {
-    At();
+void ProjectReader::String(std::size_t at, std::string_view text) {
+    At(at);
     switch (slot_) {
     case Slot::kTemplate:
         ReadTemplateId(text);
@@ -227,7 +224,9 @@ bool ProjectReader::string(Json::string_t& text) {
         if (!IsSingleLine(text)) {
             Fail(ItemContext() + ": " + Quoted(kItemKeys[key]) + std::string(kNotSingleLine));
         }
-        (key == kCaptionKey ? item_.caption : item_.link) = text;
+        // A new string is as long as the text; assigning to the empty one would double its
+        // small capacity, a third more heap for a short caption.
+        (key == kCaptionKey ? item_.caption : item_.link) = std::string(text);
         break;
     }
     case Slot::kField: {
@@ -248,16 +247,10 @@ bool ProjectReader::string(Json::string_t& text) {
         WrongValue("string");
     }
     ValueDone();
-    return true;
 }
 
-bool ProjectReader::binary(Json::binary_t&) {
-    At();
-    WrongValue("binary data");
-}
-
-bool ProjectReader::start_object(std::size_t) {
-    At();
+void ProjectReader::StartObject(std::size_t at) {
+    At(at);
     switch (slot_) {
     case Slot::kProject:
         containers_.push_back(Container::kProject);
@@ -278,7 +271,6 @@ bool ProjectReader::start_object(std::size_t) {
         WrongValue("object");
     }
     slot_ = Slot::kKey;
-    return true;
 }
 
 void ProjectReader::TopLevelKey(std::string_view name) {
@@ -342,8 +334,8 @@ void ProjectReader::SectionKey(std::string_view name) {
     slot_ = Slot::kField;
 }
 
-bool ProjectReader::key(Json::string_t& name) {
-    At();
+void ProjectReader::Key(std::size_t at, std::string_view name) {
+    At(at);
     switch (containers_.back()) {
     case Container::kProject:
         TopLevelKey(name);
@@ -357,18 +349,17 @@ bool ProjectReader::key(Json::string_t& name) {
     case Container::kItems:
         break; // arrays have no keys
     }
-    return true;
 }
 
-void ProjectReader::ReadTemplateId(const std::string& id) {
+void ProjectReader::ReadTemplateId(std::string_view id) {
     if (FindTemplate(id) == nullptr) {
         Fail(R"("template": unknown template )" + Quoted(id) + ": choose " + TemplateChoices());
     }
     project_.templateId = id;
 }
 
-bool ProjectReader::end_object() {
-    At();
+void ProjectReader::EndObject(std::size_t at) {
+    At(at);
     const Container closed = containers_.back();
     containers_.pop_back();
     if (closed == Container::kItem) {
@@ -380,52 +371,55 @@ bool ProjectReader::end_object() {
         items_.push_back(std::move(item_));
     }
     ValueDone();
-    return true;
 }
 
-bool ProjectReader::start_array(std::size_t) {
-    At();
+void ProjectReader::StartArray(std::size_t at) {
+    At(at);
     if (slot_ != Slot::kItems) {
         WrongValue("array");
     }
     containers_.push_back(Container::kItems);
     items_.clear();
+    // Every item starts with a '{' and takes at least kSmallestItemBytes, so this is enough
+    // for all of them: the list is built in place, never moved to a larger buffer.
+    const std::string_view rest = text_.substr(at);
+    std::size_t braces = 0;
+    for (const char* found = rest.data();
+         (found = static_cast<const char*>(std::memchr(
+              found, '{', static_cast<std::size_t>(rest.data() + rest.size() - found)))) != nullptr;
+         ++found) {
+        ++braces;
+    }
+    items_.reserve(std::min(braces, rest.size() / kSmallestItemBytes + 1));
+    AdviseHugePages(items_.data(), items_.capacity() * sizeof(MenuItem));
     slot_ = Slot::kItem;
-    return true;
 }
 
-bool ProjectReader::end_array() {
-    At();
+void ProjectReader::EndArray(std::size_t at) {
+    At(at);
     containers_.pop_back();
     project_.items = MenuItemList(std::move(items_));
     items_.clear();
     ValueDone();
-    return true;
 }
 
-bool ProjectReader::parse_error(std::size_t position, const std::string&,
-                                const nlohmann::detail::exception& error) {
-    // position counts the bytes read, the offending one included.
-    const std::size_t offset = position == 0 ? 0 : position - 1;
-    if (error.id == 406) { // a number too large for a double
-        At();
-        InvalidJson(token_, "number " + NumberText() + " is out of range");
-    }
+void ProjectReader::SyntaxError(std::size_t offset, const std::string& message) {
     if (offset < text_.size() && text_[offset] == '\0') {
         // The parser takes a NUL for the end of the text.
         InvalidJson(offset, "NUL character");
     }
-    InvalidJson(offset, ParserDetail(error));
+    InvalidJson(offset, Shortened(message));
 }
 
-Project ProjectReader::Finish() {
-    std::size_t rest = cursor_.end();
-    while (rest < text_.size() && (text_[rest] == ' ' || text_[rest] == '\t' ||
-                                   text_[rest] == '\n' || text_[rest] == '\r')) {
-        ++rest;
-    }
-    if (rest < text_.size()) {
-        InvalidJson(rest, "NUL character after the project (nothing may follow it)");
+void ProjectReader::NumberOutOfRange(std::size_t at, std::size_t end) {
+    At(at, end);
+    InvalidJson(token_, "number " + NumberText() + " is out of range");
+}
+
+Project ProjectReader::Read() {
+    const std::size_t end = JsonEventParser(text_, *this).Parse();
+    if (end < text_.size()) {
+        InvalidJson(end, "NUL character after the project (nothing may follow it)");
     }
     return std::move(project_);
 }

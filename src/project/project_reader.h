@@ -2,19 +2,18 @@
 
 #include "generator/menu_template.h"
 #include "model/project.h"
-#include "project/token_cursor.h"
+#include "project/json_event_parser.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace larkspan {
 
-// Builds a Project from the events of nlohmann::json::sax_parse over one text. Every value is
+// Builds a Project from the events of a JsonEventParser over one text. Every value is
 // checked against the project layout as it arrives and then kept in the project or dropped, so
 // no document tree is built: memory and time grow with the text alone. An array or object
 // where the layout has none is refused at its opening bracket, so nesting never goes deeper
@@ -22,32 +21,27 @@ namespace larkspan {
 // problem and the line and column.
 class ProjectReader {
 public:
-    using Json = nlohmann::json;
-
     ProjectReader(std::string_view text, std::string source);
 
-    // The project read, once sax_parse has returned true. Refuses anything after the JSON value:
-    // the parser stops at a NUL as if the text ended there.
-    Project Finish();
+    // Parses the text and returns the project read. Refuses anything after the JSON value: the
+    // parser stops at a NUL as if the text ended there.
+    Project Read();
 
     // Whether a "format" key was read; its value then is in the project being built.
     bool formatRead() const { return topKeysSeen_[kFormatKey]; }
 
-    // The event interface of nlohmann::json::sax_parse.
-    bool null();
-    bool boolean(bool value);
-    bool number_integer(Json::number_integer_t value);
-    bool number_unsigned(Json::number_unsigned_t value);
-    bool number_float(Json::number_float_t value, const Json::string_t& text);
-    bool string(Json::string_t& text);
-    bool binary(Json::binary_t& value);
-    bool start_object(std::size_t elements);
-    bool key(Json::string_t& name);
-    bool end_object();
-    bool start_array(std::size_t elements);
-    bool end_array();
-    bool parse_error(std::size_t position, const std::string& lastToken,
-                     const nlohmann::detail::exception& error);
+    // The events of JsonEventParser, each with the offset where its token starts.
+    void Null(std::size_t at);
+    void Boolean(std::size_t at, bool value);
+    void Number(std::size_t at, std::size_t end, JsonNumberKind kind, std::int64_t value);
+    void String(std::size_t at, std::string_view text);
+    void Key(std::size_t at, std::string_view name);
+    void StartObject(std::size_t at);
+    void EndObject(std::size_t at);
+    void StartArray(std::size_t at);
+    void EndArray(std::size_t at);
+    [[noreturn]] void SyntaxError(std::size_t offset, const std::string& message);
+    [[noreturn]] void NumberOutOfRange(std::size_t at, std::size_t end);
 
 private:
     // What the next value is read as.
@@ -73,8 +67,8 @@ private:
     static constexpr std::size_t kItemsKey = 2;
     static constexpr std::size_t kFirstTemplateKey = 3;
 
-    // Moves the cursor to the event's token; messages point at it.
-    void At();
+    // Takes the event's token as the one messages point at.
+    void At(std::size_t at, std::size_t end = 0);
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void InvalidJson(std::size_t offset, const std::string& detail) const;
     // Refuses a value of this kind ("null", "array", a number's text...) in the current slot.
@@ -90,12 +84,12 @@ private:
     void TopLevelKey(std::string_view name);
     void ItemKey(std::string_view name);
     void SectionKey(std::string_view name);
-    void ReadTemplateId(const std::string& id);
+    void ReadTemplateId(std::string_view id);
 
     std::string_view text_;
     std::string source_;
-    TokenCursor cursor_;
     std::size_t token_ = 0;
+    std::size_t tokenEnd_ = 0;
 
     Project project_;
     Slot slot_ = Slot::kProject;
