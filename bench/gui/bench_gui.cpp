@@ -176,8 +176,10 @@ public:
         }
     }
 
-    // A new class name, so that every code view takes a new text.
-    void changeSettings() { classField_->setText(QStringLiteral("h_mnu_%1").arg(++changes_ % 2)); }
+    // A class name never used before, so that every code view takes a text it has not shown: a
+    // name that came back every other change left a view that had been read showing the text
+    // the next change asked for, and the read then cost nothing.
+    void changeSettings() { classField_->setText(QStringLiteral("h_mnu_%1").arg(++changes_)); }
 
     void rebuild() { form_.rebuild(horizontal_); }
 
@@ -220,9 +222,20 @@ private:
 };
 
 // The essential work of a rebuild, without the window: generate, the three texts into plain
-// QPlainTextEdits, the page file.
+// QPlainTextEdits, the page file. Each editor is a shown top-level of the size of the window's
+// view it stands for and unwrapped like it: a never-shown editor lays its text out against a
+// default size, which costs more than the window's views pay.
 class BareRebuild {
 public:
+    explicit BareRebuild(const std::array<QSize, 3>& sizes) {
+        for (std::size_t i = 0; i < views_.size(); ++i) {
+            views_[i].setLineWrapMode(QPlainTextEdit::NoWrap);
+            views_[i].resize(sizes[i]);
+            views_[i].show();
+        }
+        drainEvents(100);
+    }
+
     double time(const larkspan::MenuTemplate& menuTemplate, const larkspan::MenuItemList& items,
                 const larkspan::FieldValues& values) {
         const Clock::time_point start = Clock::now();
@@ -263,11 +276,20 @@ void BM_AddItem(benchmark::State& state) {
     }
 }
 
+// True unless LARKSPAN_BENCH_ONLY names other figures (a comma-separated list of names).
+bool wanted(const char* name) {
+    const QString only = qEnvironmentVariable("LARKSPAN_BENCH_ONLY");
+    return only.isEmpty() || only.split(QLatin1Char(',')).contains(QLatin1String(name));
+}
+
 void summary() {
     Window& w = *window;
     QWebEngineView* view = w.form().preview();
 
     for (const int n : {1000, 10000, 50000}) {
+        if (!wanted("gui-stall")) {
+            break;
+        }
         w.setItems(n);
         drainEvents(500);
         const int rounds = n >= 50000 ? kSlowestRounds : n >= 10000 ? kSlowRounds : kRounds;
@@ -286,12 +308,27 @@ void summary() {
         printRatio("gui-stall", n, stalls);
     }
 
-    {
+    if (wanted("gui-rebuild-overhead")) {
         constexpr int n = 10000;
         w.setItems(n);
-        BareRebuild bare;
         const QList<larkspan::ui::CodeView*> views =
             w.form().codePage()->findChildren<larkspan::ui::CodeView*>();
+        // The code views get their size when their tab is first shown; each is brought to the
+        // front once, then the settings page again.
+        std::array<QSize, 3> sizes;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            auto* view = w.form().codePage()->findChild<larkspan::ui::CodeView*>(
+                QStringLiteral("Memo%1").arg(i + 1));
+            w.form().showPage(view);
+            drainEvents(100);
+            sizes[i] = view->size();
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "Memo%zu %dx%d\n", i + 1, sizes[i].width(), sizes[i].height());
+            }
+        }
+        w.form().showPage(w.settings());
+        drainEvents(300);
+        BareRebuild bare(sizes);
         std::vector<double> ratios;
         std::vector<double> readRatios;
         for (int r = 0; r < kRounds; ++r) {
@@ -311,6 +348,10 @@ void summary() {
             drainEvents(20);
             const double essential =
                 bare.time(w.horizontal(), w.form().itemsPage()->items(), w.settings()->values());
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "rebuild %.1f ms, read %.1f ms, bare %.1f ms\n", rebuild,
+                             rebuildAndRead, essential);
+            }
             ratios.push_back(rebuild / essential);
             readRatios.push_back(rebuildAndRead / essential);
         }
@@ -318,7 +359,7 @@ void summary() {
         printRatio("gui-rebuild-overhead-read", n, readRatios);
     }
 
-    {
+    if (wanted("gui-add")) {
         ShownItemsPage small(1000);
         ShownItemsPage large(50000);
         std::vector<double> ratios;
@@ -336,7 +377,7 @@ void summary() {
         printRatio("gui-add", 50000, ratios);
     }
 
-    {
+    if (wanted("preview")) {
         w.setItems(1000);
         w.rebuild();
         drainEvents(300);
@@ -355,10 +396,15 @@ void summary() {
         std::vector<double> ratios;
         int failed = 0;
         for (int r = 0; r < kRounds + failed && failed < kRounds; ++r) {
+            // Every other round the bare view loads first, so that neither side always follows
+            // the other's load.
+            const bool windowFirst = r % 2 == 0;
             drainEvents(50);
-            const Load windowLoad = loadWindow();
+            const Load first = windowFirst ? loadWindow() : loadBare();
             drainEvents(50);
-            const Load bareLoad = loadBare();
+            const Load second = windowFirst ? loadBare() : loadWindow();
+            const Load& windowLoad = windowFirst ? first : second;
+            const Load& bareLoad = windowFirst ? second : first;
             if (windowLoad.ok && bareLoad.ok) {
                 ratios.push_back(windowLoad.ms / bareLoad.ms);
             } else {
