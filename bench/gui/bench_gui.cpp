@@ -10,15 +10,22 @@
 //                              loadFinished, horizontal menu of n items, one change a round
 //                              (15 rounds at 1,000 items, 7 at 10,000, 3 at 50,000)
 //   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
-//                              plain QPlainTextEdits + the page file written)
+//                              plain QPlainTextEdits + the page file written); the editors are
+//                              shown, unwrapped and of the code views' size; 15 rounds
 //   gui-rebuild-overhead-read 10000  the same with the three views read (text()) right after
 //                              the rebuild, so that their texts are laid out as well
 //   gui-add 50000              one item added through the items page, list laid out and
-//                              painted, at 50,000 items / the same at 1,000 items
+//                              painted, at 50,000 items / the same at 1,000 items; 15 rounds
+//                              of 10 adds on each side
 //   preview 1000               the window's preview load of the 1,000-item page until
-//                              loadFinished(ok) / a bare QWebEngineView loading the same file;
-//                              loads that finish with ok = false are not counted
+//                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
+//                              loading the same file; every other round the bare view loads
+//                              first; loads that finish with ok = false are not counted; 31
+//                              rounds
 // and before them rss-mb, the peak resident memory after start-up and one rebuild.
+//
+// LARKSPAN_BENCH_ONLY=<name>[,<name>...] runs only those figures of the summary (with
+// --benchmark_filter=NONE, no table either); LARKSPAN_BENCH_TRACE=1 prints each round.
 
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
@@ -45,6 +52,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -61,6 +69,9 @@ constexpr int kRounds = 15;
 constexpr int kSlowRounds = 7;
 constexpr int kSlowestRounds = 3;
 constexpr int kAddsPerRound = 10;
+// A load of the 1,000-item page takes some 100 ms and single loads vary by half: more rounds
+// than the others keep the median steady.
+constexpr int kPreviewRounds = 31;
 
 larkspan::MenuItemList makeItems(int count) {
     std::vector<larkspan::MenuItem> items;
@@ -94,24 +105,35 @@ void drainEvents(int ms) {
     loop.exec();
 }
 
+// CPU time of the calling thread, ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Runs start inside the event loop, then waits for the view's next loadFinished. Returns the
-// milliseconds and whether the load succeeded; -1 ms on time-out.
+// milliseconds, whether the load succeeded (-1 ms on time-out) and the CPU time this thread
+// spent meanwhile, which is the window's own share of the load.
 struct Load {
     double ms = -1;
     bool ok = false;
+    double cpuMs = 0;
 };
 
 Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     QEventLoop loop;
     Load load;
     Clock::time_point begun;
+    double cpuBegun = 0;
     const auto connection =
         QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-            load = {msSince(begun), ok};
+            load = {msSince(begun), ok, threadCpuMs() - cpuBegun};
             loop.quit();
         });
     QTimer::singleShot(0, &loop, [&] {
         begun = Clock::now();
+        cpuBegun = threadCpuMs();
         start();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -395,7 +417,7 @@ void summary() {
         loadWindow();
         std::vector<double> ratios;
         int failed = 0;
-        for (int r = 0; r < kRounds + failed && failed < kRounds; ++r) {
+        for (int r = 0; r < kPreviewRounds + failed && failed < kPreviewRounds; ++r) {
             // Every other round the bare view loads first, so that neither side always follows
             // the other's load.
             const bool windowFirst = r % 2 == 0;
@@ -405,6 +427,13 @@ void summary() {
             const Load second = windowFirst ? loadBare() : loadWindow();
             const Load& windowLoad = windowFirst ? first : second;
             const Load& bareLoad = windowFirst ? second : first;
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr,
+                             "preview %s first: window %.1f ms (%.1f ms CPU here), bare %.1f ms "
+                             "(%.1f ms CPU here)\n",
+                             windowFirst ? "window" : "bare", windowLoad.ms, windowLoad.cpuMs,
+                             bareLoad.ms, bareLoad.cpuMs);
+            }
             if (windowLoad.ok && bareLoad.ok) {
                 ratios.push_back(windowLoad.ms / bareLoad.ms);
             } else {
