@@ -14,7 +14,8 @@
 //                              shown, unwrapped and of the code views' size; 15 rounds
 //   gui-rebuild-overhead-read 10000  the same with the three views read (text()) right after
 //                              the rebuild, so that their texts are laid out as well
-//   gui-add 50000              one item added through the items page, list laid out and
+//   gui-add 50000              one item added through New in a shown main window with its
+//                              items page in front (undo step included), list laid out and
 //                              painted, at 50,000 items / the same at 1,000 items; 15 rounds
 //                              of 10 adds on each side
 //   preview 1000               the window's preview load of the 1,000-item page until
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWebEngineView>
 #include <algorithm>
@@ -243,6 +245,39 @@ private:
     std::unique_ptr<larkspan::ui::ItemsPage> page_;
 };
 
+// A main window of its own, shown with its items page in front, holding count items: an add
+// through New there pays for everything the window does on an add (the undo history as well).
+class ShownWindowItems {
+public:
+    explicit ShownWindowItems(int count) {
+        form_.show();
+        drainEvents(300);
+        form_.showPage(form_.itemsPage());
+        form_.itemsPage()->setItems(makeItems(count));
+        form_.undoStack()->clear();
+        drainEvents(300);
+    }
+
+    // Adds one item through New and lets the list lay out and paint it; ms.
+    double timeAdd() {
+        larkspan::ui::ItemDialog::setNextItem(larkspan::MenuItem{"Added entry", "/added.html"});
+        const Clock::time_point start = Clock::now();
+        form_.itemsPage()->addItem();
+        QCoreApplication::processEvents();
+        return msSince(start);
+    }
+
+    // Deletes the item just added (the current one) and forgets both changes.
+    void removeAdded() {
+        form_.itemsPage()->deleteCurrentItem();
+        QCoreApplication::processEvents();
+        form_.undoStack()->clear();
+    }
+
+private:
+    larkspan::ui::MainWindow form_;
+};
+
 // The essential work of a rebuild, without the window: generate, the three texts into plain
 // QPlainTextEdits, the page file. Each editor is a shown top-level of the size of the window's
 // view it stands for and unwrapped like it: a never-shown editor lays its text out against a
@@ -382,8 +417,8 @@ void summary() {
     }
 
     if (wanted("gui-add")) {
-        ShownItemsPage small(1000);
-        ShownItemsPage large(50000);
+        ShownWindowItems small(1000);
+        ShownWindowItems large(50000);
         std::vector<double> ratios;
         for (int r = 0; r < kRounds; ++r) {
             double smallMs = 0;
@@ -393,6 +428,10 @@ void summary() {
                 small.removeAdded();
                 largeMs += large.timeAdd();
                 large.removeAdded();
+            }
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "add in window: 1000 %.2f ms, 50000 %.2f ms\n",
+                             smallMs / kAddsPerRound, largeMs / kAddsPerRound);
             }
             ratios.push_back(largeMs / smallMs);
         }

@@ -19,11 +19,13 @@ EditHistory::EditHistory(ItemsPage* items, std::vector<TemplatePage*> pages, QOb
 
 void EditHistory::recordItems() {
     const MenuItemList& now = items_->items();
-    if (now.items() == recordedItems_.items()) {
+    if (now.items() == recordedItems_->items()) {
         return;
     }
-    stack_->push(new ItemListCommand(std::exchange(recordedItems_, now), now,
-                                     [this](const MenuItemList& items) { showItems(items); }));
+    auto after = std::make_shared<const MenuItemList>(now);
+    stack_->push(
+        new ItemListCommand(std::exchange(recordedItems_, after), after,
+                            [this](const ItemListCommand::Snapshot& items) { showItems(items); }));
 }
 
 void EditHistory::recordSettings(TemplatePage* page) {
@@ -46,7 +48,7 @@ void EditHistory::recordPendingEdits() {
 
 void EditHistory::restart() {
     stack_->clear();
-    recordedItems_ = items_->items();
+    recordedItems_ = std::make_shared<const MenuItemList>(items_->items());
     for (TemplatePage* page : pages_) {
         recordedValues_[page] = page->values();
     }
@@ -81,9 +83,9 @@ void EditHistory::checkModified() {
     }
 }
 
-void EditHistory::showItems(const MenuItemList& items) {
+void EditHistory::showItems(const std::shared_ptr<const MenuItemList>& items) {
     recordedItems_ = items;
-    items_->setItems(items);
+    items_->setItems(*items);
     emit itemsRestored();
 }
 

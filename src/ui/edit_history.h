@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QUndoStack;
@@ -50,14 +51,15 @@ signals:
     void settingsRestored(TemplatePage* page);
 
 private:
-    void showItems(const MenuItemList& items);
+    void showItems(const std::shared_ptr<const MenuItemList>& items);
     void showValues(TemplatePage* page, const FieldValues& values);
 
     ItemsPage* items_;
     std::vector<TemplatePage*> pages_;
     QUndoStack* stack_;
-    // What each was at its last record: the base of the next step.
-    MenuItemList recordedItems_;
+    // What each was at its last record: the base of the next step. The item list is shared with
+    // the last step's after.
+    std::shared_ptr<const MenuItemList> recordedItems_;
     std::map<TemplatePage*, FieldValues> recordedValues_;
     bool modified_ = false;
 };

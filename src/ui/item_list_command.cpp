@@ -30,8 +30,8 @@ QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after
     return QStringLiteral("Edit Item");
 }
 
-ItemListCommand::ItemListCommand(MenuItemList before, MenuItemList after, Apply apply)
-    : QUndoCommand(DescribeItemChange(before, after)), before_(std::move(before)),
+ItemListCommand::ItemListCommand(Snapshot before, Snapshot after, Apply apply)
+    : QUndoCommand(DescribeItemChange(*before, *after)), before_(std::move(before)),
       after_(std::move(after)), apply_(std::move(apply)) {}
 
 void ItemListCommand::undo() {

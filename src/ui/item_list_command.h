@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <functional>
+#include <memory>
 
 namespace larkspan::ui {
 
@@ -12,20 +13,23 @@ namespace larkspan::ui {
 // "Move Item Up", "Move Item Down", "Indent Item", "Outdent Item" or "Edit Item".
 QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after);
 
-// One change of the item list, undone and redone by showing the list as it was.
+// One change of the item list, undone and redone by showing the list as it was. The lists are
+// shared, never changed: one step's after is the next step's before, so that a step at 50,000
+// items costs one copy of the list, not three.
 class ItemListCommand : public QUndoCommand {
 public:
-    using Apply = std::function<void(const MenuItemList&)>;
+    using Snapshot = std::shared_ptr<const MenuItemList>;
+    using Apply = std::function<void(const Snapshot&)>;
 
     // The change is already shown when the command is made: its first redo does nothing.
-    ItemListCommand(MenuItemList before, MenuItemList after, Apply apply);
+    ItemListCommand(Snapshot before, Snapshot after, Apply apply);
 
     void undo() override;
     void redo() override;
 
 private:
-    MenuItemList before_;
-    MenuItemList after_;
+    Snapshot before_;
+    Snapshot after_;
     Apply apply_;
     bool shown_ = true;
 };
