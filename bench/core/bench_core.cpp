@@ -52,7 +52,7 @@ namespace {
 constexpr int kSmallCount = 100000;
 constexpr int kLargeCount = 1000000;
 constexpr std::array kCounts = {kSmallCount, kLargeCount};
-constexpr int kRounds = 21;
+constexpr int kRounds = 15;
 constexpr int kPeakRounds = 3;
 
 using Clock = std::chrono::steady_clock;

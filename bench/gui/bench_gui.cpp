@@ -8,7 +8,7 @@
 //   gui-stall <n>              the longest the event loop went without turning (a 0 ms timer's
 //                              largest gap, ms) from a change of settings until the preview's
 //                              loadFinished, horizontal menu of n items, one change a round
-//                              (15 rounds at 1,000 items, 7 at 10,000, 3 at 50,000)
+//                              (15 rounds at 1,000 items, 5 at 10,000, 3 at 50,000)
 //   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
 //                              plain QPlainTextEdits + the page file written); the editors are
 //                              shown, unwrapped and of the code views' size; 15 rounds
@@ -21,7 +21,7 @@
 //   preview 1000               the window's preview load of the 1,000-item page until
 //                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
 //                              loading the same file; every other round the bare view loads
-//                              first; loads that finish with ok = false are not counted; 31
+//                              first; loads that finish with ok = false are not counted; 21
 //                              rounds
 // and before them rss-mb, the peak resident memory after start-up and one rebuild.
 //
@@ -66,14 +66,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 15;
-// A change at 10,000 or 50,000 items takes a second or more until the preview has loaded; the
-// whole of `make bench` has three minutes.
-constexpr int kSlowRounds = 7;
+// A change at 10,000 items takes a second or more until the preview has loaded, one at 50,000
+// items 10 to 30 s; the whole of `make bench` has three minutes.
+constexpr int kSlowRounds = 5;
 constexpr int kSlowestRounds = 3;
 constexpr int kAddsPerRound = 10;
 // A load of the 1,000-item page takes some 100 ms and single loads vary by half: more rounds
 // than the others keep the median steady.
-constexpr int kPreviewRounds = 31;
+constexpr int kPreviewRounds = 21;
 
 larkspan::MenuItemList makeItems(int count) {
     std::vector<larkspan::MenuItem> items;
