@@ -14,8 +14,10 @@
 
 namespace larkspan {
 
+using detail::BodySize;
 using detail::CaptionField;
 using detail::ColourField;
+using detail::EscapedCaption;
 using detail::FontFields;
 using detail::GenerateHtml5Menu;
 using detail::JoinFields;
@@ -149,22 +151,29 @@ Lines DropdownHeadCode(const S& s) {
     return css;
 }
 
-Lines DropdownBodyCode(const MenuItemList& items, const S& s) {
+BodySize DropdownBodySize(const MenuItemList& items, const S& s) {
+    // An item's line adds <li><a href=""></a></li> and its line break; a submenu adds its
+    // button with the parent's caption, its list's start with an id, and closing lines.
+    const std::size_t cls = s.className.size();
+    return detail::EstimateBody(items, 26, 256 + 6 * cls + s.submenuCaption.size(),
+                                8192 + 8 * cls + s.label.size());
+}
+
+void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
+    std::string element;
     const auto link = [&](int p) {
-        return LinkElement(items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
     };
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) * 2 + 60,
-                 static_cast<std::size_t>(count) * 96 + 2048);
+    std::string parentCaption;
     body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
         body.push_back_joined("<ul class=\"", cls, "-list\">");
         const std::string submenuCaption = EscapeHtml(s.submenuCaption);
         for (const TopEntry& entry : tree) {
-            if (entry.children.empty()) {
+            if (entry.childCount == 0) {
                 body.push_back_joined("<li>", link(entry.position), "</li>");
                 continue;
             }
@@ -173,10 +182,10 @@ Lines DropdownBodyCode(const MenuItemList& items, const S& s) {
             body.push_back_joined("<li>", link(entry.position), "<button type=\"button\" class=\"",
                                   cls, "-button\" aria-expanded=\"false\" aria-controls=\"", id,
                                   "\"><span class=\"", cls, "-hidden\">",
-                                  EscapeHtml(items.ItemAt(entry.position).caption), " ",
+                                  EscapedCaption(parentCaption, items.ItemAt(entry.position)), " ",
                                   submenuCaption, "</span></button>");
             body.push_back_joined("<ul class=\"", cls, "-sub\" id=\"", id, "\">");
-            for (const int child : entry.children) {
+            for (const int child : entry.children()) {
                 body.push_back_joined("<li>", link(child), "</li>");
             }
             body.push_back("</ul>");
@@ -186,13 +195,13 @@ Lines DropdownBodyCode(const MenuItemList& items, const S& s) {
     }
     body.push_back("</nav>");
     PushScript(body, kScript);
-    return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings) {
-    return GenerateHtml5Menu(items, settings, kFields, &DropdownHeadCode, &DropdownBodyCode);
+    return GenerateHtml5Menu(items, settings, kFields, &DropdownHeadCode, &DropdownBodySize,
+                             &AppendDropdownBody);
 }
 
 MenuTemplate DropdownTemplate() {

@@ -20,29 +20,40 @@ constexpr std::size_t kFixedBytes = 256;
 
 Lines AssembleHtml5Page(const Lines& headCode, const Lines& bodyCode, std::string_view language,
                         std::string_view title) {
+    return AssembleHtml5Code(headCode, language, title, bodyCode.size(), bodyCode.text().size(),
+                             [&bodyCode](Lines& page) { page.append(bodyCode); })
+        .page;
+}
+
+GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::string_view title,
+                                std::size_t bodyLineCount, std::size_t bodyByteCount,
+                                const std::function<void(Lines& page)>& appendBody) {
     const std::string escapedLanguage = EscapeHtml(language);
     const std::string escapedTitle = EscapeHtml(title);
     Lines page;
-    page.reserve(kFixedLines + headCode.size() + bodyCode.size(),
+    page.reserve(kFixedLines + headCode.size() + bodyLineCount,
                  kFixedBytes + escapedLanguage.size() + escapedTitle.size() +
-                     headCode.text().size() + bodyCode.text().size());
+                     headCode.text().size() + bodyByteCount);
     page.push_back(kDoctype);
     page.push_back_joined("<html lang=\"", escapedLanguage, "\">");
     page.push_back("<head>");
     page.push_back(kCharset);
     page.push_back(kViewport);
     page.push_back_joined("<title>", escapedTitle, "</title>");
-    for (const std::string_view line : headCode) {
-        page.push_back(line);
-    }
+    page.append(headCode);
     page.push_back("</head>");
     page.push_back("<body>");
-    for (const std::string_view line : bodyCode) {
-        page.push_back(line);
-    }
+    const std::size_t bodyStart = page.size();
+    appendBody(page);
+    const std::size_t bodyLines = page.size() - bodyStart;
     page.push_back("</body>");
     page.push_back("</html>");
-    return page;
+
+    GeneratedCode code;
+    code.headCode = std::move(headCode);
+    code.bodyCode = page.slice(bodyStart, bodyLines);
+    code.page = std::move(page);
+    return code;
 }
 
 } // namespace larkspan

@@ -2,6 +2,8 @@
 
 #include "generator/generated_code.h"
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace larkspan {
@@ -11,5 +13,13 @@ namespace larkspan {
 // language and title are written HTML-escaped.
 Lines AssembleHtml5Page(const Lines& headCode, const Lines& bodyCode, std::string_view language,
                         std::string_view title);
+
+// The same page with the body code written by appendBody straight into the page rather than
+// copied there, as AssembleGeneratedCode does for the XHTML page: one buffer, sized once for
+// the head code and for about bodyLineCount lines of bodyByteCount bytes (line breaks
+// included). The result's bodyCode is the slice of the page that appendBody wrote.
+GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::string_view title,
+                                std::size_t bodyLineCount, std::size_t bodyByteCount,
+                                const std::function<void(Lines& page)>& appendBody);
 
 } // namespace larkspan

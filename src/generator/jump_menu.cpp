@@ -1,5 +1,6 @@
 #include "generator/jump_menu.h"
 
+#include "generator/item_markup.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
@@ -13,11 +14,14 @@
 
 namespace larkspan {
 
+using detail::BodySize;
 using detail::CaptionField;
 using detail::ColourField;
+using detail::EscapedCaption;
 using detail::FontFields;
 using detail::GenerateHtml5Menu;
 using detail::JoinFields;
+using detail::OptionElement;
 using detail::PageFields;
 using detail::PushRule;
 using detail::PushScript;
@@ -117,29 +121,32 @@ Lines JumpMenuHeadCode(const S& s) {
     return css;
 }
 
-Lines JumpMenuBodyCode(const MenuItemList& items, const S& s) {
+BodySize JumpMenuBodySize(const MenuItemList& items, const S& s) {
+    // An item's line adds <option value=""></option> and its line break; a group adds its
+    // start with the parent's caption and its end.
+    return detail::EstimateBody(
+        items, 28, 96, 4096 + 8 * s.className.size() + s.label.size() + s.buttonCaption.size());
+}
+
+void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
+    std::string element;
     const auto option = [&](int p) {
-        const MenuItem& item = items.ItemAt(p);
-        const bool selected = IsSelectedItem(s.selectedItem, p, count);
-        return "<option value=\"" + SafeHref(item.link) + (selected ? "\" selected>" : "\">") +
-               EscapeHtml(item.caption) + "</option>";
+        return OptionElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
     };
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) + 40, static_cast<std::size_t>(count) * 48 + 1024);
     const std::string id = std::string(cls) + "-select";
     body.push_back_joined("<form class=\"", cls, "\">");
     body.push_back_joined("<label for=\"", id, "\">", EscapeHtml(s.label), "</label>");
     body.push_back_joined("<select id=\"", id, "\" name=\"go\">");
     for (const TopEntry& entry : NestItems(items)) {
         body.push_back(option(entry.position));
-        if (entry.children.empty()) {
+        if (entry.childCount == 0) {
             continue;
         }
         body.push_back_joined("<optgroup label=\"",
-                              EscapeHtml(items.ItemAt(entry.position).caption), "\">");
-        for (const int child : entry.children) {
+                              EscapedCaption(element, items.ItemAt(entry.position)), "\">");
+        for (const int child : entry.children()) {
             body.push_back(option(child));
         }
         body.push_back("</optgroup>");
@@ -148,13 +155,13 @@ Lines JumpMenuBodyCode(const MenuItemList& items, const S& s) {
     body.push_back_joined("<button type=\"submit\">", EscapeHtml(s.buttonCaption), "</button>");
     body.push_back("</form>");
     PushScript(body, kScript);
-    return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings) {
-    return GenerateHtml5Menu(items, settings, kFields, &JumpMenuHeadCode, &JumpMenuBodyCode);
+    return GenerateHtml5Menu(items, settings, kFields, &JumpMenuHeadCode, &JumpMenuBodySize,
+                             &AppendJumpMenuBody);
 }
 
 MenuTemplate JumpMenuTemplate() {

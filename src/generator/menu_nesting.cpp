@@ -2,16 +2,36 @@
 
 namespace larkspan {
 
+namespace {
+
+// Whether item is nested, given whether a level-0 item stands above it.
+bool IsNested(const MenuItem& item, bool levelZeroSeen) {
+    return item.level >= 1 && levelZeroSeen;
+}
+
+} // namespace
+
 std::vector<TopEntry> NestItems(const MenuItemList& items) {
-    std::vector<TopEntry> tree;
+    const std::vector<MenuItem>& list = items.items();
+    // Counted first, so that the tree takes its memory once.
+    std::size_t topEntries = 0;
     bool levelZeroSeen = false;
-    for (int p = 0; p < items.Count(); ++p) {
-        const bool nested = items.ItemAt(p).level >= 1 && levelZeroSeen;
-        if (nested) {
-            tree.back().children.push_back(p);
+    for (const MenuItem& item : list) {
+        if (!IsNested(item, levelZeroSeen)) {
+            ++topEntries;
+            levelZeroSeen = levelZeroSeen || item.level <= 0;
+        }
+    }
+    std::vector<TopEntry> tree;
+    tree.reserve(topEntries);
+    levelZeroSeen = false;
+    for (int p = 0; p < static_cast<int>(list.size()); ++p) {
+        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        if (IsNested(item, levelZeroSeen)) {
+            ++tree.back().childCount;
         } else {
-            tree.push_back({p, {}});
-            levelZeroSeen = levelZeroSeen || items.ItemAt(p).level <= 0;
+            tree.push_back({p, 0});
+            levelZeroSeen = levelZeroSeen || item.level <= 0;
         }
     }
     return tree;

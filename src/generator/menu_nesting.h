@@ -2,14 +2,21 @@
 
 #include "model/menu_item_list.h"
 
+#include <ranges>
 #include <vector>
 
 namespace larkspan {
 
-// A top entry of a two-level menu and the entries nested in it, as 0-based list positions.
+// A top entry of a two-level menu and the entries nested in it. The nested entries are the
+// childCount items right after it in the list, so positions are all it takes.
 struct TopEntry {
     int position = 0;
-    std::vector<int> children;
+    int childCount = 0;
+
+    // The 0-based list positions of the nested entries, in order.
+    std::ranges::iota_view<int, int> children() const {
+        return std::views::iota(position + 1, position + 1 + childCount);
+    }
 
     friend bool operator==(const TopEntry&, const TopEntry&) = default;
 };

@@ -61,19 +61,33 @@ constexpr std::array<Binding, (N + ...)> JoinFields(const std::array<Binding, N>
 // "<script>", the script's lines, "</script>".
 void PushScript(Lines& body, std::span<const std::string_view> script);
 
+// Room for a menu's body code: about lineCount lines taking byteCount bytes.
+struct BodySize {
+    std::size_t lineCount = 0;
+    std::size_t byteCount = 0;
+};
+
+// The room for a body that writes each item on a line of its caption, its link and
+// perItemBytes more, each nested item besides costing up to perNestedBytes and three lines more
+// (its parent's submenu markup), and fixedBytes for the rest. Escapes that make a text longer
+// are not foreseen: they only cost the page's buffer a regrowth.
+BodySize EstimateBody(const MenuItemList& items, std::size_t perItemBytes,
+                      std::size_t perNestedBytes, std::size_t fixedBytes);
+
 // The code of an HTML5 menu page: head and body code from settings whose refused values are set
-// back to their defaults, wrapped into the page with its language and title.
+// back to their defaults, the body written straight into the page with its language and title.
 template <class Settings, std::size_t N>
 GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& settings,
                                 const std::array<FieldBinding<Settings>, N>& fields,
                                 Lines (*headCode)(const Settings&),
-                                Lines (*bodyCode)(const MenuItemList&, const Settings&)) {
+                                BodySize (*bodySize)(const MenuItemList&, const Settings&),
+                                void (*appendBody)(Lines& page, const MenuItemList&,
+                                                   const Settings&)) {
     const Settings checked = WithRefusedValuesReset(settings, fields);
-    GeneratedCode code;
-    code.headCode = headCode(checked);
-    code.bodyCode = bodyCode(items, checked);
-    code.page = AssembleHtml5Page(code.headCode, code.bodyCode, checked.language, checked.title);
-    return code;
+    const BodySize size = bodySize(items, checked);
+    return AssembleHtml5Code(headCode(checked), checked.language, checked.title, size.lineCount,
+                             size.byteCount,
+                             [&](Lines& page) { appendBody(page, items, checked); });
 }
 
 } // namespace larkspan::detail

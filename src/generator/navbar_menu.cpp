@@ -13,6 +13,7 @@
 
 namespace larkspan {
 
+using detail::BodySize;
 using detail::CaptionField;
 using detail::ColourField;
 using detail::FontFields;
@@ -114,15 +115,20 @@ Lines NavbarHeadCode(const S& s) {
     return css;
 }
 
-Lines NavbarBodyCode(const MenuItemList& items, const S& s) {
+BodySize NavbarBodySize(const MenuItemList& items, const S& s) {
+    // An item's line adds <li><a href=""></a></li> and its line break; a submenu adds <ul>,
+    // </ul> and </li> lines.
+    return detail::EstimateBody(
+        items, 26, 24, 4096 + 8 * s.className.size() + s.label.size() + s.toggleCaption.size());
+}
+
+void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
+    std::string element;
     const auto link = [&](int p) {
-        return LinkElement(items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
     };
-    Lines body;
-    body.reserve(static_cast<std::size_t>(count) * 2 + 40,
-                 static_cast<std::size_t>(count) * 64 + 2048);
     body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
@@ -131,13 +137,13 @@ Lines NavbarBodyCode(const MenuItemList& items, const S& s) {
                               EscapeHtml(s.toggleCaption), "</button>");
         body.push_back_joined("<ul class=\"", cls, "-list\" id=\"", cls, "-list\">");
         for (const TopEntry& entry : tree) {
-            if (entry.children.empty()) {
+            if (entry.childCount == 0) {
                 body.push_back_joined("<li>", link(entry.position), "</li>");
                 continue;
             }
             body.push_back_joined("<li>", link(entry.position));
             body.push_back("<ul>");
-            for (const int child : entry.children) {
+            for (const int child : entry.children()) {
                 body.push_back_joined("<li>", link(child), "</li>");
             }
             body.push_back("</ul>");
@@ -147,13 +153,13 @@ Lines NavbarBodyCode(const MenuItemList& items, const S& s) {
     }
     body.push_back("</nav>");
     PushScript(body, kScript);
-    return body;
 }
 
 } // namespace
 
 GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& settings) {
-    return GenerateHtml5Menu(items, settings, kFields, &NavbarHeadCode, &NavbarBodyCode);
+    return GenerateHtml5Menu(items, settings, kFields, &NavbarHeadCode, &NavbarBodySize,
+                             &AppendNavbarBody);
 }
 
 MenuTemplate NavbarTemplate() {

@@ -65,29 +65,39 @@ bool OnlyCharacters(std::string_view value, std::string_view punctuation) {
 
 std::string EscapeHtml(std::string_view text) {
     std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
+    AppendEscapedHtml(escaped, text);
+    return escaped;
+}
+
+void AppendEscapedHtml(std::string& out, std::string_view text) {
+    // Runs without a special character, the whole text as a rule, are appended in one piece.
+    std::size_t runStart = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        std::string_view reference;
+        switch (text[at]) {
         case '&':
-            escaped += "&amp;";
+            reference = "&amp;";
             break;
         case '<':
-            escaped += "&lt;";
+            reference = "&lt;";
             break;
         case '>':
-            escaped += "&gt;";
+            reference = "&gt;";
             break;
         case '"':
-            escaped += "&quot;";
+            reference = "&quot;";
             break;
         case '\'':
-            escaped += "&#39;";
+            reference = "&#39;";
             break;
         default:
-            escaped += c;
+            continue;
         }
+        out.append(text.substr(runStart, at - runStart));
+        out.append(reference);
+        runStart = at + 1;
     }
-    return escaped;
+    out.append(text.substr(runStart));
 }
 
 bool HasScriptingScheme(std::string_view link) {
@@ -121,7 +131,17 @@ bool HasScriptingScheme(std::string_view link) {
 }
 
 std::string SafeHref(std::string_view link) {
-    return HasScriptingScheme(link) ? std::string("#") : EscapeHtml(link);
+    std::string href;
+    AppendSafeHref(href, link);
+    return href;
+}
+
+void AppendSafeHref(std::string& out, std::string_view link) {
+    if (HasScriptingScheme(link)) {
+        out += '#';
+    } else {
+        AppendEscapedHtml(out, link);
+    }
 }
 
 bool IsCssIdentifier(std::string_view text) {

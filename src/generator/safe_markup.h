@@ -11,6 +11,8 @@ namespace larkspan {
 // text with & < > " ' written as character references, safe in element content and in
 // double-quoted attribute values.
 std::string EscapeHtml(std::string_view text);
+// The same, appended to out.
+void AppendEscapedHtml(std::string& out, std::string_view text);
 
 // True when a browser would run link as script or load it as inline content: its scheme is
 // javascript:, data: or vbscript:, compared without case after dropping leading blanks and
@@ -20,6 +22,8 @@ bool HasScriptingScheme(std::string_view link);
 // The value of an href (or option value) for link: "#" for a scripting scheme, otherwise the
 // link HTML-escaped.
 std::string SafeHref(std::string_view link);
+// The same, appended to out.
+void AppendSafeHref(std::string& out, std::string_view link);
 
 // True when text is one CSS identifier written without escapes: an optional "-" (or "--"), then
 // a letter, "_" or non-ASCII character (after "--" also a digit or "-"), then letters, digits,
