@@ -18,13 +18,6 @@ constexpr std::size_t kFixedBytes = 256;
 
 } // namespace
 
-Lines AssembleHtml5Page(const Lines& headCode, const Lines& bodyCode, std::string_view language,
-                        std::string_view title) {
-    return AssembleHtml5Code(headCode, language, title, bodyCode.size(), bodyCode.text().size(),
-                             [&bodyCode](Lines& page) { page.append(bodyCode); })
-        .page;
-}
-
 GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::string_view title,
                                 std::size_t bodyLineCount, std::size_t bodyByteCount,
                                 const std::function<void(Lines& page)>& appendBody) {

@@ -10,26 +10,29 @@
 
 namespace larkspan::detail {
 
-// <a href="link">caption</a>, both escaped and a scripting link written as "#", marked
-// aria-current="page" when current. Written into out, replacing what it held, and returned:
-// out is reused from item to item, so that a long menu allocates nothing per item.
-inline std::string_view LinkElement(std::string& out, const MenuItem& item, bool current) {
-    out.assign("<a href=\"");
+// open, the item's link as an attribute value (escaped, a scripting link written as "#"), mark,
+// the escaped caption and close, written into out, replacing what it held, and returned: out is
+// reused from item to item, so that a long menu allocates nothing per item.
+inline std::string_view ItemElement(std::string& out, std::string_view open, const MenuItem& item,
+                                    std::string_view mark, std::string_view close) {
+    out.assign(open);
     AppendSafeHref(out, item.link);
-    out.append(current ? "\" aria-current=\"page\">" : "\">");
+    out.append(mark);
     AppendEscapedHtml(out, item.caption);
-    out.append("</a>");
+    out.append(close);
     return out;
 }
 
-// <option value="link">caption</option> in the same way, marked selected when current.
+// <a href="link">caption</a>, marked aria-current="page" when current.
+inline std::string_view LinkElement(std::string& out, const MenuItem& item, bool current) {
+    return ItemElement(out, "<a href=\"", item, current ? "\" aria-current=\"page\">" : "\">",
+                       "</a>");
+}
+
+// <option value="link">caption</option>, marked selected when current.
 inline std::string_view OptionElement(std::string& out, const MenuItem& item, bool current) {
-    out.assign("<option value=\"");
-    AppendSafeHref(out, item.link);
-    out.append(current ? "\" selected>" : "\">");
-    AppendEscapedHtml(out, item.caption);
-    out.append("</option>");
-    return out;
+    return ItemElement(out, "<option value=\"", item, current ? "\" selected>" : "\">",
+                       "</option>");
 }
 
 // The item's caption escaped, written into out in the same way.

@@ -75,7 +75,15 @@ TEST_P(ModernMenuTest, PageIsHtml5WithTheLanguageAndTitleAroundHeadAndBody) {
         "<title>A &amp; B</title>"};
     ASSERT_GT(page.size(), start.size() + 4);
     EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 6), start);
-    EXPECT_EQ(code.page, AssembleHtml5Page(code.headCode, code.bodyCode, "pt-BR", "A & B"));
+    // Head and body code stand in the page whole, between their tags.
+    const auto lines = [](const Lines& part) {
+        return std::vector<std::string>(part.begin(), part.end());
+    };
+    EXPECT_EQ(std::vector<std::string>(page.begin() + 6, page.begin() + 6 + code.headCode.size()),
+              lines(code.headCode));
+    EXPECT_EQ(std::vector<std::string>(page.end() - 2 - code.bodyCode.size(), page.end() - 2),
+              lines(code.bodyCode));
+    EXPECT_EQ(page.size(), 10 + code.headCode.size() + code.bodyCode.size());
     EXPECT_EQ(code.headCode.front(), "<style>");
     EXPECT_EQ(code.headCode.back(), "</style>");
     EXPECT_EQ(code.bodyCode.back(), "</script>");
