@@ -29,8 +29,11 @@ constexpr const char* kFooter =
     R"(Project file (UTF-8 JSON, as the window saves it; every key optional):
   {"format": 1, "template": TEMPLATE,
    "items": [{"caption": "Home", "link": "/"}, {"caption": "Sub", "link": "/s", "level": 1}],
+   "site": {"folder": "www", "baseUrl": "https://example.org"},
    TEMPLATE: {FIELD: VALUE, ...}, ...}
-  "format" is 1 (newer files are refused; files without it are read as 1). "template" is the
+  "format" is 1, or 2 with "site" (newer files are refused; files without it are read as 1).
+  "site" holds the pages' folder relative to the project file and the published site's
+  scheme and host (both may be empty). "template" is the
   template used when no TEMPLATE is given. Each item needs "caption" and "link", both strings,
   and may have "level" 0 (a top entry, the default) or 1 (inside the entry above). Field values
   are strings, selectedItem a JSON integer. Sections of every template are checked, whichever

@@ -58,7 +58,7 @@ void AddSiteOptions(CLI::App& app, SiteOptions& options, CLI::Option* project,
     auto* inject = app.add_option("--inject", options.injectPages,
                                   "put the head and body code for each page's own address "
                                   "between its larkspan markers")
-                       ->type_name("PAGE...")
+                       ->type_name("PAGE")
                        ->expected(1, -1)
                        ->needs(project)
                        ->excludes(current);
