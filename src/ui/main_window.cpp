@@ -16,6 +16,8 @@
 #include "ui/object_names.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
+#include "ui/site_command.h"
+#include "ui/site_dialog.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
@@ -363,6 +365,7 @@ void MainWindow::addProjectEntries(QMenu* file) {
           [this] { session_->save(); });
     entry("FileSaveAs", QStringLiteral("Save &As\u2026"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { session_->saveAs(); });
+    entry("FileSite", QStringLiteral("S&ite\u2026"), QKeySequence(), [this] { editSite(); });
     file->addSeparator()->setObjectName(QStringLiteral("FileProjectSeparator"));
 }
 
@@ -383,6 +386,17 @@ void MainWindow::addEditMenu() {
     connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
 }
 
+void MainWindow::editSite() {
+    const MenuTemplate* shown = FindTemplate(currentTemplateId_);
+    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
+                      session_->filePath(), this);
+    dialog.exec();
+    if (dialog.site() != site_) {
+        history_->stack()->push(new SiteCommand(
+            site_, dialog.site(), [this](const SiteSettings& site) { site_ = site; }));
+    }
+}
+
 QUndoStack* MainWindow::undoStack() const {
     return history_->stack();
 }
@@ -391,6 +405,7 @@ Project MainWindow::project() const {
     Project project;
     project.items = itemsPage_->items();
     project.templateId = currentTemplateId_;
+    project.site = site_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
     }
@@ -398,6 +413,7 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
     for (TemplatePage* page : templatePages_) {

@@ -80,6 +80,8 @@ private:
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);
     void addEditMenu();
+    // Opens the Site dialog; a changed folder or address becomes an undo step.
+    void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -101,6 +103,8 @@ private:
     ProjectSession* session_ = nullptr;
     // The id of the template whose page was in front last.
     std::string currentTemplateId_;
+    // The project's site section, kept as opened so that saving writes it back.
+    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.

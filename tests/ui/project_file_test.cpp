@@ -69,6 +69,7 @@ private slots:
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void fileWithoutFormatOpens();
+    void siteSectionSurvivesSaving();
     void failedSaveKeepsFileAndMark();
     void saveAsAddsEnding();
     void recentFiles();
@@ -225,6 +226,31 @@ void ProjectFileTest::fileWithoutFormatOpens() {
     QCOMPARE(window.session()->filePath(), QFileInfo(file).absoluteFilePath());
 }
 
+void ProjectFileTest::siteSectionSurvivesSaving() {
+    const QString file = path("site.json");
+    writeFile(file, QByteArray(
+                        "{\"format\": 2, \"items\": [{\"caption\": \"A\", \"link\": \"/\"}],"
+                        " \"site\": {\"folder\": \"www\", \"baseUrl\": \"https://example.org\"}}"));
+    {
+        GuardedWindow window;
+        QVERIFY(window.session()->openFile(file));
+        QVERIFY(window.messages.isEmpty());
+        QVERIFY(window.session()->save());
+    }
+    QFile savedFile(file);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    QVERIFY2(saved.startsWith("{\n  \"format\": 2,\n"), saved.constData());
+    QVERIFY2(saved.contains(
+                 "  \"site\": {\"folder\": \"www\", \"baseUrl\": \"https://example.org\"},\n"),
+             saved.constData());
+    // A new project has no site.
+    GuardedWindow window;
+    QVERIFY(window.session()->openFile(file));
+    window.session()->newProject();
+    QCOMPARE(window->project().site, SiteSettings{});
+}
+
 void ProjectFileTest::failedSaveKeepsFileAndMark() {
     const QString file = path("kept.larkspan.json");
     GuardedWindow window;
@@ -301,6 +327,8 @@ void ProjectFileTest::fileMenuEntries_data() {
                           << QKeySequence(QStringLiteral("Ctrl+S"));
     QTest::newRow("Save As") << QStringLiteral("FileSaveAs") << QStringLiteral("Save &As\u2026")
                              << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
+    QTest::newRow("Site") << QStringLiteral("FileSite") << QStringLiteral("S&ite\u2026")
+                          << QKeySequence();
     QTest::newRow("Exit") << QStringLiteral("Exit1") << QStringLiteral("E&xit")
                           << QKeySequence(QStringLiteral("Ctrl+Q"));
     QTest::newRow("Undo") << QStringLiteral("EditUndo") << QStringLiteral("&Undo")
