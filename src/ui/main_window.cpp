@@ -328,6 +328,8 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 codePage_->showMenuCode();
                 showPage(codePage_);
             });
+    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("S&ite\u2026")),
+            &QAction::triggered, this, &MainWindow::editSite);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -365,7 +367,6 @@ void MainWindow::addProjectEntries(QMenu* file) {
           [this] { session_->save(); });
     entry("FileSaveAs", QStringLiteral("Save &As\u2026"),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { session_->saveAs(); });
-    entry("FileSite", QStringLiteral("S&ite\u2026"), QKeySequence(), [this] { editSite(); });
     file->addSeparator()->setObjectName(QStringLiteral("FileProjectSeparator"));
 }
 

@@ -188,8 +188,8 @@ void ProjectFileTest::badFileChangesNothing_data() {
                                 << QStringLiteral("line 2, column");
     QTest::newRow("unknown key") << QByteArray("{\n\n\"colour\": \"red\"}")
                                  << QStringLiteral("line 3, column");
-    QTest::newRow("newer format") << QByteArray("{\"format\": 2, \"items\": []}")
-                                  << QStringLiteral("format 2 is newer");
+    QTest::newRow("newer format") << QByteArray("{\"format\": 3, \"items\": []}")
+                                  << QStringLiteral("format 3 is newer");
 }
 
 void ProjectFileTest::badFileChangesNothing() {
