@@ -328,7 +328,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 codePage_->showMenuCode();
                 showPage(codePage_);
             });
-    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("S&ite\u2026")),
+    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("Site\u2026")),
             &QAction::triggered, this, &MainWindow::editSite);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));

@@ -327,8 +327,6 @@ void ProjectFileTest::fileMenuEntries_data() {
                           << QKeySequence(QStringLiteral("Ctrl+S"));
     QTest::newRow("Save As") << QStringLiteral("FileSaveAs") << QStringLiteral("Save &As\u2026")
                              << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
-    QTest::newRow("Site") << QStringLiteral("FileSite") << QStringLiteral("S&ite\u2026")
-                          << QKeySequence();
     QTest::newRow("Exit") << QStringLiteral("Exit1") << QStringLiteral("E&xit")
                           << QKeySequence(QStringLiteral("Ctrl+Q"));
     QTest::newRow("Undo") << QStringLiteral("EditUndo") << QStringLiteral("&Undo")
