@@ -55,8 +55,12 @@ SiteDialog::SiteDialog(const Project& project, const MenuTemplate& menuTemplate,
     baseUrl_ = named(new QLineEdit(fromUtf8(project.site.baseUrl), this), "SiteBaseUrl");
     baseUrl_->setPlaceholderText(QStringLiteral("https://example.org"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Site &folder:"), folderRow);
-    form->addRow(QStringLiteral("Base &address:"), baseUrl_);
+    auto* folderLabel = new QLabel(QStringLiteral("Site &folder:"), this);
+    folderLabel->setBuddy(folder_);
+    auto* baseUrlLabel = new QLabel(QStringLiteral("Base &address:"), this);
+    baseUrlLabel->setBuddy(baseUrl_);
+    form->addRow(folderLabel, folderRow);
+    form->addRow(baseUrlLabel, baseUrl_);
 
     pages_ = named(new QTreeWidget(this), "SitePages");
     pages_->setHeaderLabels({QStringLiteral("Page"), QStringLiteral("Menu")});
@@ -258,10 +262,13 @@ int SiteDialog::updatePages() {
     const bool stopped = cancelled_ && done < plan.pages.size();
     setUpdating(false);
     checkPages();
-    summary_->setText((stopped ? QStringLiteral("Cancelled: %1 pages updated, the others left as "
-                                                "they were. ")
-                               : QStringLiteral("%1 pages updated. "))
-                          .arg(written) +
+    progress_->setRange(0, static_cast<int>(plan.pages.size()));
+    progress_->setValue(static_cast<int>(done));
+    const QString updated = written == 1 ? QStringLiteral("1 page updated")
+                                         : QStringLiteral("%1 pages updated").arg(written);
+    summary_->setText(updated +
+                      (stopped ? QStringLiteral(", the others left as they were (cancelled). ")
+                               : QStringLiteral(". ")) +
                       summary_->text());
     return static_cast<int>(written);
 }

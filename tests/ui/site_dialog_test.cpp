@@ -143,7 +143,7 @@ void SiteDialogTest::updateWritesEveryPageThenNothing() {
     QCOMPARE(listed(1), QStringList(6, QStringLiteral("up to date")));
     QCOMPARE(find<QLabel>("SiteSummary")->text(),
              QStringLiteral("6 pages updated. 0 of 6 pages will change."));
-    QCOMPARE(find<QProgressBar>("SiteProgress")->value(), 0);
+    QCOMPARE(find<QProgressBar>("SiteProgress")->value(), 6);
     QVERIFY(!find<QPushButton>("SiteUpdate")->isEnabled());
     for (const auto& [name, bytes] : original_) {
         const QByteArray now = readFile(page(name.toUtf8().constData()));
@@ -177,11 +177,10 @@ void SiteDialogTest::cancelLeavesEveryPageOldOrNew() {
         QCOMPARE(withoutMarkedText(now), withoutMarkedText(bytes));
     }
     QCOMPARE(updated, 1);
-    QVERIFY(find<QLabel>("SiteSummary")
-                ->text()
-                .startsWith(QStringLiteral(
-                    "Cancelled: 1 pages updated, the others left as they were. 5 of 6 pages "
-                    "will change.")));
+    QCOMPARE(find<QLabel>("SiteSummary")->text(),
+             QStringLiteral("1 page updated, the others left as they were (cancelled). 5 of 6 "
+                            "pages will change."));
+    QCOMPARE(find<QProgressBar>("SiteProgress")->value(), 1);
     QCOMPARE(listed(1).count(QStringLiteral("up to date")), 1);
 }
 
