@@ -6,9 +6,13 @@
 #include "ui/remembered_state.h"
 
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <iterator>
 
@@ -70,6 +74,7 @@ private slots:
     void badFileChangesNothing();
     void fileWithoutFormatOpens();
     void siteSectionSurvivesSaving();
+    void siteChangeIsAnUndoStep();
     void failedSaveKeepsFileAndMark();
     void saveAsAddsEnding();
     void recentFiles();
@@ -249,6 +254,28 @@ void ProjectFileTest::siteSectionSurvivesSaving() {
     QVERIFY(window.session()->openFile(file));
     window.session()->newProject();
     QCOMPARE(window->project().site, SiteSettings{});
+}
+
+void ProjectFileTest::siteChangeIsAnUndoStep() {
+    GuardedWindow window;
+    QVERIFY(!window->isWindowModified());
+    // The dialog is modal: it is edited and closed from the event loop it runs.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->objectName(), QStringLiteral("SiteDialog"));
+        auto* folder = dialog->findChild<QLineEdit*>(QStringLiteral("SiteFolder"));
+        folder->setFocus();
+        QTest::keyClicks(folder, QStringLiteral("www"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("SiteClose")),
+                          Qt::LeftButton);
+    });
+    window.find<QAction>("FileSite")->trigger();
+    QCOMPARE(window->project().site.folder, std::string("www"));
+    QVERIFY(window->isWindowModified());
+    window->undoStack()->undo();
+    QCOMPARE(window->project().site, SiteSettings{});
+    QVERIFY(!window->isWindowModified());
 }
 
 void ProjectFileTest::failedSaveKeepsFileAndMark() {
