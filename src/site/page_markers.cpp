@@ -175,6 +175,16 @@ PageMarkers FindMarkers(std::string_view page) {
     return found;
 }
 
+bool HoldsMarker(std::string_view text) {
+    for (std::size_t at = text.find(kCommentStart); at != std::string_view::npos;
+         at = text.find(kCommentStart, at + 1)) {
+        if (MarkerAt(text, at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t FirstNonUtf8Line(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {

@@ -37,6 +37,9 @@ struct PageMarkers {
 // closed. Every fault found is reported, not only the first.
 PageMarkers FindMarkers(std::string_view page);
 
+// Whether text holds a larkspan marker comment, well-formed or not.
+bool HoldsMarker(std::string_view text);
+
 // The 1-based line of the first byte that is not part of well-formed UTF-8, or 0 when the text
 // is all UTF-8.
 std::size_t FirstNonUtf8Line(std::string_view text);

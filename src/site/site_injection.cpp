@@ -125,6 +125,12 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
             }
             const GeneratedCode code = menuTemplate.generate(project.items, values);
             PageCode pageCode{std::string(code.headCode.text()), std::string(code.bodyCode.text())};
+            // Code holding a marker would pair with the page's own markers on the next run.
+            if (HoldsMarker(pageCode.head) || HoldsMarker(pageCode.body)) {
+                throw Error(ExitStatus::kBadInput,
+                            "the menu's code holds a larkspan marker comment (from a caption, "
+                            "link or setting); it would break the pages' markers");
+            }
             if (!crLf) {
                 pageCode = {WithLfLineEnds(pageCode.head), WithLfLineEnds(pageCode.body)};
             }

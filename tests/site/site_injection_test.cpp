@@ -326,6 +326,19 @@ TEST_F(SiteInjectionTest, PageOutsideTheSiteRootIsRefused) {
     EXPECT_EQ(ReadFile(dir_ / "outside.html").find("<!-- larkspan:body -->\n<nav"), 0u);
 }
 
+TEST_F(SiteInjectionTest, MenuHoldingAMarkerIsRefused) {
+    // The original templates write captions verbatim, so this one reaches the code as it is.
+    WriteFile(
+        project(),
+        R"({"template": "horizontal", "items": [{"caption": "<!-- larkspan:body -->", "link": "/"}], "site": {"folder": "site"}})");
+    const auto before = contents();
+    const CommandResult result = inject();
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "larkspan-gen: the menu's code holds a larkspan marker comment (from a "
+                          "caption, link or setting); it would break the pages' markers\n");
+    EXPECT_EQ(contents(), before);
+}
+
 struct MarkerFault {
     const char* name;
     std::string page;
