@@ -160,27 +160,27 @@ int RunCommand(int argc, const char* const* argv) {
     auto* strictFlag = app.add_flag("--strict", strict,
                                     "check, and when there are warnings write nothing and exit "
                                     "with 3");
-    auto* listFieldsFlag =
-        app.add_flag("--list-fields", listFields,
-                     "print FIELD=DEFAULT for each field of the template, and nothing else")
-            ->excludes(project)
-            ->excludes(set)
-            ->excludes(part)
-            ->excludes(output)
-            ->excludes(checkFlag)
-            ->excludes(strictFlag);
-    auto* listTemplatesFlag =
-        app.add_flag("--list-templates", listTemplates,
-                     "print the id of each template, one a line, and nothing else")
-            ->excludes(templateOption)
-            ->excludes(project)
-            ->excludes(set)
-            ->excludes(part)
-            ->excludes(output)
-            ->excludes(checkFlag)
-            ->excludes(strictFlag);
+    app.add_flag("--list-fields", listFields,
+                 "print FIELD=DEFAULT for each field of the template, and nothing else")
+        ->excludes(project)
+        ->excludes(set)
+        ->excludes(part)
+        ->excludes(output)
+        ->excludes(checkFlag)
+        ->excludes(strictFlag);
+    app.add_flag("--list-templates", listTemplates,
+                 "print the id of each template, one a line, and nothing else")
+        ->excludes(templateOption)
+        ->excludes(project)
+        ->excludes(set)
+        ->excludes(part)
+        ->excludes(output)
+        ->excludes(checkFlag)
+        ->excludes(strictFlag);
     SiteOptions site;
-    AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+    AddSiteOptions(app, site, project,
+                   {app.get_option("--list-fields"), app.get_option("--list-templates")},
+                   {part, output});
 
     try {
         app.parse(argc, argv);
