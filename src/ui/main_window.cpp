@@ -414,7 +414,8 @@ void MainWindow::showProject(const Project& project) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!session_->maySwitchProject()) {
+    // An open in progress ends first (its progress box has Cancel).
+    if (session_->isBusy() || !session_->maySwitchProject()) {
         event->ignore();
         return;
     }

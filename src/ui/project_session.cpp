@@ -95,10 +95,12 @@ void ProjectSession::start(const QString& path) {
             continue;
         }
         const QString text =
-            QStringLiteral("Larkspan found unsaved changes to \"%1\" kept from a session that "
-                           "ended without closing (at %2).\n\nRestore them as unsaved changes, "
-                           "or discard them?")
-                .arg(copy.projectPath.isEmpty() ? fileName(QString()) : shown(copy.projectPath),
+            QStringLiteral("Larkspan found unsaved changes to %1 kept from a session that ended "
+                           "without closing (at %2).\n\nRestore them as unsaved changes, or "
+                           "discard them?")
+                .arg(copy.projectPath.isEmpty()
+                         ? QStringLiteral("an untitled project")
+                         : QLatin1Char('"') + shown(copy.projectPath) + QLatin1Char('"'),
                      QLocale().toString(copy.written, QLocale::ShortFormat));
         if (AskQuestion(window_, text, {kRestore, kDiscard}, 0) == kDiscard) {
             QFile::remove(copy.file);

@@ -42,6 +42,8 @@ public:
     // another name.
     bool isReadOnly() const { return readOnly_; }
     RecoveryStore* recoveryStore() const { return store_; }
+    // True while a file is being opened or saved, or a question about it is open.
+    bool isBusy() const { return busy_; }
 
     // What the window does once shown: opens path, or, without one, offers the newest recovery
     // copy that no other window is keeping.

@@ -69,6 +69,7 @@ QString prepareFolder(const QString& folder) {
 RecoveryStore::RecoveryStore(QObject* parent)
     : QObject(parent), folder_(defaultFolder()), worker_(new QObject) {
     problem_ = prepareFolder(folder_);
+    folderUsable_ = problem_.isEmpty();
     thread_.setObjectName(QStringLiteral("RecoveryWriter"));
     worker_->moveToThread(&thread_);
     thread_.start();
@@ -97,15 +98,21 @@ QString RecoveryStore::lockPath(const QString& projectPath) const {
     return folder_ + QLatin1Char('/') + keyOf(projectPath) + QStringLiteral(".lock");
 }
 
-void RecoveryStore::write(const QString& projectPath, const Project& project) {
+void RecoveryStore::write(const QString& projectPath, Project project) {
     if (!problem_.isEmpty()) {
         return;
     }
     const std::string file = QFile::encodeName(copyPath(projectPath)).toStdString();
     const QByteArray pathLine = QUrl::toPercentEncoding(projectPath, "/");
+    // A write still waiting when a newer one is asked for is dropped: the disk only ever gets
+    // the latest state, however slow it is.
+    const quint64 generation = ++generation_;
     QMetaObject::invokeMethod(
         worker_,
-        [this, file, pathLine, project] {
+        [this, file, pathLine, generation, project = std::move(project)] {
+            if (generation != generation_) {
+                return;
+            }
             try {
                 std::string bytes = kHeader.toStdString();
                 bytes.append(pathLine.constData(), static_cast<std::size_t>(pathLine.size()));
@@ -121,6 +128,10 @@ void RecoveryStore::write(const QString& projectPath, const Project& project) {
 }
 
 void RecoveryStore::remove(const QString& projectPath) {
+    ++generation_;
+    if (!folderUsable_) {
+        return;
+    }
     const QByteArray file = QFile::encodeName(copyPath(projectPath));
     QMetaObject::invokeMethod(
         worker_,

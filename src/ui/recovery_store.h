@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     QString lockPath(const QString& projectPath) const;
 
     // Writes project as the copy of projectPath, after every write and removal asked before.
-    void write(const QString& projectPath, const Project& project);
+    void write(const QString& projectPath, Project project);
     // Removes the copy of projectPath, after every write asked before.
     void remove(const QString& projectPath);
     // Waits until every write and removal asked for is done.
@@ -72,8 +73,12 @@ private:
 
     QString folder_;
     QString problem_;
+    // False when the folder could not be made or written at all.
+    bool folderUsable_ = false;
     QThread thread_;
     QObject* worker_;
+    // Counts the writes and removals asked for.
+    std::atomic<quint64> generation_{0};
 };
 
 } // namespace larkspan::ui

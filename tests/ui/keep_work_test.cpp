@@ -79,7 +79,7 @@ struct ChildWindow {
         return waitUntil(
                    [this] {
                        return process.state() == QProcess::NotRunning ||
-                              process.readAllStandardOutput().contains("ready") || sawReady_;
+                              process.readAllStandardOutput().contains("ready");
                    },
                    60000) &&
                process.state() == QProcess::Running;
@@ -93,9 +93,6 @@ struct ChildWindow {
             kill();
         }
     }
-
-private:
-    bool sawReady_ = false;
 };
 
 // Runs a shell command as another program would.
@@ -202,7 +199,7 @@ void KeepWorkTest::killedWindowIsRestored() {
     next.session()->start(opened);
     // One question, the offer; the killed window's lock was taken over without asking.
     QCOMPARE(questions_.size(), 1);
-    QVERIFY2(questions_[0].contains(untitled ? QStringLiteral("Untitled") : file),
+    QVERIFY2(questions_[0].contains(untitled ? QStringLiteral("untitled project") : file),
              qPrintable(questions_[0]));
     QCOMPARE(classField(next), QStringLiteral("typed-before-crash"));
     QVERIFY(next->isWindowModified());
@@ -248,7 +245,9 @@ void KeepWorkTest::copyGoesOnSaveAndClose() {
     writeFile(file, kProject.toUtf8());
     GuardedWindow window;
     QVERIFY(window.session()->openFile(file));
-    QVERIFY(copiesInState(QStringLiteral("*")).size() <= 1); // the lock only
+    // The lock tells other windows; no copy while nothing is changed.
+    QCOMPARE(copiesInState(QStringLiteral("*")), copiesInState(QStringLiteral("*.lock")));
+    QCOMPARE(copiesInState(QStringLiteral("*.lock")).size(), 1);
     window.appendItems({{"Fresh", "/fresh/"}});
     window->itemsPage()->itemsChanged();
     QVERIFY(
@@ -325,6 +324,8 @@ void KeepWorkTest::unwritableStateFolder() {
     QVERIFY(!window->isWindowModified());
     QVERIFY(window.session()->openFile(file));
     QCOMPARE(window.items().back().caption, std::string("Work"));
+    // Said once: closing adds nothing.
+    QVERIFY(window->close());
     QCOMPARE(window.messages.size(), 1);
 }
 
