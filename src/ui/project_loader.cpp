@@ -3,6 +3,7 @@
 #include "model/error.h"
 #include "project/project_file.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +181,8 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
     reader->setObjectName(QStringLiteral("ProjectReader"));
     // A cancelled read finishes on its own, and its thread then goes.
     QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    // One still running at the end waits, so it never meets the program's statics going away.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, reader, [reader] { reader->wait(); });
 
     QEventLoop loop;
     QObject::connect(reader, &QThread::finished, &loop, &QEventLoop::quit);

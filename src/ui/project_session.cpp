@@ -198,8 +198,10 @@ bool ProjectSession::load(const QString& path) {
         }
         return false;
     }
-    // A read-only view leaves the copy to the window that keeps the file.
-    const bool restored = !readOnly && offerRecovery(absolute, outcome.identity, &*outcome.project);
+    // A read-only view leaves the copy to the window that keeps the file; the copy of the file
+    // open here is this window's own, of changes just discarded.
+    const bool restored =
+        !readOnly && !reopening && offerRecovery(absolute, outcome.identity, &*outcome.project);
     if (reopening) {
         lock = std::move(lock_);
     }

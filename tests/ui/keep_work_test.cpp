@@ -256,12 +256,23 @@ void KeepWorkTest::copyGoesOnSaveAndClose() {
     window.session()->recoveryStore()->flush();
     QVERIFY(copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty());
 
+    // Opening the file again over discarded changes does not offer them back.
+    window.appendItems({{"Discarded", "/discarded/"}});
+    window->itemsPage()->itemsChanged();
+    QVERIFY(
+        waitUntil([&] { return !copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty(); }));
+    window.answer = QMessageBox::Discard;
+    QVERIFY(window.session()->openFile(file));
+    QVERIFY(questions_.isEmpty());
+    window.session()->recoveryStore()->flush();
+    QVERIFY(copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty());
+    QCOMPARE(window.items().back().caption, std::string("Fresh"));
+
     // A normal close after Discard leaves neither copy nor lock behind.
     window.appendItems({{"Dropped", "/dropped/"}});
     window->itemsPage()->itemsChanged();
     QVERIFY(
         waitUntil([&] { return !copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty(); }));
-    window.answer = QMessageBox::Discard;
     QVERIFY(window->close());
     QVERIFY(copiesInState(QStringLiteral("*")).isEmpty());
     QVERIFY(fileBytes(file).find("Fresh") != std::string::npos);
