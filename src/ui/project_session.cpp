@@ -83,6 +83,9 @@ void ProjectSession::start(const QString& path) {
     for (const RecoveryStore::Copy& copy : store_->copies()) {
         bool heldElsewhere = false;
         std::unique_ptr<QLockFile> lock;
+        if (copy.projectPath.isEmpty() && store_->heldElsewhere(copy.file)) {
+            continue;
+        }
         if (!copy.projectPath.isEmpty()) {
             lock = takeLock(copy.projectPath, &heldElsewhere);
             if (heldElsewhere) {
@@ -108,6 +111,10 @@ void ProjectSession::start(const QString& path) {
         }
         adopt(*read.project, copy.projectPath, FileIdentity::of(copy.projectPath), std::move(lock),
               false, true);
+        // Restored into this window's own copy, the ended window's one goes.
+        if (copy.file != store_->copyPath(copy.projectPath)) {
+            store_->removeFile(copy.file);
+        }
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -23,15 +24,14 @@ namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("larkspan-recovery 1\n");
 const QString kCopyEnding = QStringLiteral(".larkspan-recovery");
+// How many windows at once may each keep an untitled project's copy.
+constexpr int kMaxUntitledKeys = 64;
 // A copy larger than a project may be plus its two header lines is no copy of ours.
 constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
 // The name a project's files in the folder start with: the file's name for people looking in
 // the folder, and a hash of its whole path so that two files of one name do not meet.
 QString keyOf(const QString& projectPath) {
-    if (projectPath.isEmpty()) {
-        return QStringLiteral("untitled");
-    }
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(projectPath), QCryptographicHash::Sha256)
             .toHex()
@@ -70,6 +70,7 @@ RecoveryStore::RecoveryStore(QObject* parent)
     : QObject(parent), folder_(defaultFolder()), worker_(new QObject) {
     problem_ = prepareFolder(folder_);
     folderUsable_ = problem_.isEmpty();
+    takeUntitledKey();
     thread_.setObjectName(QStringLiteral("RecoveryWriter"));
     worker_->moveToThread(&thread_);
     thread_.start();
@@ -90,12 +91,51 @@ QString RecoveryStore::defaultFolder() {
     return QDir::cleanPath(base + QStringLiteral("/larkspan"));
 }
 
+void RecoveryStore::takeUntitledKey() {
+    untitledKey_ = QStringLiteral("untitled");
+    if (!folderUsable_) {
+        return;
+    }
+    // Each window's untitled project has a copy of its own, held by a lock like a file's; the
+    // lock of a window that died is taken over with its copy, which is then offered.
+    for (int i = 1; i <= kMaxUntitledKeys; ++i) {
+        const QString key =
+            i == 1 ? QStringLiteral("untitled") : QStringLiteral("untitled-%1").arg(i);
+        auto lock =
+            std::make_unique<QLockFile>(folder_ + QLatin1Char('/') + key + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            untitledKey_ = key;
+            untitledLock_ = std::move(lock);
+            return;
+        }
+    }
+}
+
 QString RecoveryStore::copyPath(const QString& projectPath) const {
-    return folder_ + QLatin1Char('/') + keyOf(projectPath) + kCopyEnding;
+    return folder_ + QLatin1Char('/') +
+           (projectPath.isEmpty() ? untitledKey_ : keyOf(projectPath)) + kCopyEnding;
 }
 
 QString RecoveryStore::lockPath(const QString& projectPath) const {
     return folder_ + QLatin1Char('/') + keyOf(projectPath) + QStringLiteral(".lock");
+}
+
+bool RecoveryStore::heldElsewhere(const QString& copyFile) const {
+    if (copyFile == copyPath(QString())) {
+        return false;
+    }
+    QString lockFile = copyFile;
+    lockFile.chop(kCopyEnding.size());
+    QLockFile lock(lockFile + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    return !lock.tryLock(0) && lock.error() == QLockFile::LockFailedError;
+}
+
+void RecoveryStore::removeFile(const QString& copyFile) {
+    const QByteArray file = QFile::encodeName(copyFile);
+    QMetaObject::invokeMethod(
+        worker_, [file] { ::unlink(file.constData()); }, Qt::QueuedConnection);
 }
 
 void RecoveryStore::write(const QString& projectPath, Project project) {

@@ -3,10 +3,12 @@
 #include "model/project.h"
 
 #include <QDateTime>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,15 +35,20 @@ public:
     // Empty while copies are kept; otherwise why they are not.
     const QString& problem() const { return problem_; }
 
-    // The copy of the project at projectPath; an empty path names the untitled project.
+    // The copy of the project at projectPath; an empty path names this window's untitled
+    // project.
     QString copyPath(const QString& projectPath) const;
     // The lock file that tells other windows the project at projectPath is open.
     QString lockPath(const QString& projectPath) const;
+    // True when copyFile is the copy of another running window, which keeps it up to date.
+    bool heldElsewhere(const QString& copyFile) const;
 
     // Writes project as the copy of projectPath, after every write and removal asked before.
     void write(const QString& projectPath, Project project);
     // Removes the copy of projectPath, after every write asked before.
     void remove(const QString& projectPath);
+    // Removes copyFile after every write asked before, as one restored into another copy.
+    void removeFile(const QString& copyFile);
     // Waits until every write and removal asked for is done.
     void flush();
 
@@ -70,9 +77,13 @@ signals:
 
 private:
     void fail(const QString& problem);
+    // Finds the untitled project's copy no other window keeps, and locks it.
+    void takeUntitledKey();
 
     QString folder_;
     QString problem_;
+    QString untitledKey_;
+    std::unique_ptr<QLockFile> untitledLock_;
     // False when the folder could not be made or written at all.
     bool folderUsable_ = false;
     QThread thread_;

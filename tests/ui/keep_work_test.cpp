@@ -122,6 +122,7 @@ private slots:
     void killedWindowIsRestored();
     void discardRemovesCopy();
     void copyGoesOnSaveAndClose();
+    void liveWindowsKeepTheirOwnUntitledCopies();
     void unreadableCopyIsSetAside();
     void unwritableStateFolder();
     void changedFileOffersReload_data();
@@ -247,7 +248,7 @@ void KeepWorkTest::copyGoesOnSaveAndClose() {
     QVERIFY(window.session()->openFile(file));
     // The lock tells other windows; no copy while nothing is changed.
     QCOMPARE(copiesInState(QStringLiteral("*")), copiesInState(QStringLiteral("*.lock")));
-    QCOMPARE(copiesInState(QStringLiteral("*.lock")).size(), 1);
+    QCOMPARE(copiesInState(QStringLiteral("kept.larkspan.json-*.lock")).size(), 1);
     window.appendItems({{"Fresh", "/fresh/"}});
     window->itemsPage()->itemsChanged();
     QVERIFY(
@@ -274,9 +275,34 @@ void KeepWorkTest::copyGoesOnSaveAndClose() {
     QVERIFY(
         waitUntil([&] { return !copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty(); }));
     QVERIFY(window->close());
-    QVERIFY(copiesInState(QStringLiteral("*")).isEmpty());
+    QVERIFY(copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty());
+    QVERIFY(copiesInState(QStringLiteral("kept.larkspan.json-*.lock")).isEmpty());
     QVERIFY(fileBytes(file).find("Fresh") != std::string::npos);
     QVERIFY(fileBytes(file).find("Dropped") == std::string::npos);
+}
+
+void KeepWorkTest::liveWindowsKeepTheirOwnUntitledCopies() {
+    // Another running window's untitled work is neither offered nor written over.
+    ChildWindow other;
+    QVERIFY(other.start(folder_->filePath(QStringLiteral("state")), QString(),
+                        QStringLiteral("other-window")));
+    QVERIFY(waitUntil(
+        [&] { return !copiesInState(QStringLiteral("untitled*.larkspan-recovery")).isEmpty(); }));
+    const QStringList othersCopy = copiesInState(QStringLiteral("untitled*.larkspan-recovery"));
+    GuardedWindow window;
+    window.session()->start(QString());
+    QVERIFY(questions_.isEmpty());
+    window.appendItems({{"Mine", "/mine/"}});
+    window->itemsPage()->itemsChanged();
+    QVERIFY(waitUntil(
+        [&] { return copiesInState(QStringLiteral("untitled*.larkspan-recovery")).size() == 2; }));
+    window.session()->recoveryStore()->flush();
+    for (const QString& name : copiesInState(QStringLiteral("untitled*.larkspan-recovery"))) {
+        const std::string bytes = fileBytes(QDir(stateFolder()).filePath(name));
+        const bool others = othersCopy.contains(name);
+        QCOMPARE(bytes.find("other-window") != std::string::npos, others);
+        QCOMPARE(bytes.find("Mine") != std::string::npos, !others);
+    }
 }
 
 void KeepWorkTest::unreadableCopyIsSetAside() {
