@@ -602,6 +602,13 @@ void KeepWorkTest::secondWindowOpensReadOnly() {
     if (!readOnly) {
         QCOMPARE(window.items(), before);
         QVERIFY(window.session()->filePath().isEmpty());
+        // Nor is it saved over from here.
+        ui::ProjectFileDialog::setNextFileName(file);
+        QVERIFY(!window.session()->saveAs());
+        QCOMPARE(window.messages.size(), 1);
+        QVERIFY2(window.messages[0].text.contains(QStringLiteral("another Larkspan window")),
+                 qPrintable(window.messages[0].text));
+        QCOMPARE(fileBytes(file), kProject.toStdString());
         return;
     }
     QVERIFY(window.session()->isReadOnly());
