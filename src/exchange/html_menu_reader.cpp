@@ -242,6 +242,9 @@ class MenuListWalk {
 public:
     explicit MenuListWalk(ImportedMenu& menu) : menu_(menu) {}
 
+    // How many items came from links: lists without any are no menu.
+    std::size_t linkCount() const { return linkCount_; }
+
     void Walk(const GumboNode* list) {
         pending_.push_back({list, 0, Kind::kList});
         while (!pending_.empty()) {
@@ -308,6 +311,7 @@ private:
             }
             AppendNestedItem(menu_, std::move(item), depth);
             childDepth = depth + 1;
+            ++linkCount_;
         } else {
             // A heading over a submenu ("Products" in a span) still heads it.
             std::string text;
@@ -329,11 +333,15 @@ private:
 
     ImportedMenu& menu_;
     std::vector<Pending> pending_;
+    std::size_t linkCount_ = 0;
 };
 
-// The outermost lists inside the element, in document order.
+// The element itself when it is a list, else the outermost lists inside it, in document order.
 std::vector<const GumboNode*> OutermostLists(const GumboNode* container) {
     std::vector<const GumboNode*> lists;
+    if (IsList(container)) {
+        return {container};
+    }
     std::vector<const GumboNode*> stack;
     const auto children = Children(container);
     stack.assign(children.rbegin(), children.rend());
@@ -353,11 +361,15 @@ std::vector<const GumboNode*> OutermostLists(const GumboNode* container) {
     return lists;
 }
 
-ImportedMenu MenuIn(const GumboNode* container) {
+// The menu of the element's lists, or nothing when they hold no link.
+std::optional<ImportedMenu> MenuIn(const GumboNode* container) {
     ImportedMenu menu;
     MenuListWalk walk(menu);
     for (const GumboNode* list : OutermostLists(container)) {
         walk.Walk(list);
+    }
+    if (walk.linkCount() == 0) {
+        return std::nullopt;
     }
     return menu;
 }
@@ -378,7 +390,7 @@ std::vector<const GumboNode*> Elements(const GumboNode* root) {
     return elements;
 }
 
-constexpr std::string_view kWhatALooksLike = "a ul or ol list whose items (li) hold links (a)";
+constexpr std::string_view kWhatALooksLike = "ul or ol list whose items (li) hold links (a)";
 
 [[noreturn]] void NoMenu(const std::string& message) {
     throw Error(ExitStatus::kBadInput, message);
@@ -417,12 +429,12 @@ ImportedMenu ReadHtmlMenu(std::string_view html, std::string_view elementId,
         if (found == elements.end()) {
             NoMenu(sourceName + ": no element has the id " + Quoted(elementId));
         }
-        ImportedMenu menu = MenuIn(*found);
-        if (menu.items.empty()) {
+        std::optional<ImportedMenu> menu = MenuIn(*found);
+        if (!menu) {
             NoMenu(sourceName + ": the element with the id " + Quoted(elementId) + " holds no " +
                    std::string(kWhatALooksLike));
         }
-        return menu;
+        return std::move(*menu);
     }
 
     std::size_t navCount = 0;
@@ -433,13 +445,11 @@ ImportedMenu ReadHtmlMenu(std::string_view html, std::string_view elementId,
         }
         ++navCount;
         if (!chosen) {
-            if (ImportedMenu menu = MenuIn(node); !menu.items.empty()) {
-                chosen = std::move(menu);
-            }
+            chosen = MenuIn(node);
         }
     }
     if (!chosen) {
-        NoMenu(sourceName + ": found no nav element holding " + std::string(kWhatALooksLike) +
+        NoMenu(sourceName + ": found no nav element holding a " + std::string(kWhatALooksLike) +
                (navCount == 0 ? " (the page has no nav element)" : "") +
                "; --import-id ID reads the lists of the element with that id");
     }
