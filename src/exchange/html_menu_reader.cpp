@@ -456,8 +456,8 @@ ImportedMenu ReadHtmlMenu(std::string_view html, std::string_view elementId,
     if (navCount > 1) {
         chosen->warnings.push_back(
             "the page has " + std::to_string(navCount) +
-            " nav elements; the menu comes from the first that holds a list of links "
-            "(--import-id ID picks an element by its id)");
+            " nav elements; the menu comes from the first that holds a list of links (another "
+            "is read by its id: larkspan-gen --import-id)");
     }
     return std::move(*chosen);
 }

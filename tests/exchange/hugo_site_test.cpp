@@ -2,15 +2,14 @@
 // site.Menus.main writes the menu it got as JSON, which must be the items' tree.
 
 #include "exchange/menu_exchange.h"
+#include "program_on_path.h"
 #include "run_command.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,19 +18,6 @@ namespace larkspan {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The hugo program on PATH, or nothing.
-std::string FindHugo() {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / "hugo";
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return {};
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -64,7 +50,7 @@ constexpr const char* kMenuLayout = R"({{- $menu := slice -}}
 class HugoSite : public ::testing::Test {
 protected:
     void SetUp() override {
-        hugo_ = FindHugo();
+        hugo_ = test::ProgramOnPath("hugo");
         if (hugo_.empty()) {
             GTEST_SKIP() << "hugo is not installed (make deps installs it)";
         }
