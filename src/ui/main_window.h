@@ -69,6 +69,10 @@ public:
     MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
+signals:
+    // The user changed the project: an item, a field (while typing too), an undo or a redo.
+    void projectEdited();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
