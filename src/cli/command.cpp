@@ -1,7 +1,9 @@
 #include "cli/command.h"
 
 #include "cli/site_options.h"
+#include "cli/menu_exchange_options.h"
 #include "cli/template_options.h"
+#include "exchange/imported_menu.h"
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
@@ -160,32 +162,41 @@ int RunCommand(int argc, const char* const* argv) {
     auto* strictFlag = app.add_flag("--strict", strict,
                                     "check, and when there are warnings write nothing and exit "
                                     "with 3");
-    app.add_flag("--list-fields", listFields,
-                 "print FIELD=DEFAULT for each field of the template, and nothing else")
-        ->excludes(project)
-        ->excludes(set)
-        ->excludes(part)
-        ->excludes(output)
-        ->excludes(checkFlag)
-        ->excludes(strictFlag);
-    app.add_flag("--list-templates", listTemplates,
-                 "print the id of each template, one a line, and nothing else")
-        ->excludes(templateOption)
-        ->excludes(project)
-        ->excludes(set)
-        ->excludes(part)
-        ->excludes(output)
-        ->excludes(checkFlag)
-        ->excludes(strictFlag);
+    auto* listFieldsFlag =
+        app.add_flag("--list-fields", listFields,
+                     "print FIELD=DEFAULT for each field of the template, and nothing else")
+            ->excludes(project)
+            ->excludes(set)
+            ->excludes(part)
+            ->excludes(output)
+            ->excludes(checkFlag)
+            ->excludes(strictFlag);
+    auto* listTemplatesFlag =
+        app.add_flag("--list-templates", listTemplates,
+                     "print the id of each template, one a line, and nothing else")
+            ->excludes(templateOption)
+            ->excludes(project)
+            ->excludes(set)
+            ->excludes(part)
+            ->excludes(output)
+            ->excludes(checkFlag)
+            ->excludes(strictFlag);
+    MenuExchangeOptions exchange;
+    exchange.AddTo(
+        app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag, listTemplatesFlag});
     SiteOptions site;
-    AddSiteOptions(app, site, project,
-                   {app.get_option("--list-fields"), app.get_option("--list-templates")},
-                   {part, output});
+    AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+    // Importing or exporting menu data generates no menu, so no page is injected or marked.
+    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
+        for (const char* exchangeOption : {"--import", "--export"}) {
+            app.get_option(siteOption)->excludes(app.get_option(exchangeOption));
+        }
+    }
 
     try {
         app.parse(argc, argv);
-        if (!help && !version && !listTemplates && templateOption->count() == 0 &&
-            (project->count() == 0 || listFields)) {
+        if (!help && !version && !listTemplates && !exchange.requested() &&
+            templateOption->count() == 0 && (project->count() == 0 || listFields)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
@@ -208,6 +219,20 @@ int RunCommand(int argc, const char* const* argv) {
         }
         if (templateOption->count() > 0) {
             ParseTemplate(templateName); // a bad name is reported before the project is read
+        }
+        if (exchange.requested()) {
+            std::vector<std::string> warnings;
+            const std::string data =
+                exchange.Run(project->count() > 0 ? projectPath : "", warnings);
+            for (const std::string& warning : warnings) {
+                Report("warning: " + warning);
+            }
+            if (output->count() > 0) {
+                WriteFileAtomically(outputPath, data);
+            } else {
+                WriteStandardOutput(data);
+            }
+            return static_cast<int>(ExitStatus::kSuccess);
         }
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
@@ -245,6 +270,11 @@ int RunCommand(int argc, const char* const* argv) {
             WriteStandardOutput(text);
         }
         return static_cast<int>(ExitStatus::kSuccess);
+    } catch (const ImportErrors& errors) {
+        for (const std::string& problem : errors.problems()) {
+            Report(problem);
+        }
+        return static_cast<int>(errors.status());
     } catch (const Error& error) {
         Report(error.what());
         return static_cast<int>(error.status());

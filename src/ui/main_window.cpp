@@ -10,6 +10,7 @@
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
+#include "ui/menu_data_exchange.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
 #include "ui/named_combo_box_accessible.h"
@@ -314,6 +315,17 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     addProjectEntries(file);
+    exchange_ = new MenuDataExchange(this, itemsPage_);
+    connect(entry(file, QStringLiteral("FileImport"), QStringLiteral("Import\u2026")),
+            &QAction::triggered, this, [this] {
+                if (exchange_->importMenu()) {
+                    showPage(itemsPage_);
+                }
+            });
+    connect(
+        entry(file, QStringLiteral("FileExportMenuData"), QStringLiteral("Export Menu Data\u2026")),
+        &QAction::triggered, exchange_, &MenuDataExchange::exportMenu);
+    file->addSeparator()->setObjectName(QStringLiteral("FileExchangeSeparator"));
     connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {

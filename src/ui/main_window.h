@@ -21,6 +21,7 @@ class CodePage;
 class ColorDialog;
 class EditHistory;
 class ItemsPage;
+class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
 struct MoreToComeSheet;
@@ -65,6 +66,7 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
 signals:
@@ -105,6 +107,7 @@ private:
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
     ProjectSession* session_ = nullptr;
+    MenuDataExchange* exchange_ = nullptr;
     // The id of the template whose page was in front last.
     std::string currentTemplateId_;
     // The project's site section, kept as opened so that saving writes it back.

@@ -296,10 +296,19 @@ void MainWindowTest::mainMenu_data() {
                              QStringLiteral("FileSave"),
                              QStringLiteral("FileSaveAs"),
                              QStringLiteral("FileProjectSeparator"),
+                             QStringLiteral("FileImport"),
+                             QStringLiteral("FileExportMenuData"),
+                             QStringLiteral("FileExchangeSeparator"),
                              QStringLiteral("MenuItems1")};
-    QStringList fileCaptions = {QStringLiteral("&New"),           QStringLiteral("&Open\u2026"),
-                                QStringLiteral("Open &Recent"),   QStringLiteral("&Save"),
-                                QStringLiteral("Save &As\u2026"), QString(),
+    QStringList fileCaptions = {QStringLiteral("&New"),
+                                QStringLiteral("&Open\u2026"),
+                                QStringLiteral("Open &Recent"),
+                                QStringLiteral("&Save"),
+                                QStringLiteral("Save &As\u2026"),
+                                QString(),
+                                QStringLiteral("Import\u2026"),
+                                QStringLiteral("Export Menu Data\u2026"),
+                                QString(),
                                 QStringLiteral("Menu Items")};
     for (const TemplateEntry& entry : templateEntries()) {
         fileNames << entry.menuEntry;

@@ -371,11 +371,15 @@ void ProjectFileTest::fileMenuEntries() {
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
-    // The project entries come first in the File menu, then the ones it always had.
+    // The project entries come first in the File menu, then Import and Export Menu Data, then
+    // the ones it always had.
     const QList<QAction*> file = window.find<QMenu>("File1")->actions();
     QCOMPARE(file.at(0)->objectName(), QStringLiteral("FileNew"));
     QCOMPARE(file.at(5)->objectName(), QStringLiteral("FileProjectSeparator"));
-    QCOMPARE(file.at(6)->objectName(), QStringLiteral("MenuItems1"));
+    QCOMPARE(file.at(6)->objectName(), QStringLiteral("FileImport"));
+    QCOMPARE(file.at(7)->objectName(), QStringLiteral("FileExportMenuData"));
+    QCOMPARE(file.at(8)->objectName(), QStringLiteral("FileExchangeSeparator"));
+    QCOMPARE(file.at(9)->objectName(), QStringLiteral("MenuItems1"));
 }
 
 void ProjectFileTest::rememberedStateStaysInTestFolder() {
