@@ -1,0 +1,93 @@
+#include "preview/renderer_watch.h"
+
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineView>
+
+namespace larkspan::preview {
+
+namespace {
+
+// The stop page: what happened and a Reload link, in the view's own colours.
+QByteArray StopPage(const QString& problem) {
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+               "<title>The preview stopped</title><style>"
+               ":root { color-scheme: light dark; font-family: sans-serif; }"
+               "body { margin: 1.5em; } a { font-weight: bold; }"
+               "</style></head><body><h1>The preview stopped</h1><p id=\"problem\">%1</p>"
+               "<p>The code views still hold the whole menu.</p>"
+               "<p><a id=\"reload\" href=\"%2\">Reload</a> the preview</p></body></html>")
+        .arg(problem.toHtmlEscaped(), RendererWatch::reloadAddress().toString())
+        .toUtf8();
+}
+
+} // namespace
+
+RendererWatch::RendererWatch(QWebEngineView* view) : QObject(view), view_(view) {
+    QWebEnginePage* page = view->page();
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &RendererWatch::rendererEnded);
+    connect(page, &QWebEnginePage::navigationRequested, this, &RendererWatch::navigating);
+    connect(view, &QWebEngineView::loadFinished, this, &RendererWatch::loaded);
+}
+
+QUrl RendererWatch::reloadAddress() {
+    // A reserved name (RFC 2606): the navigation is caught before anything is fetched.
+    return QUrl(QStringLiteral("https://reload.invalid/"));
+}
+
+QString RendererWatch::describe(QWebEnginePage::RenderProcessTerminationStatus status,
+                                int exitCode) {
+    switch (status) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("The page's renderer ended.");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("The page's renderer ended with an error (exit code %1).")
+            .arg(exitCode);
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("The page's renderer crashed, perhaps for want of memory on a very "
+                              "large menu.");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("The page's renderer was killed, by the system when memory ran "
+                              "short or by another program.");
+    }
+    return QStringLiteral("The page's renderer ended.");
+}
+
+void RendererWatch::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status,
+                                  int exitCode) {
+    // A stop page that could not be shown is not the page to reload.
+    if (!showingStopPage_) {
+        stoppedUrl_ = view_->url();
+    }
+    problem_ = describe(status, exitCode);
+    stopped_ = true;
+    showingStopPage_ = true;
+    // The next navigation starts a new renderer.
+    view_->setContent(StopPage(problem_), QStringLiteral("text/html;charset=UTF-8"));
+    emit stopped();
+}
+
+void RendererWatch::navigating(QWebEngineNavigationRequest& request) {
+    if (request.url() != reloadAddress()) {
+        return;
+    }
+    request.reject();
+    if (stopped_) {
+        view_->load(stoppedUrl_);
+    }
+}
+
+void RendererWatch::loaded(bool ok) {
+    if (showingStopPage_) {
+        // The first load after a stop is the stop page itself.
+        showingStopPage_ = false;
+        return;
+    }
+    if (stopped_ && ok) {
+        stopped_ = false;
+        problem_.clear();
+        emit running();
+    }
+}
+
+} // namespace larkspan::preview
