@@ -102,6 +102,8 @@ private slots:
     void endedRendererIsSaidAndReloadShowsThePageAgain_data();
     void endedRendererIsSaidAndReloadShowsThePageAgain();
     void checkLineSaysThePreviewStoppedUntilItRunsAgain();
+    void pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt_data();
+    void pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt();
 
 private:
     QWebEngineView* view_ = nullptr;
@@ -357,6 +359,36 @@ void PreviewTest::checkLineSaysThePreviewStoppedUntilItRunsAgain() {
     pressReload(window.preview());
     QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("No problems found"), 15000);
     QVERIFY(previewBodyText(window.preview()).contains(QStringLiteral("Home")));
+}
+
+void PreviewTest::pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("at the limit") << larkspan::preview::kMaxPreviewFileBytes << true;
+    QTest::newRow("one byte more") << larkspan::preview::kMaxPreviewFileBytes + 1 << false;
+}
+
+void PreviewTest::pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt() {
+    QFETCH(qint64, size);
+    QFETCH(bool, loaded);
+    // A page quick to load whatever its size: a paragraph, then a comment filling the rest.
+    QByteArray page("<p>big page</p><!--");
+    page.append(QByteArray(size - page.size() - 3, 'x'));
+    page.append("-->");
+    QCOMPARE(page.size(), size);
+    const QString path = dir_.filePath(QStringLiteral("temp.html"));
+    writeFile(path, page);
+    ShowPreviewFile(view_, path);
+    if (loaded) {
+        QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(view_, 30000), QStringLiteral("big page"), 60000);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        previewBodyText(view_).contains(QStringLiteral("Too large to preview")), 15000);
+    QVERIFY(
+        previewBodyText(view_).contains(QStringLiteral("This menu's page is 8.0 MB; the preview "
+                                                       "shows pages up to 8.0 MB.")));
+    QVERIFY(!previewLocation(view_).startsWith(QStringLiteral("file:")));
 }
 
 LARKSPAN_UI_TEST_MAIN(PreviewTest)
