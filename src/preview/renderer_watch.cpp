@@ -7,16 +7,18 @@ namespace larkspan::preview {
 
 namespace {
 
-// The stop page: what happened and a Reload link, in the view's own colours.
+// The stop page: what happened and a Reload link, short enough for a small preview.
 QByteArray StopPage(const QString& problem) {
     return QStringLiteral(
                "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
                "<title>The preview stopped</title><style>"
-               ":root { color-scheme: light dark; font-family: sans-serif; }"
-               "body { margin: 1.5em; } a { font-weight: bold; }"
-               "</style></head><body><h1>The preview stopped</h1><p id=\"problem\">%1</p>"
-               "<p>The code views still hold the whole menu.</p>"
-               "<p><a id=\"reload\" href=\"%2\">Reload</a> the preview</p></body></html>")
+               ":root { color-scheme: light dark; font: 14px sans-serif; }"
+               "body { margin: 0.8em; } p { margin: 0 0 0.5em; } a { font-weight: bold; }"
+               "</style></head><body><p><strong>The preview stopped:</strong> "
+               "<span id=\"problem\">%1</span>. <a id=\"reload\" href=\"%2\">Reload</a></p>"
+               "<p>A very large menu may need more memory than the renderer has; the system or "
+               "another program may also end it. The code views still hold the whole menu.</p>"
+               "</body></html>")
         .arg(problem.toHtmlEscaped(), RendererWatch::reloadAddress().toString())
         .toUtf8();
 }
@@ -39,18 +41,15 @@ QString RendererWatch::describe(QWebEnginePage::RenderProcessTerminationStatus s
                                 int exitCode) {
     switch (status) {
     case QWebEnginePage::NormalTerminationStatus:
-        return QStringLiteral("The page's renderer ended.");
+        break;
     case QWebEnginePage::AbnormalTerminationStatus:
-        return QStringLiteral("The page's renderer ended with an error (exit code %1).")
-            .arg(exitCode);
+        return QStringLiteral("its renderer ended with an error (exit code %1)").arg(exitCode);
     case QWebEnginePage::CrashedTerminationStatus:
-        return QStringLiteral("The page's renderer crashed, perhaps for want of memory on a very "
-                              "large menu.");
+        return QStringLiteral("its renderer crashed");
     case QWebEnginePage::KilledTerminationStatus:
-        return QStringLiteral("The page's renderer was killed, by the system when memory ran "
-                              "short or by another program.");
+        return QStringLiteral("its renderer was killed");
     }
-    return QStringLiteral("The page's renderer ended.");
+    return QStringLiteral("its renderer ended");
 }
 
 void RendererWatch::rendererEnded(QWebEnginePage::RenderProcessTerminationStatus status,

@@ -22,13 +22,13 @@ public:
 
     // Whether the renderer has ended and nothing has been shown since.
     bool isStopped() const { return stopped_; }
-    // What happened, for the user, while stopped; else empty.
+    // What happened ("its renderer crashed"), for the user, while stopped; else empty.
     const QString& problem() const { return problem_; }
 
     // The address the stop page's Reload link goes to; the watch loads the stopped page
     // instead.
     static QUrl reloadAddress();
-    // The sentence the stop page and the window give for a termination status.
+    // What the stop page and the window say happened, for a termination status.
     static QString describe(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
 signals:

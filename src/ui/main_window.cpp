@@ -572,9 +572,10 @@ void MainWindow::updateCheckLine() {
         checkLine_->setText(checksText_);
         return;
     }
-    const QString stopped = QStringLiteral("The preview stopped: ") + rendererWatch_->problem();
+    const QString stopped =
+        QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
     if (checksText_ == QStringLiteral("No problems found")) {
-        checkLine_->setText(stopped + QStringLiteral(" The checks found no problems in the code."));
+        checkLine_->setText(stopped + QStringLiteral(" The code checks found no problems."));
     } else {
         checkLine_->setText(checksText_.isEmpty() ? stopped
                                                   : stopped + QLatin1Char('\n') + checksText_);

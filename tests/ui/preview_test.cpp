@@ -328,9 +328,10 @@ void PreviewTest::endedRendererIsSaidAndReloadShowsThePageAgain() {
     QVERIFY(watch->isStopped());
     QCOMPARE(watch->problem(), problem);
     // Said in the view itself, in place of the grey of a dead page.
-    QTRY_VERIFY_WITH_TIMEOUT(previewBodyText(view_).contains(QStringLiteral("The preview stopped")),
-                             15000);
-    QVERIFY(previewBodyText(view_).contains(problem));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        previewBodyText(view_).startsWith(QStringLiteral("The preview stopped: ") + problem +
+                                          QStringLiteral(". Reload")),
+        15000);
 
     pressReload(view_);
     QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(view_), QStringLiteral("the menu page"), 15000);
@@ -353,7 +354,7 @@ void PreviewTest::checkLineSaysThePreviewStoppedUntilItRunsAgain() {
     endRenderer(window.preview(), QStringLiteral("kill"));
     const QString stopped = QStringLiteral("The preview stopped: ") +
                             RendererWatch::describe(QWebEnginePage::KilledTerminationStatus, 9) +
-                            QStringLiteral(" The checks found no problems in the code.");
+                            QStringLiteral(". The code checks found no problems.");
     QTRY_COMPARE_WITH_TIMEOUT(line->text(), stopped, 15000);
     // A rebuild meanwhile keeps saying so until a page shows again.
     pressReload(window.preview());
