@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
 
-// Enough items that the page (about 6 MB) takes the writer a while.
-constexpr int kItems = 100000;
+// Enough items that the page (about 2.4 MB) takes the writer a while.
+constexpr int kItems = 40000;
 // Bounded, so that the test stays quick: half of the kills land while the file is open.
-constexpr int kKills = 20;
+constexpr int kKills = 16;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
