@@ -17,6 +17,8 @@
 #include "ui/object_names.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
+#include "ui/site_command.h"
+#include "ui/site_dialog.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
@@ -202,7 +204,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         // The key reaches the field after the page hears of it.
         connect(page, &TemplatePage::edited, history_,
                 [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+        connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
     connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(history_, &EditHistory::settingsRestored, this,
             [this](TemplatePage* page) { showPage(page); });
@@ -331,6 +335,8 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 codePage_->showMenuCode();
                 showPage(codePage_);
             });
+    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("Site\u2026")),
+            &QAction::triggered, this, &MainWindow::editSite);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -388,6 +394,17 @@ void MainWindow::addEditMenu() {
     connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
 }
 
+void MainWindow::editSite() {
+    const MenuTemplate* shown = FindTemplate(currentTemplateId_);
+    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
+                      session_->filePath(), this);
+    dialog.exec();
+    if (dialog.site() != site_) {
+        history_->stack()->push(new SiteCommand(
+            site_, dialog.site(), [this](const SiteSettings& site) { site_ = site; }));
+    }
+}
+
 QUndoStack* MainWindow::undoStack() const {
     return history_->stack();
 }
@@ -396,6 +413,7 @@ Project MainWindow::project() const {
     Project project;
     project.items = itemsPage_->items();
     project.templateId = currentTemplateId_;
+    project.site = site_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
     }
@@ -403,6 +421,7 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
     for (TemplatePage* page : templatePages_) {
@@ -417,10 +436,12 @@ void MainWindow::showProject(const Project& project) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!session_->maySwitchProject()) {
+    // An open in progress ends first (its progress box has Cancel).
+    if (session_->isBusy() || !session_->maySwitchProject()) {
         event->ignore();
         return;
     }
+    session_->finish();
     RememberedState::setWindow(saveGeometry(), saveState());
     QList<QColor> customColours;
     for (int i = 0; i < QColorDialog::customCount(); ++i) {

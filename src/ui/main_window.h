@@ -71,6 +71,10 @@ public:
     ProjectSession* session() const { return session_; }
     QUndoStack* undoStack() const;
 
+signals:
+    // The user changed the project: an item, a field (while typing too), an undo or a redo.
+    void projectEdited();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +88,8 @@ private:
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);
     void addEditMenu();
+    // Opens the Site dialog; a changed folder or address becomes an undo step.
+    void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -110,6 +116,8 @@ private:
     ProjectSession* session_ = nullptr;
     // The id of the template whose page was in front last.
     std::string currentTemplateId_;
+    // The project's site section, kept as opened so that saving writes it back.
+    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.

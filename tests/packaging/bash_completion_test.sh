@@ -62,7 +62,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --help --list-fields --list-templates --output --part --project --set --strict --version'
+options='--check --current --dry-run --help --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"

@@ -305,8 +305,10 @@ void MainWindowTest::mainMenu_data() {
         fileNames << entry.menuEntry;
         fileCaptions << entry.title;
     }
-    fileNames << QStringLiteral("MenuCode1") << QStringLiteral("N1") << QStringLiteral("Exit1");
-    fileCaptions << QStringLiteral("Menu Code") << QString() << QStringLiteral("E&xit");
+    fileNames << QStringLiteral("MenuCode1") << QStringLiteral("FileSite") << QStringLiteral("N1")
+              << QStringLiteral("Exit1");
+    fileCaptions << QStringLiteral("Menu Code") << QStringLiteral("Site\u2026") << QString()
+                 << QStringLiteral("E&xit");
     QTest::newRow("File") << QStringLiteral("File1") << QStringLiteral("&File") << fileNames
                           << fileCaptions;
     QTest::newRow("Help") << QStringLiteral("Help1") << QStringLiteral("&Help")
