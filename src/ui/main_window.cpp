@@ -4,6 +4,7 @@
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
+#include "preview/renderer_watch.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
@@ -226,6 +227,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     checkLine_->setTextFormat(Qt::PlainText);
     checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     previewFill->addWidget(checkLine_);
+    // A preview whose renderer has died shows no page: the line says so above the checks.
+    rendererWatch_ = new preview::RendererWatch(preview_);
+    connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
+    connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     column->addWidget(previewGroup, 1);
 
     setTabOrder(tabs_, previewGroup);
@@ -555,7 +560,8 @@ void MainWindow::applyTabRule() {
             return;
         }
     }
-    checkLine_->clear();
+    checksText_.clear();
+    updateCheckLine();
     preview::WBLoadHTML(preview_, kBlankPage);
 }
 
@@ -577,7 +583,8 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
 void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
     const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
     if (warnings.empty()) {
-        checkLine_->setText(QStringLiteral("No problems found"));
+        checksText_ = QStringLiteral("No problems found");
+        updateCheckLine();
         return;
     }
     // A few lines at most, so that a long list cannot squeeze the preview away.
@@ -589,7 +596,23 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
     if (warnings.size() > kShownWarnings) {
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);
     }
-    checkLine_->setText(lines.join(QLatin1Char('\n')));
+    checksText_ = lines.join(QLatin1Char('\n'));
+    updateCheckLine();
+}
+
+void MainWindow::updateCheckLine() {
+    if (!rendererWatch_->isStopped()) {
+        checkLine_->setText(checksText_);
+        return;
+    }
+    const QString stopped =
+        QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
+    if (checksText_ == QStringLiteral("No problems found")) {
+        checkLine_->setText(stopped + QStringLiteral(" The code checks found no problems."));
+    } else {
+        checkLine_->setText(checksText_.isEmpty() ? stopped
+                                                  : stopped + QLatin1Char('\n') + checksText_);
+    }
 }
 
 void MainWindow::showPageFile(const Lines& page) {

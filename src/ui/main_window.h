@@ -15,6 +15,10 @@ class QUndoStack;
 class QTabWidget;
 class QWebEngineView;
 
+namespace larkspan::preview {
+class RendererWatch;
+} // namespace larkspan::preview
+
 namespace larkspan::ui {
 
 class CodePage;
@@ -94,6 +98,8 @@ private:
     void applyTabRule();
     void showPageFile(const Lines& page);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
+    // Shows checksText_ in the check line, after what stopped the preview if it has.
+    void updateCheckLine();
     void showRefreshNotice();
     void showAbout();
 
@@ -103,6 +109,9 @@ private:
     CodePage* codePage_ = nullptr;
     QWebEngineView* preview_ = nullptr;
     QLabel* checkLine_ = nullptr;
+    // The last checks' result, as the check line shows it while the preview runs.
+    QString checksText_;
+    preview::RendererWatch* rendererWatch_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
