@@ -71,6 +71,13 @@ int ItemListModel::parentRow(int row) const {
     return -1;
 }
 
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || row >= items_.Count() || column != 0 || parent.isValid()) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
 int ItemListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : items_.Count();
 }

@@ -35,6 +35,10 @@ public:
     // entry above it.
     int parentRow(int row) const;
 
+    // Without QAbstractListModel's checks through the virtual row and column counts: views lay
+    // out a long list by asking for every row's index.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -46,6 +46,8 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
+    // Scrolling by items copies every row's place on each change of the list.
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     upButton_ = button("BitBtn4", QStringLiteral("Up"), QStyle::SP_ArrowUp, QRect(11, 216, 49, 25));
     downButton_ =
@@ -104,6 +106,7 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
     connect(selection, &QItemSelectionModel::currentChanged, this, &ItemsPage::onCurrentChanged);
     connect(list_, &QListView::doubleClicked, this, &ItemsPage::editCurrentItem);
     list_->installEventFilter(this);
+    fitRowGrid();
     connect(newButton_, &QPushButton::clicked, this, &ItemsPage::addItem);
     connect(editButton_, &QPushButton::clicked, this, &ItemsPage::editCurrentItem);
     connect(deleteButton_, &QPushButton::clicked, this, &ItemsPage::deleteCurrentItem);
@@ -114,6 +117,10 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
 }
 
 bool ItemsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitRowGrid();
+    }
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         // Alt+Up and Alt+Down are Up and Dn; where those cannot move the item the keys reach
         // the list, which must not take them for plain arrows and highlight another row.
@@ -139,6 +146,7 @@ void ItemsPage::setItems(MenuItemList items) {
     {
         const QScopedValueRollback quiet(changingRows_, true);
         model_->setItems(std::move(items));
+        fitRowGrid();
         // Laid out now, so that the rows draw at once rather than after a turn of the loop.
         list_->doItemsLayout();
     }
@@ -159,6 +167,7 @@ void ItemsPage::applyEdit(const ItemEdit& edit, bool undo) {
     {
         const QScopedValueRollback quiet(changingRows_, true);
         model_->apply(edit, undo);
+        fitRowGrid();
     }
     selectRow(currentRow());
 }
@@ -167,6 +176,19 @@ void ItemsPage::commit(ItemEdit edit) {
     applyEdit(edit, false);
     lastEdit_ = std::move(edit);
     emit itemsChanged();
+}
+
+void ItemsPage::fitRowGrid() {
+    if (items().Count() == 0) {
+        return;
+    }
+    // Rows of one size on a grid of that size: the list then places each row by the grid
+    // alone, instead of asking for every row's size, which it does for all rows after each
+    // change (the size it would ask is the first row's, as with uniform item sizes).
+    const QSize cell = list_->sizeHintForIndex(model_->index(0));
+    if (cell.isValid() && cell != list_->gridSize()) {
+        list_->setGridSize(cell);
+    }
 }
 
 void ItemsPage::selectRow(int row) {

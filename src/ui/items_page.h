@@ -66,6 +66,8 @@ protected:
 private:
     // Makes edit on the list, keeps it for takeEdit and reports it.
     void commit(ItemEdit edit);
+    // Sets the list's grid to the size of its rows.
+    void fitRowGrid();
     // Highlights row (or none for -1), makes it current and shows the buttons for it.
     void selectRow(int row);
     // The highlighted row became another, by the user or a screen reader.
