@@ -88,6 +88,7 @@ private slots:
     void randomEditsKeepRowsAndSelectorsEqualToTheList_data();
     void randomEditsKeepRowsAndSelectorsEqualToTheList();
     void aReplacedListRefillsTheSelectors();
+    void selectorsFollowTheListWithoutARebuild();
     void deletesOnALargeListKeepLittleHistory();
     void historyOverItsBudgetForgetsTheOldestSteps();
 
@@ -212,6 +213,32 @@ void ItemEditsTest::aReplacedListRefillsTheSelectors() {
     window->form->itemsPage()->addItem();
     verifySelectorAfterRebuild("horizontal");
     QCOMPARE(window->form->itemsPage()->items().Count(), 4);
+}
+
+// The selectors show the list's own model: an edit reaches them at once, undo as well, and the
+// entry shown stays the one the stored index names.
+void ItemEditsTest::selectorsFollowTheListWithoutARebuild() {
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate("horizontal");
+    larkspan::ui::TemplatePage* settings = window->form->templatePage("horizontal");
+    larkspan::FieldValues values = settings->values();
+    values[*menuTemplate.fieldIndex("selectedItem")] = "2";
+    settings->setValues(values);
+    window->form->itemsPage()->setItems(
+        larkspan::MenuItemList({{"One", "/1"}, {"Two", "/2"}, {"Three", "/3"}}));
+    window->form->rebuild(menuTemplate);
+    auto* selector = qobject_cast<QComboBox*>(settings->fieldControl("selectedItem"));
+    larkspan::ui::ItemsPage* page = window->form->itemsPage();
+    auto* list = page->findChild<QListView*>(QStringLiteral("ListBox1"));
+    const int rebuilds = window->form->rebuildCount();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    page->deleteCurrentItem();
+    QCOMPARE(entryTexts(selector), (QStringList{QStringLiteral("[none]"), QStringLiteral("Two"),
+                                                QStringLiteral("Three")}));
+    QCOMPARE(selector->currentText(), QStringLiteral("Three"));
+    window->form->undoStack()->undo();
+    QCOMPARE(entryTexts(selector), choices(page->items()));
+    QCOMPARE(selector->currentText(), QStringLiteral("Two"));
+    QCOMPARE(window->form->rebuildCount(), rebuilds);
 }
 
 // Each step keeps the deleted item, not the list: 100 deletes on 200,000 items hold far less
