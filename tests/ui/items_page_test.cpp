@@ -124,6 +124,7 @@ private slots:
     void deleteKeyDeletesTheCurrentItem();
     void screenReaderSelectionIsWhatTheButtonsActOn();
     void newProjectWithOneItemHidesUpAndDn();
+    void rowDescriptionsNameLevelAndParent();
 
 private:
     // Opens the dialog with the given action (New, Edit or a double-click on a row) and
@@ -1037,6 +1038,31 @@ void ItemsPageTest::newProjectWithOneItemHidesUpAndDn() {
     QCOMPARE(items().Count(), 1);
     QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete"));
     QCOMPARE(list()->selectionModel()->selectedRows(), QModelIndexList{rowIndex(0)});
+}
+
+// What a screen reader says of each row: its level counted from 1 and the entry it is inside,
+// kept true as entries are renamed and outdented.
+void ItemsPageTest::rowDescriptionsNameLevelAndParent() {
+    const auto descriptions = [this] {
+        QStringList all;
+        for (int r = 0; r < items().Count(); ++r) {
+            all << rowData(r, Qt::AccessibleDescriptionRole).toString();
+        }
+        return all;
+    };
+    page()->setItems(lettered({1, 0, 1, 1, 0, 1}));
+    QCOMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 2, inside B",
+                                          "Level 2, inside B", "Level 1", "Level 2, inside E"}));
+    walkTo(1);
+    runDialogStep([&] { button("BitBtn5")->click(); }, QStringLiteral("Products"),
+                  QStringLiteral("~"), QStringLiteral("ok"));
+    QCOMPARE(descriptions(),
+             (QStringList{"Level 2", "Level 1", "Level 2, inside Products",
+                          "Level 2, inside Products", "Level 1", "Level 2, inside E"}));
+    walkTo(2);
+    QTest::keyClick(list(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 1", "Level 2, inside C",
+                                              "Level 1", "Level 2, inside E"}));
 }
 
 LARKSPAN_UI_TEST_MAIN(ItemsPageTest)
