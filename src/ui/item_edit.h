@@ -3,6 +3,7 @@
 #include "model/menu_item_list.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace larkspan::ui {
 
@@ -10,7 +11,8 @@ namespace larkspan::ui {
 // back on the list it was made on. Undo steps keep these instead of copies of the list, so a
 // step costs memory in proportion to the change.
 struct ItemEdit {
-    enum class Kind { kAdd, kEdit, kDelete, kMoveUp, kMoveDown, kIndent, kOutdent };
+    // kReplaceAll: the whole list was replaced from outside the page (see ItemsPage::setItems).
+    enum class Kind { kAdd, kEdit, kDelete, kMoveUp, kMoveDown, kIndent, kOutdent, kReplaceAll };
     Kind kind = Kind::kEdit;
     // kAdd: where the item went in; kDelete: where it was taken from; kEdit, kIndent and
     // kOutdent: the item changed; moves: the first row of the moved rows before the move.
@@ -23,6 +25,9 @@ struct ItemEdit {
     // keep neither.
     MenuItem before;
     MenuItem after;
+    // kReplaceAll: the lists before and after.
+    std::shared_ptr<const MenuItemList> listBefore;
+    std::shared_ptr<const MenuItemList> listAfter;
     // The current row before and after the change: undo shows the one before, redo the other.
     int currentBefore = -1;
     int currentAfter = -1;

@@ -18,6 +18,13 @@ QString DescribeItemEdit(const ItemEdit& edit) {
         return QStringLiteral("Indent Item");
     case ItemEdit::Kind::kOutdent:
         return QStringLiteral("Outdent Item");
+    case ItemEdit::Kind::kReplaceAll:
+        if (edit.listAfter->Count() != edit.listBefore->Count()) {
+            return edit.listAfter->Count() > edit.listBefore->Count()
+                       ? QStringLiteral("Add Item")
+                       : QStringLiteral("Delete Item");
+        }
+        break;
     case ItemEdit::Kind::kEdit:
         break;
     }

@@ -33,6 +33,9 @@ void ItemListModel::apply(const ItemEdit& edit, bool undo) {
     case ItemEdit::Kind::kOutdent:
         replace(edit.row, undo ? edit.before : edit.after);
         break;
+    case ItemEdit::Kind::kReplaceAll:
+        setItems(undo ? *edit.listBefore : *edit.listAfter);
+        break;
     case ItemEdit::Kind::kMoveUp:
     case ItemEdit::Kind::kMoveDown:
         if (undo) {

@@ -143,6 +143,14 @@ int ItemsPage::currentRow() const {
 
 void ItemsPage::setItems(MenuItemList items) {
     const int current = items.currentIndex();
+    // Kept for takeEdit, should the caller report the replacement as a change of its own.
+    ItemEdit replacement;
+    replacement.kind = ItemEdit::Kind::kReplaceAll;
+    replacement.listBefore = std::make_shared<const MenuItemList>(model_->items());
+    replacement.listAfter = std::make_shared<const MenuItemList>(items);
+    replacement.currentBefore = currentRow();
+    replacement.currentAfter = current;
+    lastEdit_ = std::move(replacement);
     {
         const QScopedValueRollback quiet(changingRows_, true);
         model_->setItems(std::move(items));

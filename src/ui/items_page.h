@@ -29,13 +29,14 @@ public:
     // The one model of the item list, for every view of it.
     ItemListModel* model() const { return model_; }
     // Replaces the list and shows it, the list's current item highlighted. Raises no
-    // itemsChanged.
+    // itemsChanged; a caller that reports it as a change (itemsChanged) makes it one undo step.
     void setItems(MenuItemList items);
 
     // Makes the first item current, as at start-up, and shows the buttons that apply to it.
     void selectFirstItem();
 
-    // The change the last itemsChanged reported, once; nothing when it was taken already.
+    // The change the last itemsChanged reported (or the last setItems), once; nothing when it
+    // was taken already.
     std::optional<ItemEdit> takeEdit();
     // Makes edit again or takes it back (undo) and highlights the row it leaves current.
     // Raises no itemsChanged.
