@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
+#include <iterator>
 #include <utility>
 
 namespace larkspan::ui {
@@ -159,6 +160,18 @@ void ItemsPage::setItems(MenuItemList items) {
         list_->doItemsLayout();
     }
     selectRow(current);
+}
+
+void ItemsPage::importItems(std::vector<MenuItem> items, bool append) {
+    std::vector<MenuItem> all = append ? this->items().items() : std::vector<MenuItem>{};
+    const int first = static_cast<int>(all.size());
+    all.insert(all.end(), std::make_move_iterator(items.begin()),
+               std::make_move_iterator(items.end()));
+    MenuItemList list(std::move(all));
+    list.setCurrentIndex(first < list.Count() ? first : -1);
+    // setItems keeps the replacement for takeEdit: reported, it is one undo step.
+    setItems(std::move(list));
+    emit itemsChanged();
 }
 
 void ItemsPage::selectFirstItem() {

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QListView;
 class QModelIndex;
@@ -31,6 +32,10 @@ public:
     // Replaces the list and shows it, the list's current item highlighted. Raises no
     // itemsChanged; a caller that reports it as a change (itemsChanged) makes it one undo step.
     void setItems(MenuItemList items);
+
+    // Puts items in place of the list or after its items, makes the first of them current and
+    // reports one change (one undo step).
+    void importItems(std::vector<MenuItem> items, bool append);
 
     // Makes the first item current, as at start-up, and shows the buttons that apply to it.
     void selectFirstItem();

@@ -21,6 +21,7 @@ class CodePage;
 class ColorDialog;
 class EditHistory;
 class ItemsPage;
+class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
 struct MoreToComeSheet;
@@ -65,6 +66,7 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
 signals:
@@ -84,6 +86,8 @@ private:
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);
     void addEditMenu();
+    // Opens the Site dialog; a changed folder or address becomes an undo step.
+    void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -103,8 +107,11 @@ private:
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
     ProjectSession* session_ = nullptr;
+    MenuDataExchange* exchange_ = nullptr;
     // The id of the template whose page was in front last.
     std::string currentTemplateId_;
+    // The project's site section, kept as opened so that saving writes it back.
+    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.
