@@ -1,5 +1,6 @@
 #include "model/menu_item_list.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -23,6 +24,12 @@ const MenuItem& MenuItemList::ItemAt(int p) const {
 
 void MenuItemList::Append(MenuItem item) {
     items_.push_back(std::move(item));
+}
+
+void MenuItemList::Insert(int p, MenuItem item) {
+    if (p >= 0 && p <= Count()) {
+        items_.insert(items_.begin() + p, std::move(item));
+    }
 }
 
 void MenuItemList::ReplaceAt(int p, MenuItem item) {
@@ -49,6 +56,18 @@ void MenuItemList::MoveDown(int p) {
     if (p >= 0 && p < Count() - 1) {
         std::swap(items_[static_cast<std::size_t>(p)], items_[static_cast<std::size_t>(p + 1)]);
         current_ = p + 1;
+    }
+}
+
+void MenuItemList::MoveRows(int first, int count, int to) {
+    if (first < 0 || count <= 0 || to < 0 || first + count > Count() || to + count > Count()) {
+        return;
+    }
+    const auto begin = items_.begin();
+    if (to < first) {
+        std::rotate(begin + to, begin + first, begin + first + count);
+    } else if (to > first) {
+        std::rotate(begin + first, begin + first + count, begin + to + count);
     }
 }
 

@@ -34,10 +34,15 @@ public:
     const MenuItem& ItemAt(int p) const;
 
     void Append(MenuItem item);
+    // Puts item at position p (0..Count()), the items from p on one place further down.
+    void Insert(int p, MenuItem item);
     void ReplaceAt(int p, MenuItem item);
     void RemoveAt(int p);
     void MoveUp(int p);
     void MoveDown(int p);
+    // Moves the count items from first on so that the first of them lands at position to, the
+    // others keeping their order. Out of bounds changes nothing.
+    void MoveRows(int first, int count, int to);
 
     int currentIndex() const { return current_; }
     // A value outside -1..Count()-1 is ignored.

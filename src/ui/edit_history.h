@@ -4,10 +4,12 @@
 #include "model/project.h"
 
 #include <QObject>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
 
+class QUndoCommand;
 class QUndoStack;
 
 namespace larkspan::ui {
@@ -17,8 +19,10 @@ class TemplatePage;
 
 // The undo history of the item list and every template's settings, and the modified mark.
 // Each recorded change is one undo step; undoing or redoing shows the list or the values as
-// they were. The mark is set while the project differs from the one last saved or opened:
-// steps away from the clean state of the stack, or typing in a field not yet recorded.
+// they were. A step keeps only what its change changed, and the steps together stay within a
+// memory budget: past it the oldest steps are forgotten. The mark is set while the project differs
+// from the one last saved or opened: steps away from the clean state of the stack, or typing in a
+// field not yet recorded.
 class EditHistory : public QObject {
     Q_OBJECT
 
@@ -26,6 +30,13 @@ public:
     EditHistory(ItemsPage* items, std::vector<TemplatePage*> pages, QObject* parent);
 
     QUndoStack* stack() const { return stack_; }
+
+    // The memory all steps hold together may reach bytes; the newest step is kept even when it
+    // alone is larger.
+    static constexpr std::size_t kDefaultByteBudget = std::size_t{64} << 20;
+    void setByteBudget(std::size_t bytes);
+    // The memory the steps hold now, as counted against the budget.
+    std::size_t historyBytes() const;
 
     // Records the item list's change since the last record as one step, if it changed.
     void recordItems();
@@ -51,17 +62,20 @@ signals:
     void settingsRestored(TemplatePage* page);
 
 private:
-    void showItems(const std::shared_ptr<const MenuItemList>& items);
+    void push(std::shared_ptr<QUndoCommand> change, std::size_t bytes);
+    // Forgets the oldest steps until the rest fit in the budget.
+    void trimToBudget();
     void showValues(TemplatePage* page, const FieldValues& values);
 
     ItemsPage* items_;
     std::vector<TemplatePage*> pages_;
     QUndoStack* stack_;
-    // What each was at its last record: the base of the next step. The item list is shared with
-    // the last step's after.
-    std::shared_ptr<const MenuItemList> recordedItems_;
+    // What each page's values were at its last record: the base of the next step.
     std::map<TemplatePage*, FieldValues> recordedValues_;
+    std::size_t byteBudget_ = kDefaultByteBudget;
     bool modified_ = false;
+    // Set while the stack is filled again without its oldest steps.
+    bool trimming_ = false;
 };
 
 } // namespace larkspan::ui

@@ -4,45 +4,45 @@
 
 namespace larkspan::ui {
 
-QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after) {
-    if (after.Count() > before.Count()) {
+QString DescribeItemEdit(const ItemEdit& edit) {
+    switch (edit.kind) {
+    case ItemEdit::Kind::kAdd:
         return QStringLiteral("Add Item");
-    }
-    if (after.Count() < before.Count()) {
+    case ItemEdit::Kind::kDelete:
         return QStringLiteral("Delete Item");
-    }
-    const int to = after.currentIndex();
-    if (to >= 0 && to < before.Count()) {
-        const MenuItem& was = before.ItemAt(to);
-        const MenuItem& is = after.ItemAt(to);
-        if (was.level != is.level && was.caption == is.caption && was.link == is.link) {
-            return is.level > was.level ? QStringLiteral("Indent Item")
-                                        : QStringLiteral("Outdent Item");
+    case ItemEdit::Kind::kMoveUp:
+        return QStringLiteral("Move Item Up");
+    case ItemEdit::Kind::kMoveDown:
+        return QStringLiteral("Move Item Down");
+    case ItemEdit::Kind::kIndent:
+        return QStringLiteral("Indent Item");
+    case ItemEdit::Kind::kOutdent:
+        return QStringLiteral("Outdent Item");
+    case ItemEdit::Kind::kReplaceAll:
+        if (edit.listAfter->Count() != edit.listBefore->Count()) {
+            return edit.listAfter->Count() > edit.listBefore->Count()
+                       ? QStringLiteral("Add Item")
+                       : QStringLiteral("Delete Item");
         }
-    }
-    // A move keeps the moved item current and swaps it with its neighbour.
-    for (const int from : {to + 1, to - 1}) {
-        if (to >= 0 && to < before.Count() && from >= 0 && from < before.Count() &&
-            before.ItemAt(from) == after.ItemAt(to) && before.ItemAt(to) == after.ItemAt(from)) {
-            return from > to ? QStringLiteral("Move Item Up") : QStringLiteral("Move Item Down");
-        }
+        break;
+    case ItemEdit::Kind::kEdit:
+        break;
     }
     return QStringLiteral("Edit Item");
 }
 
-ItemListCommand::ItemListCommand(Snapshot before, Snapshot after, Apply apply)
-    : QUndoCommand(DescribeItemChange(*before, *after)), before_(std::move(before)),
-      after_(std::move(after)), apply_(std::move(apply)) {}
+ItemListCommand::ItemListCommand(ItemEdit edit, Apply apply)
+    : QUndoCommand(DescribeItemEdit(edit)), edit_(std::move(edit)), apply_(std::move(apply)) {}
 
 void ItemListCommand::undo() {
-    apply_(before_);
+    apply_(edit_, true);
 }
 
 void ItemListCommand::redo() {
     if (std::exchange(shown_, false)) {
         return;
     }
-    apply_(after_);
+    apply_(edit_, false);
 }
 
 } // namespace larkspan::ui

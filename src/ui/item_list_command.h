@@ -1,35 +1,34 @@
 #pragma once
 
-#include "model/menu_item_list.h"
+#include "ui/item_edit.h"
 
 #include <QString>
 #include <QUndoCommand>
 #include <functional>
-#include <memory>
 
 namespace larkspan::ui {
 
-// What turned before into after, as the Edit menu names it: "Add Item", "Delete Item",
-// "Move Item Up", "Move Item Down", "Indent Item", "Outdent Item" or "Edit Item".
-QString DescribeItemChange(const MenuItemList& before, const MenuItemList& after);
+// What the Edit menu calls the change: "Add Item", "Delete Item", "Move Item Up",
+// "Move Item Down", "Indent Item", "Outdent Item" or "Edit Item".
+QString DescribeItemEdit(const ItemEdit& edit);
 
-// One change of the item list, undone and redone by showing the list as it was. The lists are
-// shared, never changed: one step's after is the next step's before, so that a step at 50,000
-// items costs one copy of the list, not three.
+// One change of the item list, undone and redone by taking the change back or making it again
+// on the list: it keeps only what changed, never a copy of the list.
 class ItemListCommand : public QUndoCommand {
 public:
-    using Snapshot = std::shared_ptr<const MenuItemList>;
-    using Apply = std::function<void(const Snapshot&)>;
+    using Apply = std::function<void(const ItemEdit& edit, bool undo)>;
 
     // The change is already shown when the command is made: its first redo does nothing.
-    ItemListCommand(Snapshot before, Snapshot after, Apply apply);
+    ItemListCommand(ItemEdit edit, Apply apply);
 
     void undo() override;
     void redo() override;
 
+    // The memory the step holds.
+    std::size_t bytes() const { return sizeof(*this) + edit_.bytes(); }
+
 private:
-    Snapshot before_;
-    Snapshot after_;
+    ItemEdit edit_;
     Apply apply_;
     bool shown_ = true;
 };

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "ui/item_list_model.h"
+
 #include <QStyledItemDelegate>
 
 namespace larkspan::ui {
 
 // Draws a row of the item list indented by its item's level, so that entries nested in the
-// item above stand in under it. The level is the row's kLevelRole data; rows without it are
-// top entries.
+// item above stand in under it. The level is the row's kLevelRole data.
 class ItemRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    static constexpr int kLevelRole = Qt::UserRole + 1;
+    static constexpr int kLevelRole = ItemListModel::kLevelRole;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

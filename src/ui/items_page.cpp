@@ -1,17 +1,20 @@
 #include "ui/items_page.h"
 
 #include "ui/item_dialog.h"
-#include "ui/item_edit_rows.h"
+#include "ui/item_list_model.h"
 #include "ui/item_row_delegate.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyle>
 #include <iterator>
+#include <utility>
 
 namespace larkspan::ui {
 
@@ -22,7 +25,8 @@ constexpr int kPageWidth = 615;
 
 } // namespace
 
-ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
+    : QWidget(parent), model_(new ItemListModel(this)), dialog_(dialog) {
     setObjectName(QStringLiteral("TabSheet1"));
     // Children are placed at the design size; the anchors follow the page's width.
     resize(kPageWidth, 292);
@@ -37,10 +41,14 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     newButton_ =
         button("BitBtn1", QStringLiteral("&New"), QStyle::SP_FileIcon, QRect(8, 6, 113, 29));
 
-    list_ = named(new QListWidget(this), "ListBox1");
+    list_ = named(new QListView(this), "ListBox1");
     list_->setGeometry(8, 37, 591, 170);
+    list_->setModel(model_);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
+    // Scrolling by items copies every row's place on each change of the list.
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     upButton_ = button("BitBtn4", QStringLiteral("Up"), QStyle::SP_ArrowUp, QRect(11, 216, 49, 25));
     downButton_ =
@@ -55,6 +63,8 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
                             QRect(209, 216, 88, 25));
     indentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     outdentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    upButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    downButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     for (QPushButton* b :
          {upButton_, downButton_, editButton_, deleteButton_, indentButton_, outdentButton_}) {
         b->hide();
@@ -62,8 +72,9 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     list_->setAccessibleName(QStringLiteral("Menu items"));
     upButton_->setAccessibleName(QStringLiteral("Move item up"));
     downButton_->setAccessibleName(QStringLiteral("Move item down"));
-    upButton_->setToolTip(upButton_->accessibleName());
-    downButton_->setToolTip(downButton_->accessibleName());
+    upButton_->setToolTip(QStringLiteral("Move the item up, with the entries inside it (Alt+Up)"));
+    downButton_->setToolTip(
+        QStringLiteral("Move the item down, with the entries inside it (Alt+Down)"));
     indentButton_->setAccessibleName(QStringLiteral("Indent item"));
     outdentButton_->setAccessibleName(QStringLiteral("Outdent item"));
     indentButton_->setToolTip(QStringLiteral("Put the item inside the one above (Alt+Right)"));
@@ -83,12 +94,20 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     setTabOrder(indentButton_, outdentButton_);
     setTabOrder(outdentButton_, editButton_);
 
-    showRows();
+    // The Delete key deletes the current item, as the Delete button does.
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, list_);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &ItemsPage::deleteCurrentItem);
 
-    connect(list_, &QListWidget::currentRowChanged, this, &ItemsPage::onRowChosen);
-    connect(list_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { onRowChosen(list_->row(item)); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, &ItemsPage::editCurrentItem);
+    // A screen reader's select action changes the selection without the current index: the
+    // highlighted row is what counts.
+    QItemSelectionModel* selection = list_->selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            &ItemsPage::onSelectionChanged);
+    connect(selection, &QItemSelectionModel::currentChanged, this, &ItemsPage::onCurrentChanged);
+    connect(list_, &QListView::doubleClicked, this, &ItemsPage::editCurrentItem);
+    list_->installEventFilter(this);
+    fitRowGrid();
     connect(newButton_, &QPushButton::clicked, this, &ItemsPage::addItem);
     connect(editButton_, &QPushButton::clicked, this, &ItemsPage::editCurrentItem);
     connect(deleteButton_, &QPushButton::clicked, this, &ItemsPage::deleteCurrentItem);
@@ -98,116 +117,177 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
     connect(outdentButton_, &QPushButton::clicked, this, &ItemsPage::outdentCurrentItem);
 }
 
+bool ItemsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitRowGrid();
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        // Alt+Up and Alt+Down are Up and Dn; where those cannot move the item the keys reach
+        // the list, which must not take them for plain arrows and highlight another row.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            key->modifiers() == Qt::AltModifier) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+const MenuItemList& ItemsPage::items() const {
+    return model_->items();
+}
+
+int ItemsPage::currentRow() const {
+    return model_->items().currentIndex();
+}
+
 void ItemsPage::setItems(MenuItemList items) {
-    items_ = std::move(items);
-    showRows();
+    const int current = items.currentIndex();
+    // Kept for takeEdit, should the caller report the replacement as a change of its own.
+    ItemEdit replacement;
+    replacement.kind = ItemEdit::Kind::kReplaceAll;
+    replacement.listBefore = std::make_shared<const MenuItemList>(model_->items());
+    replacement.listAfter = std::make_shared<const MenuItemList>(items);
+    replacement.currentBefore = currentRow();
+    replacement.currentAfter = current;
+    lastEdit_ = std::move(replacement);
+    {
+        const QScopedValueRollback quiet(changingRows_, true);
+        model_->setItems(std::move(items));
+        fitRowGrid();
+        // Laid out now, so that the rows draw at once rather than after a turn of the loop.
+        list_->doItemsLayout();
+    }
+    selectRow(current);
 }
 
 void ItemsPage::importItems(std::vector<MenuItem> items, bool append) {
-    std::vector<MenuItem> all = append ? items_.items() : std::vector<MenuItem>{};
+    std::vector<MenuItem> all = append ? this->items().items() : std::vector<MenuItem>{};
     const int first = static_cast<int>(all.size());
     all.insert(all.end(), std::make_move_iterator(items.begin()),
                std::make_move_iterator(items.end()));
-    items_ = MenuItemList(std::move(all));
-    items_.setCurrentIndex(first < items_.Count() ? first : -1);
-    showRows();
-    showItemButtons();
+    MenuItemList list(std::move(all));
+    list.setCurrentIndex(first < list.Count() ? first : -1);
+    // setItems keeps the replacement for takeEdit: reported, it is one undo step.
+    setItems(std::move(list));
     emit itemsChanged();
 }
 
 void ItemsPage::selectFirstItem() {
-    if (items_.Count() > 0) {
-        items_.setCurrentIndex(0);
-        showCurrentRow();
+    if (items().Count() > 0) {
+        selectRow(0);
     }
-    showItemButtons();
 }
 
-void ItemsPage::showRows() {
-    edits_.recordReplacement();
+std::optional<ItemEdit> ItemsPage::takeEdit() {
+    return std::exchange(lastEdit_, std::nullopt);
+}
+
+void ItemsPage::applyEdit(const ItemEdit& edit, bool undo) {
     {
-        const QScopedValueRollback quiet(showingRows_, true);
-        const int count = items_.Count();
-        while (list_->count() > count) {
-            delete list_->takeItem(list_->count() - 1);
-        }
-        for (int p = 0; p < count; ++p) {
-            const MenuItem& item = items_.ItemAt(p);
-            const QString caption = QString::fromStdString(item.caption);
-            if (p < list_->count()) {
-                list_->item(p)->setText(caption);
-            } else {
-                list_->addItem(caption);
-            }
-            ShowItemLevel(list_->item(p), item.level);
-        }
+        const QScopedValueRollback quiet(changingRows_, true);
+        model_->apply(edit, undo);
+        fitRowGrid();
     }
-    showCurrentRow();
+    selectRow(currentRow());
 }
 
-void ItemsPage::showEdit(ItemEdit edit) {
+void ItemsPage::commit(ItemEdit edit) {
+    applyEdit(edit, false);
+    lastEdit_ = std::move(edit);
+    emit itemsChanged();
+}
+
+void ItemsPage::fitRowGrid() {
+    if (items().Count() == 0) {
+        return;
+    }
+    // Rows of one size on a grid of that size: the list then places each row by the grid
+    // alone, instead of asking for every row's size, which it does for all rows after each
+    // change (the size it would ask is the first row's, as with uniform item sizes).
+    const QSize cell = list_->sizeHintForIndex(model_->index(0));
+    if (cell.isValid() && cell != list_->gridSize()) {
+        list_->setGridSize(cell);
+    }
+}
+
+void ItemsPage::selectRow(int row) {
+    if (row < 0 || row >= items().Count()) {
+        row = -1;
+    }
     {
-        const QScopedValueRollback quiet(showingRows_, true);
-        ApplyItemEdit(list_, edit);
+        const QScopedValueRollback quiet(changingRows_, true);
+        QItemSelectionModel* selection = list_->selectionModel();
+        if (row >= 0) {
+            const QModelIndex index = model_->index(row);
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            list_->scrollTo(index);
+        } else {
+            selection->clear();
+        }
     }
-    edits_.record(std::move(edit));
-    showCurrentRow();
+    model_->setCurrentIndex(row);
+    showButtons();
 }
 
-void ItemsPage::showCurrentRow() {
-    const QScopedValueRollback quiet(showingRows_, true);
-    const int current = items_.currentIndex();
-    if (current >= 0) {
-        list_->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
-        list_->scrollToItem(list_->item(current));
-    } else {
-        list_->setCurrentRow(-1);
-        list_->clearSelection();
+void ItemsPage::onCurrentChanged(const QModelIndex& current) {
+    if (changingRows_) {
+        return;
     }
-    showLevelButtons();
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (current.isValid() && !selection->isSelected(current)) {
+        // The view makes a row current without highlighting it (when it takes the focus with
+        // none current): the highlight goes along, so that the keys act on what shows.
+        const QScopedValueRollback quiet(changingRows_, true);
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    }
+    onSelectionChanged();
 }
 
-void ItemsPage::showLevelButtons() {
-    const int current = items_.currentIndex();
+void ItemsPage::onSelectionChanged() {
+    if (changingRows_) {
+        return;
+    }
+    QItemSelectionModel* selection = list_->selectionModel();
+    const QModelIndexList rows = selection->selectedRows();
+    const int row = rows.size() == 1 ? rows.first().row() : -1;
+    if (row >= 0 && selection->currentIndex().row() != row) {
+        // Keys then go on from the highlighted row.
+        const QScopedValueRollback quiet(changingRows_, true);
+        selection->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+    }
+    model_->setCurrentIndex(row);
+    showButtons();
+}
+
+void ItemsPage::showButtons() {
+    const int current = currentRow();
+    const bool hasCurrent = current >= 0;
+    for (QPushButton* b : {editButton_, deleteButton_, indentButton_, outdentButton_}) {
+        b->setVisible(hasCurrent);
+    }
+    const bool several = hasCurrent && items().Count() > 1;
+    upButton_->setVisible(several);
+    downButton_->setVisible(several);
+    upButton_->setEnabled(moveTarget(-1) >= 0);
+    downButton_->setEnabled(moveTarget(1) >= 0);
     indentButton_->setEnabled(canIndentCurrentItem());
-    outdentButton_->setEnabled(current >= 0 && items_.ItemAt(current).level > 0);
+    outdentButton_->setEnabled(hasCurrent && items().ItemAt(current).level > 0);
 }
 
 bool ItemsPage::canIndentCurrentItem() const {
-    const int current = items_.currentIndex();
-    if (current < 0 || items_.ItemAt(current).level > 0) {
+    const int current = currentRow();
+    if (current < 0 || items().ItemAt(current).level > 0) {
         return false;
     }
     // Level 1 means inside the nearest top entry above; without one there is nothing to go in.
     for (int p = current - 1; p >= 0; --p) {
-        if (items_.ItemAt(p).level <= 0) {
+        if (items().ItemAt(p).level <= 0) {
             return true;
         }
     }
     return false;
-}
-
-void ItemsPage::onRowChosen(int row) {
-    if (showingRows_ || row < 0) {
-        return;
-    }
-    items_.setCurrentIndex(row);
-    showLevelButtons();
-    showItemButtons();
-}
-
-void ItemsPage::showItemButtons() {
-    if (items_.currentIndex() < 0) {
-        return;
-    }
-    deleteButton_->show();
-    editButton_->show();
-    indentButton_->show();
-    outdentButton_->show();
-    if (items_.Count() > 1) {
-        upButton_->show();
-        downButton_->show();
-    }
 }
 
 void ItemsPage::addItem() {
@@ -215,43 +295,52 @@ void ItemsPage::addItem() {
     if (!item) {
         return;
     }
-    const std::string caption = item->caption;
-    const int level = item->level;
-    items_.Append(std::move(*item));
-    items_.setCurrentIndex(items_.Count() - 1);
-    showEdit({ItemEdit::Kind::kInsert, items_.Count() - 1, -1, caption, level});
-    showItemButtons();
-    emit itemsChanged();
+    ItemEdit edit;
+    edit.kind = ItemEdit::Kind::kAdd;
+    edit.row = items().Count();
+    edit.after = std::move(*item);
+    edit.currentBefore = currentRow();
+    edit.currentAfter = edit.row;
+    commit(std::move(edit));
 }
 
 void ItemsPage::editCurrentItem() {
-    const int current = items_.currentIndex();
+    const int current = currentRow();
     if (current < 0) {
         return;
     }
-    std::optional<MenuItem> item = dialog_->editItem(items_.ItemAt(current));
+    std::optional<MenuItem> item = dialog_->editItem(items().ItemAt(current));
     if (!item) {
         return;
     }
-    const std::string caption = item->caption;
-    const int level = item->level;
-    items_.ReplaceAt(current, std::move(*item));
-    showEdit({ItemEdit::Kind::kReplace, current, -1, caption, level});
-    emit itemsChanged();
+    if (*item == items().ItemAt(current)) {
+        // OK without a change: reported, but nothing to undo.
+        lastEdit_.reset();
+        emit itemsChanged();
+        return;
+    }
+    ItemEdit edit;
+    edit.kind = ItemEdit::Kind::kEdit;
+    edit.row = current;
+    edit.before = items().ItemAt(current);
+    edit.after = std::move(*item);
+    edit.currentBefore = current;
+    edit.currentAfter = current;
+    commit(std::move(edit));
 }
 
 void ItemsPage::deleteCurrentItem() {
-    const int current = items_.currentIndex();
+    const int current = currentRow();
     if (current < 0) {
         return;
     }
-    items_.RemoveAt(current); // leaves no item current
-    showEdit({ItemEdit::Kind::kRemove, current, -1, {}});
-    for (QPushButton* b :
-         {deleteButton_, downButton_, upButton_, editButton_, indentButton_, outdentButton_}) {
-        b->hide();
-    }
-    emit itemsChanged();
+    ItemEdit edit;
+    edit.kind = ItemEdit::Kind::kDelete;
+    edit.row = current;
+    edit.before = items().ItemAt(current);
+    edit.currentBefore = current;
+    edit.currentAfter = -1; // no row highlighted after a delete
+    commit(std::move(edit));
 }
 
 void ItemsPage::moveDown() {
@@ -262,20 +351,44 @@ void ItemsPage::moveUp() {
     moveCurrentItem(-1);
 }
 
+int ItemsPage::moveTarget(int step) const {
+    const int current = currentRow();
+    if (current < 0) {
+        return -1;
+    }
+    const int count = items().Count();
+    if (items().ItemAt(current).level > 0) {
+        // A nested entry trades places with a nested neighbour only: its top entry stays.
+        const int other = current + step;
+        return other >= 0 && other < count && items().ItemAt(other).level > 0 ? other : -1;
+    }
+    if (step < 0) {
+        // Above the top entry before it, which its own nested entries follow.
+        for (int p = current - 1; p >= 0; --p) {
+            if (items().ItemAt(p).level <= 0) {
+                return p;
+            }
+        }
+        return -1;
+    }
+    const int next = current + model_->blockSize(current);
+    return next < count ? current + model_->blockSize(next) : -1;
+}
+
 void ItemsPage::moveCurrentItem(int step) {
-    const int current = items_.currentIndex();
-    const int target = current + step;
-    if (current < 0 || target < 0 || target >= items_.Count()) {
+    const int target = moveTarget(step);
+    if (target < 0) {
         return;
     }
-    // The moved item stays current.
-    if (step > 0) {
-        items_.MoveDown(current);
-    } else {
-        items_.MoveUp(current);
-    }
-    showEdit({ItemEdit::Kind::kMove, current, target, {}});
-    emit itemsChanged();
+    const int current = currentRow();
+    ItemEdit edit;
+    edit.kind = step < 0 ? ItemEdit::Kind::kMoveUp : ItemEdit::Kind::kMoveDown;
+    edit.row = current;
+    edit.count = model_->blockSize(current);
+    edit.target = target;
+    edit.currentBefore = current;
+    edit.currentAfter = target; // the moved item stays current
+    commit(std::move(edit));
 }
 
 void ItemsPage::indentCurrentItem() {
@@ -285,20 +398,23 @@ void ItemsPage::indentCurrentItem() {
 }
 
 void ItemsPage::outdentCurrentItem() {
-    const int current = items_.currentIndex();
-    if (current >= 0 && items_.ItemAt(current).level > 0) {
+    const int current = currentRow();
+    if (current >= 0 && items().ItemAt(current).level > 0) {
         setCurrentLevel(0);
     }
 }
 
 void ItemsPage::setCurrentLevel(int level) {
-    const int current = items_.currentIndex();
-    MenuItem item = items_.ItemAt(current);
-    item.level = level;
-    const std::string caption = item.caption;
-    items_.ReplaceAt(current, std::move(item));
-    showEdit({ItemEdit::Kind::kReplace, current, -1, caption, level});
-    emit itemsChanged();
+    const int current = currentRow();
+    ItemEdit edit;
+    edit.kind = level > 0 ? ItemEdit::Kind::kIndent : ItemEdit::Kind::kOutdent;
+    edit.row = current;
+    edit.before = items().ItemAt(current);
+    edit.after = edit.before;
+    edit.after.level = level;
+    edit.currentBefore = current;
+    edit.currentAfter = current;
+    commit(std::move(edit));
 }
 
 } // namespace larkspan::ui

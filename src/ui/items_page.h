@@ -1,31 +1,36 @@
 #pragma once
 
 #include "model/menu_item_list.h"
-#include "ui/item_edit_log.h"
+#include "ui/item_edit.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
-class QListWidget;
+class QListView;
+class QModelIndex;
 class QPushButton;
 
 namespace larkspan::ui {
 
 class ItemDialog;
+class ItemListModel;
 
 // The "Menu Items" tab: the item list with New, Edit, Delete, Up, Dn, Indent and Outdent. It
-// owns the list; New and Edit ask the item dialog for the item.
+// owns the list's model; New and Edit ask the item dialog for the item. The row highlighted in
+// the list is the current item, whichever way it was chosen (click, keys, a screen reader's
+// select action), and every button acts on it and shows whether it can.
 class ItemsPage : public QWidget {
     Q_OBJECT
 
 public:
     ItemsPage(ItemDialog* dialog, QWidget* parent = nullptr);
 
-    const MenuItemList& items() const { return items_; }
-    // Every change of the list since the page was made, for views of its captions.
-    const ItemEditLog& edits() const { return edits_; }
+    const MenuItemList& items() const;
+    // The one model of the item list, for every view of it.
+    ItemListModel* model() const { return model_; }
     // Replaces the list and shows it, the list's current item highlighted. Raises no
-    // itemsChanged.
+    // itemsChanged; a caller that reports it as a change (itemsChanged) makes it one undo step.
     void setItems(MenuItemList items);
 
     // Puts items in place of the list or after its items, makes the first of them current and
@@ -35,12 +40,21 @@ public:
     // Makes the first item current, as at start-up, and shows the buttons that apply to it.
     void selectFirstItem();
 
+    // The change the last itemsChanged reported (or the last setItems), once; nothing when it
+    // was taken already.
+    std::optional<ItemEdit> takeEdit();
+    // Makes edit again or takes it back (undo) and highlights the row it leaves current.
+    // Raises no itemsChanged.
+    void applyEdit(const ItemEdit& edit, bool undo);
+
 public slots:
     // Each changes the list only where it applies: Edit, Delete, Up and Dn need a current item,
     // Up and Dn one that can move that way.
     void addItem();
     void editCurrentItem();
     void deleteCurrentItem();
+    // Move the current item with the entries nested in it past the neighbouring entry of the
+    // same level, a nested entry only within its top entry: no other item changes its parent.
     void moveUp();
     void moveDown();
     // Puts the current item inside the nearest top entry above it (level 1), or back among the
@@ -52,30 +66,35 @@ signals:
     // New, Edit, Delete, Up, Dn, Indent or Outdent changed the list.
     void itemsChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Rewrites every row from the list and highlights the current item's row.
-    void showRows();
-    // Records edit and repeats it on the rows, touching only the rows it changes.
-    void showEdit(ItemEdit edit);
-    // Highlights the current item's row, or no row, and enables Indent and Outdent where they
-    // apply to it.
-    void showCurrentRow();
-    void onRowChosen(int row);
-    // Moves the current item one place down (step 1) or up (step -1) when it can go there.
+    // Makes edit on the list, keeps it for takeEdit and reports it.
+    void commit(ItemEdit edit);
+    // Sets the list's grid to the size of its rows.
+    void fitRowGrid();
+    // Highlights row (or none for -1), makes it current and shows the buttons for it.
+    void selectRow(int row);
+    // The highlighted row became another, by the user or a screen reader.
+    void onSelectionChanged();
+    void onCurrentChanged(const QModelIndex& current);
+    // Where the current rows would land going up (step -1) or down (step 1), or -1 when they
+    // cannot go there.
+    int moveTarget(int step) const;
     void moveCurrentItem(int step);
     // Gives the current item level when it may take it: level 1 only below a top entry.
     void setCurrentLevel(int level);
     bool canIndentCurrentItem() const;
-    // Enables Indent and Outdent where they apply to the current item.
-    void showLevelButtons();
-    // Shows Edit, Delete, Indent and Outdent for a current item, and Up and Dn as well when
-    // there is more than one item. Hides nothing.
-    void showItemButtons();
+    // Shows Edit, Delete, Indent and Outdent for a current item, Up and Dn as well when there
+    // is more than one item, and enables each where it applies to the current item.
+    void showButtons();
+    int currentRow() const;
 
-    MenuItemList items_;
-    ItemEditLog edits_;
+    ItemListModel* model_;
+    std::optional<ItemEdit> lastEdit_;
     ItemDialog* dialog_;
-    QListWidget* list_ = nullptr;
+    QListView* list_ = nullptr;
     QPushButton* newButton_ = nullptr;
     QPushButton* upButton_ = nullptr;
     QPushButton* downButton_ = nullptr;
@@ -83,8 +102,8 @@ private:
     QPushButton* deleteButton_ = nullptr;
     QPushButton* indentButton_ = nullptr;
     QPushButton* outdentButton_ = nullptr;
-    // Set while the program itself changes the list's rows.
-    bool showingRows_ = false;
+    // Set while the page itself changes the rows or the highlight.
+    bool changingRows_ = false;
 };
 
 } // namespace larkspan::ui

@@ -572,7 +572,7 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     }
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
-    page->showItemChoices(items, itemsPage_->edits());
+    page->showItemChoices(itemsPage_->model());
     const FieldValues values = page->values();
     const GeneratedCode code = menuTemplate.generate(items, values);
     codePage_->showCode(code);

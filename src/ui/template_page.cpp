@@ -3,7 +3,7 @@
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
-#include "ui/item_edit_rows.h"
+#include "ui/item_list_model.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 #include "ui/reading_order.h"
@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QConcatenateTablesProxyModel>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -440,55 +442,52 @@ void TemplatePage::setValues(const FieldValues& values) {
     }
 }
 
-void TemplatePage::showItemChoices(const MenuItemList& items) {
-    const std::vector<std::string> choices = SelectedItemChoices(items);
-    for (const FieldControls& controls : fields_) {
-        QComboBox* selector = controls.selector;
-        if (selector == nullptr || controls.store == nullptr) {
-            continue;
+void TemplatePage::showItemChoices(ItemListModel* items) {
+    if (choices_ != items) {
+        if (choices_ != nullptr) {
+            disconnect(choices_, nullptr, this, nullptr);
         }
-        const QSignalBlocker quiet(selector);
-        // Entries that are already right are left alone, which spares refilling a long list
-        // when only the settings changed.
-        bool same = selector->count() == static_cast<int>(choices.size());
-        for (int i = 0; same && i < selector->count(); ++i) {
-            same = selector->itemText(i) ==
-                   QString::fromStdString(choices[static_cast<std::size_t>(i)]);
+        choices_ = items;
+        if (noneEntry_ == nullptr) {
+            noneEntry_ = new QStringListModel({QStringLiteral("[none]")}, this);
         }
-        if (!same) {
-            QStringList entries;
-            entries.reserve(static_cast<qsizetype>(choices.size()));
-            for (const std::string& choice : choices) {
-                entries.push_back(QString::fromStdString(choice));
+        for (const FieldControls& controls : fields_) {
+            if (controls.selector == nullptr || controls.store == nullptr) {
+                continue;
             }
-            selector->clear();
-            selector->addItems(entries);
+            const QSignalBlocker quiet(controls.selector);
+            // The selector's rows are "[none]" and then the list's own rows, not a copy.
+            auto* entries = new QConcatenateTablesProxyModel(controls.selector);
+            entries->addSourceModel(noneEntry_);
+            entries->addSourceModel(items);
+            // The selector deletes the model it made itself, or the proxy of an earlier list.
+            controls.selector->setModel(entries);
         }
-        showStoredEntry(controls);
+        // The stored index names a position: after a change of the rows it may name another
+        // row, or one that now exists.
+        connect(items, &QAbstractItemModel::rowsInserted, this, &TemplatePage::showStoredEntries);
+        connect(items, &QAbstractItemModel::rowsRemoved, this, &TemplatePage::showStoredEntries);
+        connect(items, &QAbstractItemModel::rowsMoved, this, &TemplatePage::showStoredEntries);
+        connect(items, &QAbstractItemModel::modelReset, this, &TemplatePage::showStoredEntries);
     }
-    choicesRevision_.reset();
+    showStoredEntries();
 }
 
-void TemplatePage::showItemChoices(const MenuItemList& items, const ItemEditLog& edits) {
-    const std::optional<std::vector<ItemEdit>> since =
-        choicesRevision_ ? edits.editsSince(*choicesRevision_) : std::nullopt;
-    if (!since) {
-        showItemChoices(items);
-        choicesRevision_ = edits.revision();
-        return;
+void TemplatePage::showItemChoices(const MenuItemList& items) {
+    if (ownChoices_ == nullptr) {
+        ownChoices_ = new ItemListModel(this);
     }
+    ownChoices_->setItems(items);
+    showItemChoices(ownChoices_);
+}
+
+void TemplatePage::showStoredEntries() {
     for (const FieldControls& controls : fields_) {
-        if (controls.selector == nullptr || controls.store == nullptr) {
-            continue;
+        if (controls.selector != nullptr && controls.store != nullptr) {
+            const QSignalBlocker quiet(controls.selector);
+            showStoredEntry(controls);
         }
-        const QSignalBlocker quiet(controls.selector);
-        // Row 0 is "[none]".
-        for (const ItemEdit& edit : *since) {
-            ApplyItemEdit(controls.selector, edit, 1);
-        }
-        showStoredEntry(controls);
     }
-    choicesRevision_ = edits.revision();
 }
 
 void TemplatePage::showStoredEntry(const FieldControls& controls) {

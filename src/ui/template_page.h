@@ -3,10 +3,9 @@
 #include "generator/menu_template.h"
 #include "model/menu_item_list.h"
 #include "model/project.h"
-#include "ui/item_edit_log.h"
 
+#include <QPointer>
 #include <QWidget>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,11 +15,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
 
 namespace larkspan::ui {
 
 class ChoiceField;
 class ColorDialog;
+class ItemListModel;
 struct ControlPlacement;
 struct TemplatePlacement;
 
@@ -44,12 +45,12 @@ public:
     // without raising any signal. Selectors show a new index at the next showItemChoices.
     void setValues(const FieldValues& values);
 
-    // Refills every selected-item selector with "[none]" and the item captions and shows the
-    // stored entry, or no entry when the store names none of them. Raises no signal.
+    // Makes every selected-item selector show "[none]" and the rows of items, the item list's
+    // one model, from then on as it changes, and shows the stored entry, or no entry when the
+    // store names none of them. Raises no signal.
+    void showItemChoices(ItemListModel* items);
+    // The same for a list of the page's own, for a page without the window.
     void showItemChoices(const MenuItemList& items);
-    // The same for the list edits has recorded: the selectors take only the edits since the
-    // last call (all of them when the list was replaced since).
-    void showItemChoices(const MenuItemList& items, const ItemEditLog& edits);
 
     // The control that edits the field (the selector of a selected-item field), or nullptr.
     QWidget* fieldControl(std::string_view fieldName) const;
@@ -98,13 +99,17 @@ private:
     void showRefusal(std::size_t index);
     // Makes the selector show the entry its store names, or none.
     void showStoredEntry(const FieldControls& controls);
+    void showStoredEntries();
 
     const MenuTemplate& menuTemplate_;
     std::vector<FieldControls> fields_;
     // The automatic form's list of refused fields and why, hidden while there is none.
     QLabel* refusals_ = nullptr;
-    // The revision of the item list the selectors show, when known.
-    std::optional<std::int64_t> choicesRevision_;
+    // The item list the selectors show, after "[none]" (noneEntry_).
+    QPointer<ItemListModel> choices_;
+    QStringListModel* noneEntry_ = nullptr;
+    // The list given by value, when the page has no window's model to show.
+    ItemListModel* ownChoices_ = nullptr;
 };
 
 } // namespace larkspan::ui

@@ -126,6 +126,50 @@ TEST(MenuItemListTest, MoveDownThenMoveUpRestoresOrderWithItemCurrent) {
     EXPECT_EQ(list.currentIndex(), 1);
 }
 
+struct BlockMoveCase {
+    const char* name;
+    int first;
+    int count;
+    int to;
+    std::vector<std::string> captions;
+};
+
+class BlockMoveTest : public ::testing::TestWithParam<BlockMoveCase> {};
+
+// A block of rows lands with its first row at "to", in its own order; everything else keeps
+// its order around it.
+TEST_P(BlockMoveTest, MovesTheBlockWhole) {
+    const BlockMoveCase& c = GetParam();
+    MenuItemList list = Lettered(5);
+    list.MoveRows(c.first, c.count, c.to);
+    EXPECT_EQ(Captions(list), c.captions);
+    ExpectLinksFollowCaptions(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, BlockMoveTest,
+    ::testing::Values(BlockMoveCase{"TwoUpOverOne", 2, 2, 1, {"A", "C", "D", "B", "E"}},
+                      BlockMoveCase{"TwoDownOverTwo", 0, 2, 2, {"C", "D", "A", "B", "E"}},
+                      BlockMoveCase{"OneToTheEnd", 0, 1, 4, {"B", "C", "D", "E", "A"}},
+                      BlockMoveCase{"ToItsOwnPlace", 1, 3, 1, {"A", "B", "C", "D", "E"}},
+                      BlockMoveCase{"PastTheEndChangesNothing", 3, 2, 4, {"A", "B", "C", "D", "E"}},
+                      BlockMoveCase{
+                          "EmptyBlockChangesNothing", 1, 0, 3, {"A", "B", "C", "D", "E"}}),
+    [](const ::testing::TestParamInfo<BlockMoveCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(MenuItemListTest, InsertPutsTheItemAtItsPositionAndRefusesOthers) {
+    MenuItemList list = Lettered(2);
+    list.Insert(0, MenuItem{"C", "/c"});
+    list.Insert(3, MenuItem{"D", "/d"});
+    list.Insert(1, MenuItem{"E", "/e"});
+    EXPECT_EQ(Captions(list), (std::vector<std::string>{"C", "E", "A", "B", "D"}));
+    list.Insert(6, MenuItem{"F", "/f"});
+    list.Insert(-1, MenuItem{"F", "/f"});
+    EXPECT_EQ(list.Count(), 5);
+}
+
 TEST(MenuItemListTest, AppendAddsAtTheEndAndKeepsCurrentItem) {
     MenuItemList list = Lettered(2);
     list.setCurrentIndex(0);

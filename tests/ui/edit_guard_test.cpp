@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -31,12 +31,18 @@ enum class Change {
     SelectedItem
 };
 
+// Highlights row of the item list.
+void setCurrentRow(GuardedWindow& window, int row) {
+    auto* list = window->itemsPage()->findChild<QListView*>(QStringLiteral("ListBox1"));
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
 // Alt+Right or Alt+Left on the item list's row, as typed.
 void pressOnRow(GuardedWindow& window, int row, Qt::Key key) {
-    auto* list = window->itemsPage()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* list = window->itemsPage()->findChild<QListView*>(QStringLiteral("ListBox1"));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
-    list->setCurrentRow(row);
+    list->setCurrentIndex(list->model()->index(row, 0));
     list->setFocus();
     const larkspan::MenuItemList before = window->itemsPage()->items();
     QTest::keyClick(list, key, Qt::AltModifier);
@@ -67,7 +73,7 @@ QString makeChange(GuardedWindow& window, Change change) {
         itemButton(window, "BitBtn4")->click();
         return QStringLiteral("Move Item Up");
     case Change::MoveDown:
-        window->itemsPage()->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        setCurrentRow(window, 0);
         itemButton(window, "BitBtn3")->click();
         return QStringLiteral("Move Item Down");
     case Change::Indent:
@@ -167,7 +173,7 @@ void EditGuardTest::startSaved(GuardedWindow& window) {
         return project;
     }());
     window->showPage(window->itemsPage());
-    window->itemsPage()->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(1);
+    setCurrentRow(window, 1);
     ui::ProjectFileDialog::setNextFileName(saved_);
     QVERIFY(window.session()->saveAs());
     QVERIFY(!window->isWindowModified());

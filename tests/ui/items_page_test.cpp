@@ -6,13 +6,16 @@
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -69,10 +72,10 @@ QList<int> levelsOf(const larkspan::MenuItemList& items) {
     return levels;
 }
 
-QStringList rowTexts(const QListWidget* list) {
+QStringList rowTexts(const QListView* list) {
     QStringList rows;
-    for (int i = 0; i < list->count(); ++i) {
-        rows << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        rows << list->model()->index(i, 0).data().toString();
     }
     return rows;
 }
@@ -114,6 +117,14 @@ private slots:
     void levels_data();
     void levels();
     void nestedRowsAreDrawnIndented();
+    void moves_data();
+    void moves();
+    void undoRedoShowTheRowAndItsButtons_data();
+    void undoRedoShowTheRowAndItsButtons();
+    void deleteKeyDeletesTheCurrentItem();
+    void screenReaderSelectionIsWhatTheButtonsActOn();
+    void newProjectWithOneItemHidesUpAndDn();
+    void rowDescriptionsNameLevelAndParent();
 
 private:
     // Opens the dialog with the given action (New, Edit or a double-click on a row) and
@@ -124,15 +135,23 @@ private:
 
     larkspan::ui::ItemsPage* page() const { return form_->itemsPage(); }
     const larkspan::MenuItemList& items() const { return page()->items(); }
-    QListWidget* list() const {
-        return page()->findChild<QListWidget*>(QStringLiteral("ListBox1"));
-    }
+    QListView* list() const { return page()->findChild<QListView*>(QStringLiteral("ListBox1")); }
+    QModelIndex rowIndex(int row) const { return list()->model()->index(row, 0); }
+    QRect rowRect(int row) const { return list()->visualRect(rowIndex(row)); }
+    QVariant rowData(int row, int role) const { return rowIndex(row).data(role); }
     QPushButton* button(const char* name) const {
         return page()->findChild<QPushButton*>(QLatin1String(name));
     }
     ItemDialog* dialog() const {
         return form_->findChild<ItemDialog*>(QStringLiteral("ItemDialog"));
     }
+
+    // Gives the list the keyboard focus and highlights row with Home and Down, as typed.
+    void walkTo(int row);
+    // The items as "A0 B1 C0": caption and level of each, in order.
+    QString shape() const;
+    // "up" or "dn" with Alt, waiting for the button's animated click when it changes the list.
+    void pressMove(const QString& key);
 
     larkspan::ui::MainWindow* form_ = nullptr;
     QStringList dialogShows_;
@@ -202,8 +221,8 @@ void ItemsPageTest::startState() {
     QCOMPARE(items().Count(), 1);
     QCOMPARE(items().ItemAt(0).link, std::string("/"));
     QCOMPARE(items().currentIndex(), 0);
-    QCOMPARE(list()->currentRow(), 0);
-    QVERIFY(list()->item(0)->isSelected());
+    QCOMPARE(list()->currentIndex().row(), 0);
+    QVERIFY(list()->selectionModel()->isRowSelected(0));
     QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete"));
     QVERIFY(button("BitBtn4")->isHidden());
     QVERIFY(button("BitBtn3")->isHidden());
@@ -354,7 +373,7 @@ void ItemsPageTest::flows() {
             runDialogStep(
                 [&] {
                     QWidget* viewport = list()->viewport();
-                    const QPoint at = list()->visualItemRect(list()->item(row)).center();
+                    const QPoint at = rowRect(row).center();
                     // A double-click as the window system delivers it: press, release,
                     // double-click, release.
                     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
@@ -364,8 +383,7 @@ void ItemsPageTest::flows() {
                 part.at(2), part.at(3), part.at(4));
         } else if (verb == QLatin1String("click")) {
             const int row = part.at(1).toInt();
-            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                              list()->visualItemRect(list()->item(row)).center());
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(row).center());
         } else if (verb == QLatin1String("delete")) {
             QVERIFY(button("BitBtn2")->isVisibleTo(form_));
             button("BitBtn2")->click();
@@ -390,13 +408,13 @@ void ItemsPageTest::flows() {
     QCOMPARE(modelLinks, links);
     QCOMPARE(rowTexts(list()), captions);
     QCOMPARE(items().currentIndex(), current);
-    const QList<QListWidgetItem*> selected = list()->selectedItems();
+    const QModelIndexList selected = list()->selectionModel()->selectedRows();
     if (current < 0) {
         QVERIFY(selected.isEmpty());
     } else {
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(list()->row(selected.first()), current);
-        QCOMPARE(list()->currentRow(), current);
+        QCOMPARE(selected.first().row(), current);
+        QCOMPARE(list()->currentIndex().row(), current);
     }
     QCOMPARE(visibleButtons(page()), buttons);
     QCOMPARE(dialogShows_, dialogShows);
@@ -558,7 +576,7 @@ void ItemsPageTest::pastedLineBreaksBecomeBlanks() {
     const auto& item = items().ItemAt(0);
     QCOMPARE(QString::fromStdString(item.caption), expectedCaption);
     QCOMPARE(QString::fromStdString(item.link), expectedLink);
-    QCOMPARE(list()->item(0)->text(), expectedCaption);
+    QCOMPARE(rowData(0, Qt::DisplayRole).toString(), expectedCaption);
 }
 
 void ItemsPageTest::editWithoutCurrentItemOpensNothing_data() {
@@ -575,7 +593,7 @@ void ItemsPageTest::editWithoutCurrentItemOpensNothing() {
                   QStringLiteral("/2"), QStringLiteral("ok"));
     button("BitBtn2")->click(); // deletes "Second"; no current item now
     if (how != QLatin1String("handler-none") && how != QLatin1String("others")) {
-        list()->setCurrentRow(0);
+        list()->setCurrentIndex(rowIndex(0));
         button("BitBtn2")->click(); // the list is empty now
         QCOMPARE(items().Count(), 0);
     }
@@ -647,17 +665,17 @@ void ItemsPageTest::pageTabOrder() {
     QVERIFY(QTest::qWaitForWindowActive(form_));
     list()->setFocus();
     QStringList order;
-    // Outdent is disabled for the top entry "Second" and left out.
-    for (int i = 0; i < 7; ++i) {
+    // Dn (the last item goes no further) and Outdent (a top entry) are disabled for "Second"
+    // and left out.
+    for (int i = 0; i < 6; ++i) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{QStringLiteral("ListBox1"), QStringLiteral("BitBtn1"),
-                                 QStringLiteral("BitBtn2"), QStringLiteral("BitBtn3"),
-                                 QStringLiteral("BitBtn4"), QStringLiteral("IndentButton"),
-                                 QStringLiteral("BitBtn5")}));
+                                 QStringLiteral("BitBtn2"), QStringLiteral("BitBtn4"),
+                                 QStringLiteral("IndentButton"), QStringLiteral("BitBtn5")}));
 }
 
 void ItemsPageTest::laterShowsKeepTheCurrentItem() {
@@ -668,7 +686,7 @@ void ItemsPageTest::laterShowsKeepTheCurrentItem() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QCOMPARE(items().currentIndex(), 1);
-    QCOMPARE(list()->currentRow(), 1);
+    QCOMPARE(list()->currentIndex().row(), 1);
 }
 
 void ItemsPageTest::listWidensWithWindow() {
@@ -712,8 +730,7 @@ void ItemsPageTest::eachChangeOfTheListIsReported() {
 void ItemsPageTest::editKeepsTheItemsLevel() {
     page()->setItems(larkspan::MenuItemList({{"Home", "/", 0}, {"Sub", "/sub", 1}}));
     QCOMPARE(rowTexts(list()), (QStringList{QStringLiteral("Home"), QStringLiteral("Sub")}));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                      list()->visualItemRect(list()->item(1)).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(1).center());
     runDialogStep([&] { button("BitBtn5")->click(); }, QStringLiteral("Renamed"),
                   QStringLiteral("~"), QStringLiteral("ok"));
     QCOMPARE(items().ItemAt(1), (larkspan::MenuItem{"Renamed", "/sub", 1}));
@@ -758,8 +775,7 @@ void ItemsPageTest::levels() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
     page()->setItems(lettered(start));
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
-                      list()->visualItemRect(list()->item(row)).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowRect(row).center());
     QCOMPARE(items().currentIndex(), row);
     QVERIFY(button("IndentButton")->isVisibleTo(form_));
     QVERIFY(button("OutdentButton")->isVisibleTo(form_));
@@ -787,9 +803,8 @@ void ItemsPageTest::levels() {
     QCOMPARE(changed.count(), levels == start ? 0 : 1);
     QCOMPARE(rowTexts(list()), rowsBefore);
     QCOMPARE(items().currentIndex(), row);
-    QCOMPARE(list()->currentRow(), row);
-    QCOMPARE(list()->item(row)->data(larkspan::ui::ItemRowDelegate::kLevelRole).toInt(),
-             levels[row]);
+    QCOMPARE(list()->currentIndex().row(), row);
+    QCOMPARE(rowData(row, larkspan::ui::ItemRowDelegate::kLevelRole).toInt(), levels[row]);
     QCOMPARE(button("IndentButton")->isEnabled(), indentEnabled);
     QCOMPARE(button("OutdentButton")->isEnabled(), outdentEnabled);
 }
@@ -800,7 +815,7 @@ void ItemsPageTest::nestedRowsAreDrawnIndented() {
     // Where the first dark pixel of each row is: the start of its caption.
     const QImage image = list()->viewport()->grab().toImage();
     const auto textStart = [&](int row) {
-        const QRect rect = list()->visualItemRect(list()->item(row));
+        const QRect rect = rowRect(row);
         for (int x = rect.left(); x <= rect.right(); ++x) {
             for (int y = rect.top(); y <= rect.bottom(); ++y) {
                 if (qGray(image.pixel(x, y)) < 96) {
@@ -812,9 +827,9 @@ void ItemsPageTest::nestedRowsAreDrawnIndented() {
     };
     QVERIFY(textStart(0) >= 0);
     QVERIFY(textStart(1) >= textStart(0) + larkspan::ui::ItemRowDelegate::indentOf(1) - 2);
-    QCOMPARE(list()->item(1)->data(Qt::AccessibleDescriptionRole).toString(),
-             QStringLiteral("Inside the item above"));
-    QVERIFY(!list()->item(0)->data(Qt::AccessibleDescriptionRole).isValid());
+    QCOMPARE(rowData(1, Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Level 2, inside A"));
+    QCOMPARE(rowData(0, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Level 1"));
     // The new buttons stand between Dn and Edit, clear of both.
     QRect previous = button("BitBtn3")->geometry();
     for (const char* name : {"IndentButton", "OutdentButton", "BitBtn5"}) {
@@ -822,6 +837,232 @@ void ItemsPageTest::nestedRowsAreDrawnIndented() {
         QCOMPARE(button(name)->y(), previous.y());
         previous = button(name)->geometry();
     }
+}
+
+void ItemsPageTest::walkTo(int row) {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    list()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list());
+    QTest::keyClick(list(), Qt::Key_Home);
+    for (int r = 0; r < row; ++r) {
+        QTest::keyClick(list(), Qt::Key_Down);
+    }
+    QCOMPARE(items().currentIndex(), row);
+}
+
+QString ItemsPageTest::shape() const {
+    QStringList parts;
+    for (const larkspan::MenuItem& item : items().items()) {
+        parts << QString::fromStdString(item.caption) + QString::number(item.level);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void ItemsPageTest::pressMove(const QString& key) {
+    const QString before = shape();
+    QSignalSpy changed(page(), &larkspan::ui::ItemsPage::itemsChanged);
+    QTest::keyClick(list(), key == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down,
+                    Qt::AltModifier);
+    // A shortcut clicks its button a moment later; a disabled button's shortcut does nothing.
+    if (!QTest::qWaitFor([&] { return changed.count() > 0; }, 400)) {
+        QCOMPARE(shape(), before);
+    }
+}
+
+// Steps "up=SHAPE" or "dn=SHAPE": Alt+Up or Alt+Down on the highlighted row, then every item's
+// caption and level in order. Items A..F start as A0 B1 C1 D0 E1 F0: A holds B and C, D
+// holds E.
+void ItemsPageTest::moves_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("steps");
+    using L = QStringList;
+    QTest::newRow("a top entry goes up past the entry above and its children, taking its own")
+        << 3 << L{"up=D0 E1 A0 B1 C1 F0", "up=D0 E1 A0 B1 C1 F0"};
+    QTest::newRow("a top entry goes down past the next entry and its children")
+        << 0 << L{"dn=D0 E1 A0 B1 C1 F0", "dn=D0 E1 F0 A0 B1 C1", "dn=D0 E1 F0 A0 B1 C1"};
+    QTest::newRow("a childless top entry goes up entry by entry and back down")
+        << 5 << L{"up=A0 B1 C1 F0 D0 E1", "up=F0 A0 B1 C1 D0 E1", "dn=A0 B1 C1 F0 D0 E1"};
+    QTest::newRow("a child goes down within its parent and stops at its end")
+        << 1 << L{"dn=A0 C1 B1 D0 E1 F0", "dn=A0 C1 B1 D0 E1 F0", "up=A0 B1 C1 D0 E1 F0"};
+    QTest::newRow("a child goes up no further than its parent")
+        << 2 << L{"up=A0 C1 B1 D0 E1 F0", "up=A0 C1 B1 D0 E1 F0"};
+    QTest::newRow("an only child stays with its parent")
+        << 4 << L{"up=A0 B1 C1 D0 E1 F0", "dn=A0 B1 C1 D0 E1 F0"};
+}
+
+void ItemsPageTest::moves() {
+    QFETCH(int, row);
+    QFETCH(QStringList, steps);
+    page()->setItems(larkspan::MenuItemList({{"A", "/a", 0},
+                                             {"B", "/b", 1},
+                                             {"C", "/c", 1},
+                                             {"D", "/d", 0},
+                                             {"E", "/e", 1},
+                                             {"F", "/f", 0}}));
+    walkTo(row);
+    const std::string moved = items().ItemAt(row).caption;
+    for (const QString& step : steps) {
+        const QStringList part = step.split(QLatin1Char('='));
+        pressMove(part.at(0));
+        QCOMPARE(shape(), part.at(1));
+        QCOMPARE(rowTexts(list()).join(QLatin1Char(' ')),
+                 QString(part.at(1)).remove(QRegularExpression(QStringLiteral("[0-9]"))));
+        // The moved item stays current and highlighted, and the keyboard stays on the list.
+        QVERIFY(items().currentIndex() >= 0);
+        QCOMPARE(items().ItemAt(items().currentIndex()).caption, moved);
+        QCOMPARE(list()->selectionModel()->selectedRows(),
+                 QModelIndexList{rowIndex(items().currentIndex())});
+        QCOMPARE(QApplication::focusWidget(), list());
+    }
+}
+
+// What the buttons show: the visible ones (see visibleButtons), then Up and Dn enabled ("+")
+// or not ("-"), e.g. "New,Edit,Delete,Up,Dn +-".
+void ItemsPageTest::undoRedoShowTheRowAndItsButtons_data() {
+    QTest::addColumn<QList<int>>("start");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("undoneRow");
+    QTest::addColumn<QString>("undoneButtons");
+    QTest::addColumn<int>("redoneRow");
+    QTest::addColumn<QString>("redoneButtons");
+    using Levels = QList<int>;
+    const QString all = QStringLiteral("New,Edit,Delete,Up,Dn");
+    QTest::newRow("Delete key, Undo highlights the item it brought back")
+        << Levels{0, 0, 0} << 1 << "Delete" << 1 << all + " ++" << -1 << "New --";
+    QTest::newRow("undoing the delete of the last item shows its buttons")
+        << Levels{0} << 0 << "Delete" << 0 << "New,Edit,Delete --" << -1 << "New --";
+    QTest::newRow("Alt+Down, Undo highlights the item where it was")
+        << Levels{0, 1, 0} << 0 << "Alt+Down" << 0 << all + " -+" << 1 << all + " +-";
+    QTest::newRow("Alt+Up of a child, Undo")
+        << Levels{0, 1, 1} << 2 << "Alt+Up" << 2 << all + " +-" << 1 << all + " -+";
+    QTest::newRow("Alt+Right, Undo")
+        << Levels{0, 0} << 1 << "Alt+Right" << 1 << all + " +-" << 1 << all + " --";
+    QTest::newRow("New, Undo highlights the item current before")
+        << Levels{0, 0} << 0 << "New" << 0 << all + " -+" << 2 << all + " +-";
+}
+
+void ItemsPageTest::undoRedoShowTheRowAndItsButtons() {
+    QFETCH(QList<int>, start);
+    QFETCH(int, row);
+    QFETCH(QString, change);
+    QFETCH(int, undoneRow);
+    QFETCH(QString, undoneButtons);
+    QFETCH(int, redoneRow);
+    QFETCH(QString, redoneButtons);
+    page()->setItems(lettered(start));
+    walkTo(row);
+    const QString before = shape();
+    QSignalSpy changed(page(), &larkspan::ui::ItemsPage::itemsChanged);
+    if (change == QLatin1String("Delete")) {
+        QTest::keyClick(list(), Qt::Key_Delete);
+    } else if (change == QLatin1String("New")) {
+        ItemDialog::setNextItem(larkspan::MenuItem{"New", "/new"});
+        button("BitBtn1")->click();
+    } else {
+        const Qt::Key key = change == QLatin1String("Alt+Down") ? Qt::Key_Down
+                            : change == QLatin1String("Alt+Up") ? Qt::Key_Up
+                                                                : Qt::Key_Right;
+        QTest::keyClick(list(), key, Qt::AltModifier);
+    }
+    QTRY_COMPARE(changed.count(), 1);
+    const QString after = shape();
+    QVERIFY(after != before);
+
+    const auto shown = [this] {
+        return visibleButtons(page()) + QLatin1Char(' ') +
+               QLatin1Char(button("BitBtn4")->isEnabled() ? '+' : '-') +
+               QLatin1Char(button("BitBtn3")->isEnabled() ? '+' : '-');
+    };
+    const auto highlighted = [this] {
+        const QModelIndexList rows = list()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    };
+    // Ctrl+Z and Ctrl+Shift+Z on the list, as typed.
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shape(), before);
+    QCOMPARE(highlighted(), undoneRow);
+    QCOMPARE(items().currentIndex(), undoneRow);
+    QCOMPARE(shown(), undoneButtons);
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shape(), after);
+    QCOMPARE(highlighted(), redoneRow);
+    QCOMPARE(items().currentIndex(), redoneRow);
+    QCOMPARE(shown(), redoneButtons);
+}
+
+void ItemsPageTest::deleteKeyDeletesTheCurrentItem() {
+    page()->setItems(lettered({0, 1, 0}));
+    walkTo(1);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(shape(), QStringLiteral("A0 C0"));
+    QCOMPARE(items().currentIndex(), -1);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New"));
+    // With nothing highlighted the key deletes nothing.
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(shape(), QStringLiteral("A0 C0"));
+    // Elsewhere the key is not the list's.
+    walkTo(0);
+    button("BitBtn1")->setFocus();
+    QTest::keyClick(button("BitBtn1"), Qt::Key_Delete);
+    QCOMPARE(shape(), QStringLiteral("A0 C0"));
+}
+
+// A screen reader selects a row by its Toggle action, which leaves the view's current index
+// alone: the buttons must act on the row the user hears and sees selected.
+void ItemsPageTest::screenReaderSelectionIsWhatTheButtonsActOn() {
+    page()->setItems(lettered({0, 1, 0}));
+    walkTo(0);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list());
+    QVERIFY(view != nullptr && view->tableInterface() != nullptr);
+    QAccessibleInterface* cell = view->tableInterface()->cellAt(2, 0);
+    QVERIFY(cell != nullptr && cell->actionInterface() != nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(list()->selectionModel()->selectedRows(), QModelIndexList{rowIndex(2)});
+    QCOMPARE(items().currentIndex(), 2);
+    QCOMPARE(list()->currentIndex().row(), 2);
+    // C is a top entry with an entry above: Up applies, Dn does not.
+    QVERIFY(button("BitBtn4")->isEnabled());
+    QVERIFY(!button("BitBtn3")->isEnabled());
+    button("BitBtn2")->click();
+    QCOMPARE(shape(), QStringLiteral("A0 B1"));
+}
+
+void ItemsPageTest::newProjectWithOneItemHidesUpAndDn() {
+    page()->setItems(lettered({0, 0, 0}));
+    walkTo(1);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete,Up,Dn"));
+    form_->findChild<QAction*>(QStringLiteral("FileNew"))->trigger();
+    QCOMPARE(items().Count(), 1);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete"));
+    QCOMPARE(list()->selectionModel()->selectedRows(), QModelIndexList{rowIndex(0)});
+}
+
+// What a screen reader says of each row: its level counted from 1 and the entry it is inside,
+// kept true as entries are renamed and outdented.
+void ItemsPageTest::rowDescriptionsNameLevelAndParent() {
+    const auto descriptions = [this] {
+        QStringList all;
+        for (int r = 0; r < items().Count(); ++r) {
+            all << rowData(r, Qt::AccessibleDescriptionRole).toString();
+        }
+        return all;
+    };
+    page()->setItems(lettered({1, 0, 1, 1, 0, 1}));
+    QCOMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 2, inside B",
+                                          "Level 2, inside B", "Level 1", "Level 2, inside E"}));
+    walkTo(1);
+    runDialogStep([&] { button("BitBtn5")->click(); }, QStringLiteral("Products"),
+                  QStringLiteral("~"), QStringLiteral("ok"));
+    QCOMPARE(descriptions(),
+             (QStringList{"Level 2", "Level 1", "Level 2, inside Products",
+                          "Level 2, inside Products", "Level 1", "Level 2, inside E"}));
+    walkTo(2);
+    QTest::keyClick(list(), Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 1", "Level 2, inside C",
+                                              "Level 1", "Level 2, inside E"}));
 }
 
 LARKSPAN_UI_TEST_MAIN(ItemsPageTest)

@@ -14,7 +14,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -122,9 +122,10 @@ void MainWindowTest::startState() {
     QCOMPARE(find<QTabWidget>("PageControl4")->currentWidget(), find("TabSheet9"));
     QCOMPARE(find<QTabWidget>("PageControl3")->currentWidget(), find("TabSheet6"));
     // The first item is current and highlighted; New, Edit and Delete show, Up and Dn do not.
-    QCOMPARE(find<QListWidget>("ListBox1")->count(), 1);
-    QCOMPARE(find<QListWidget>("ListBox1")->item(0)->text(), QStringLiteral("Home"));
-    QVERIFY(find<QListWidget>("ListBox1")->item(0)->isSelected());
+    const QAbstractItemModel* rows = find<QListView>("ListBox1")->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Home"));
+    QVERIFY(find<QListView>("ListBox1")->selectionModel()->isRowSelected(0));
     QVERIFY(find<QPushButton>("BitBtn1")->isVisibleTo(form_));
     QVERIFY(find<QPushButton>("BitBtn5")->isVisibleTo(form_));
     QVERIFY(find<QPushButton>("BitBtn2")->isVisibleTo(form_));

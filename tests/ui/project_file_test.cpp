@@ -165,8 +165,9 @@ void ProjectFileTest::titleNamesFileAndMark() {
     GuardedWindow window;
     QCOMPARE(window->windowTitle(), QStringLiteral("Untitled[*] \u2014 Larkspan"));
     QVERIFY(!window->isWindowModified());
-    window.appendItems({{"About", "/about/"}});
-    window->itemsPage()->itemsChanged();
+    // An item added through New, as the user adds one.
+    ui::ItemDialog::setNextItem(MenuItem{"About", "/about/"});
+    window->itemsPage()->addItem();
     QVERIFY(window->isWindowModified());
     ui::ProjectFileDialog::setNextFileName(path("menu.larkspan.json"));
     QVERIFY(window.session()->save());
@@ -284,8 +285,8 @@ void ProjectFileTest::failedSaveKeepsFileAndMark() {
     ui::ProjectFileDialog::setNextFileName(file);
     QVERIFY(window.session()->saveAs());
     const std::string savedBytes = fileBytes(file);
-    window.appendItems({{"New", "/new/"}});
-    window->itemsPage()->itemsChanged();
+    ui::ItemDialog::setNextItem(MenuItem{"New", "/new/"});
+    window->itemsPage()->addItem();
     QVERIFY(window->isWindowModified());
 
     const QString missing = path("missing-folder/menu.larkspan.json");

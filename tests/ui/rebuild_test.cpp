@@ -545,7 +545,8 @@ void RebuildTest::itemListChangesWaitForTheNextRebuild() {
     window->appendItems({{"Later", "/later"}});
     QCOMPARE(window->rebuilds(), before);
     QCOMPARE(window->bodyView->text(), body);
-    QCOMPARE(selector->count(), 2);
+    // The selector shows the item list's own model: the new item is there at once.
+    QCOMPARE(selector->count(), 3);
     QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
     QVERIFY(window->bodyView->text().contains(QStringLiteral(">Later</a>")));
     QCOMPARE(selector->count(), 3);

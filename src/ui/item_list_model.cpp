@@ -1,0 +1,156 @@
+#include "ui/item_list_model.h"
+
+#include <utility>
+
+namespace larkspan::ui {
+
+ItemListModel::ItemListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ItemListModel::setItems(MenuItemList items) {
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+void ItemListModel::apply(const ItemEdit& edit, bool undo) {
+    switch (edit.kind) {
+    case ItemEdit::Kind::kAdd:
+        if (undo) {
+            remove(edit.row);
+        } else {
+            insert(edit.row, edit.after);
+        }
+        break;
+    case ItemEdit::Kind::kDelete:
+        if (undo) {
+            insert(edit.row, edit.before);
+        } else {
+            remove(edit.row);
+        }
+        break;
+    case ItemEdit::Kind::kEdit:
+    case ItemEdit::Kind::kIndent:
+    case ItemEdit::Kind::kOutdent:
+        replace(edit.row, undo ? edit.before : edit.after);
+        break;
+    case ItemEdit::Kind::kReplaceAll:
+        setItems(undo ? *edit.listBefore : *edit.listAfter);
+        break;
+    case ItemEdit::Kind::kMoveUp:
+    case ItemEdit::Kind::kMoveDown:
+        if (undo) {
+            moveRows(edit.target, edit.count, edit.row);
+        } else {
+            moveRows(edit.row, edit.count, edit.target);
+        }
+        break;
+    }
+    items_.setCurrentIndex(undo ? edit.currentBefore : edit.currentAfter);
+}
+
+int ItemListModel::blockSize(int row) const {
+    if (row < 0 || row >= items_.Count()) {
+        return 0;
+    }
+    if (items_.ItemAt(row).level > 0) {
+        return 1;
+    }
+    int end = row + 1;
+    while (end < items_.Count() && items_.ItemAt(end).level > 0) {
+        ++end;
+    }
+    return end - row;
+}
+
+int ItemListModel::parentRow(int row) const {
+    if (row < 0 || row >= items_.Count() || items_.ItemAt(row).level <= 0) {
+        return -1;
+    }
+    for (int p = row - 1; p >= 0; --p) {
+        if (items_.ItemAt(p).level <= 0) {
+            return p;
+        }
+    }
+    return -1;
+}
+
+QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || row >= items_.Count() || column != 0 || parent.isValid()) {
+        return {};
+    }
+    return createIndex(row, column);
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : items_.Count();
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= items_.Count()) {
+        return {};
+    }
+    const MenuItem& item = items_.ItemAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return QString::fromStdString(item.caption);
+    case kLevelRole:
+        return item.level;
+    case Qt::AccessibleDescriptionRole: {
+        // Levels are told counting from 1, as screen readers tell them in trees.
+        const int level = item.level > 0 ? 2 : 1;
+        const int parent = parentRow(index.row());
+        if (parent < 0) {
+            return QStringLiteral("Level %1").arg(level);
+        }
+        return QStringLiteral("Level %1, inside %2")
+            .arg(level)
+            .arg(QString::fromStdString(items_.ItemAt(parent).caption));
+    }
+    default:
+        return {};
+    }
+}
+
+void ItemListModel::insert(int row, MenuItem item) {
+    beginInsertRows(QModelIndex(), row, row);
+    items_.Insert(row, std::move(item));
+    endInsertRows();
+    describeNestedFrom(row + 1);
+}
+
+void ItemListModel::remove(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    items_.RemoveAt(row);
+    endRemoveRows();
+    describeNestedFrom(row);
+}
+
+void ItemListModel::replace(int row, MenuItem item) {
+    items_.ReplaceAt(row, std::move(item));
+    emit dataChanged(index(row), index(row));
+    describeNestedFrom(row + 1);
+}
+
+void ItemListModel::moveRows(int first, int count, int to) {
+    if (first == to) {
+        return;
+    }
+    // Qt counts the destination before the rows are taken out.
+    const int destination = to > first ? to + count : to;
+    beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(), destination);
+    items_.MoveRows(first, count, to);
+    endMoveRows();
+}
+
+void ItemListModel::describeNestedFrom(int row) {
+    int end = row;
+    while (end < items_.Count() && items_.ItemAt(end).level > 0) {
+        ++end;
+    }
+    if (end > row) {
+        emit dataChanged(index(row), index(end - 1), {Qt::AccessibleDescriptionRole});
+    }
+}
+
+} // namespace larkspan::ui
