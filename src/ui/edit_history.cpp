@@ -60,6 +60,10 @@ void EditHistory::recordItems() {
     push(std::move(change), bytes);
 }
 
+void EditHistory::recordChange(std::unique_ptr<QUndoCommand> change, std::size_t bytes) {
+    push(std::shared_ptr<QUndoCommand>(std::move(change)), bytes);
+}
+
 void EditHistory::push(std::shared_ptr<QUndoCommand> change, std::size_t bytes) {
     stack_->push(new EditHistoryStep(std::move(change), bytes, false));
     trimToBudget();

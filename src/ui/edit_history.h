@@ -44,6 +44,8 @@ public:
     void recordSettings(TemplatePage* page);
     // Records every page's change not recorded yet, such as a field still being typed in.
     void recordPendingEdits();
+    // Does change and records it as one step holding about bytes, within the budget.
+    void recordChange(std::unique_ptr<QUndoCommand> change, std::size_t bytes);
 
     // Forgets every step; what the pages show now is the saved state.
     void restart();

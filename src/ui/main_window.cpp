@@ -412,8 +412,10 @@ void MainWindow::editSite() {
                       session_->filePath(), this);
     dialog.exec();
     if (dialog.site() != site_) {
-        history_->stack()->push(new SiteCommand(
-            site_, dialog.site(), [this](const SiteSettings& site) { site_ = site; }));
+        history_->recordChange(
+            std::make_unique<SiteCommand>(site_, dialog.site(),
+                                          [this](const SiteSettings& site) { site_ = site; }),
+            sizeof(SiteCommand));
     }
 }
 
