@@ -10,6 +10,7 @@
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
+#include "ui/link_label_accessible.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
 #include "ui/named_combo_box_accessible.h"
@@ -597,6 +598,7 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
     }
 
     homePageLink_ = named(new QLabel(homePageCaption(), bar), "Label12");
+    LinkLabelAccessible::makeLink(homePageLink_);
     QFont linkFont = windowFont();
     linkFont.setUnderline(true);
     homePageLink_->setFont(linkFont);
@@ -668,7 +670,7 @@ void MainWindow::applyTabRule() {
         previewTemplate(page);
         return;
     }
-    checkLine_->clear();
+    showCheckLine(QString());
     previewedTemplateId_.clear();
     keptScroll_.reset();
     preview::WBLoadHTML(preview_, kBlankPage);
@@ -785,7 +787,7 @@ void MainWindow::runLiveRebuild() {
 void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
     const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
     if (warnings.empty()) {
-        checkLine_->setText(QStringLiteral("No problems found"));
+        showCheckLine(QStringLiteral("No problems found"));
         return;
     }
     // A few lines at most, so that a long list cannot squeeze the preview away.
@@ -797,7 +799,17 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
     if (warnings.size() > kShownWarnings) {
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);
     }
-    checkLine_->setText(lines.join(QLatin1Char('\n')));
+    showCheckLine(lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::showCheckLine(const QString& text) {
+    if (text == checkLine_->text()) {
+        return;
+    }
+    checkLine_->setText(text);
+    // The name carries the text, so that screen readers announce a change of it.
+    checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
+                                                 : QStringLiteral("Check results: ") + text);
 }
 
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {

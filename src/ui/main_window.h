@@ -119,6 +119,7 @@ private:
     void showBannerColour();
     void showPageFile(const MenuTemplate& menuTemplate, const Lines& page);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
+    void showCheckLine(const QString& text);
     void showRefreshNotice();
     void showAbout();
 

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QWebEngineView>
+#include <QApplication>
+#include <QLabel>
+#include <QTabBar>
 #include <QtTest>
 
 using larkspan::test::ShownWindow;
@@ -101,6 +104,10 @@ private slots:
     void colourButtonsSayTheirNameAsTooltip();
     void hiddenStoresAreNeitherReachedNorShown_data();
     void hiddenStoresAreNeitherReachedNorShown();
+    void everyTabStopIsNamed_data();
+    void everyTabStopIsNamed();
+    void theHomePageLinkIsALink();
+    void theCheckLineIsReachedAndSaysItsText();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -209,6 +216,62 @@ void AccessibilityTest::hiddenStoresAreNeitherReachedNorShown() {
     QVERIFY(node->state().invisible);
     QVERIFY(node->state().disabled);
     QVERIFY(!node->state().focusable);
+}
+
+void AccessibilityTest::everyTabStopIsNamed_data() {
+    QTest::addColumn<int>("tab");
+    for (int i = 0; i < window->tabs()->count(); ++i) {
+        QTest::addRow("%s", qPrintable(window->tabs()->tabText(i))) << i;
+    }
+}
+
+void AccessibilityTest::everyTabStopIsNamed() {
+    QFETCH(int, tab);
+    window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
+    window->tabs()->setCurrentIndex(tab);
+    QWidget* start = window->tabs()->tabBar();
+    start->setFocus(Qt::TabFocusReason);
+    QStringList unnamed;
+    QSet<QWidget*> seen;
+    for (int i = 0; i < 80; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || seen.contains(focus)) {
+            break;
+        }
+        seen.insert(focus);
+        if (nameOf(focus).trimmed().isEmpty()) {
+            unnamed << QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                           focus->objectName();
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY(seen.size() > 5);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::theHomePageLinkIsALink() {
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(window->find<QLabel>("Label12"));
+    QVERIFY(link != nullptr);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(!link->text(QAccessible::Name).isEmpty());
+    QVERIFY(link->actionInterface() != nullptr);
+    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+void AccessibilityTest::theCheckLineIsReachedAndSaysItsText() {
+    auto* line = window->find<QLabel>("PreviewChecks");
+    QVERIFY(line->focusPolicy() & Qt::TabFocus);
+    window->trigger("MenuSettings1");
+    QVERIFY(!line->text().isEmpty());
+    QVERIFY2(nameOf(line).contains(line->text()), qPrintable(nameOf(line)));
+    // Tab reaches it right after the preview.
+    QWidget* next = window->form->preview()->nextInFocusChain();
+    while (next != line && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    QCOMPARE(next, line);
 }
 
 LARKSPAN_UI_TEST_MAIN(AccessibilityTest)
