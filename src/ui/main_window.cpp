@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -256,15 +257,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(previewPage, &PreviewPage::navigationRefused, this,
             [this](const QString& note) { statusBar()->showMessage(note, 8000); });
     preview_->setAccessibleName(QStringLiteral("Preview"));
+    if (QWidget* surface = preview_->focusProxy()) {
+        surface->setAccessibleName(QStringLiteral("Preview"));
+    }
     previewFill->addWidget(preview_, 1);
     checkLine_ = named(new QLabel(previewGroup), "PreviewChecks");
     checkLine_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     checkLine_->setAccessibleName(QStringLiteral("Check results"));
     checkLine_->setWordWrap(true);
     checkLine_->setTextFormat(Qt::PlainText);
-    // Reached by Tab, so that its text can be read again.
-    checkLine_->setFocusPolicy(Qt::TabFocus);
     checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Reached by Tab, so that its text can be read again.
+    checkLine_->setFocusPolicy(Qt::StrongFocus);
     previewFill->addWidget(checkLine_);
     splitter_->addWidget(previewGroup);
     splitter_->setStretchFactor(0, 0);
@@ -597,8 +601,10 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
         button->setFont(windowFont(9, true));
     }
 
-    homePageLink_ = named(new QLabel(homePageCaption(), bar), "Label12");
+    // A link before it has a text: screen readers ask about a label as soon as its text is set.
+    homePageLink_ = named(new QLabel(bar), "Label12");
     LinkLabelAccessible::makeLink(homePageLink_);
+    homePageLink_->setText(homePageCaption());
     QFont linkFont = windowFont();
     linkFont.setUnderline(true);
     homePageLink_->setFont(linkFont);
@@ -757,13 +763,11 @@ void MainWindow::chooseTemplate(const std::string& templateId) {
                 showProjectCode(false);
             }
         }));
+    showProjectCode(false);
 }
 
 void MainWindow::settingsEdited(TemplatePage* page) {
-    if (page->menuTemplate().id() != projectTemplateId_) {
-        chooseTemplate(page->menuTemplate().id());
-        showProjectCode(false);
-    }
+    chooseTemplate(page->menuTemplate().id());
     if (!livePreview()) {
         showRefreshNotice();
         return;
@@ -909,6 +913,18 @@ void MainWindow::changeEvent(QEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The web view's drawing surface is its focus proxy, a tab stop of its own: it says what it
+    // is. The view makes a new one when its renderer starts again.
+    if (watched == preview_ && type == QEvent::ChildPolished) {
+        if (auto* surface = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            surface->setAccessibleName(QStringLiteral("Preview"));
+            // A new child joins the end of the keyboard order, after Close: it belongs
+            // between the preview and the check line.
+            setTabOrder(surface, checkLine_);
+            setTabOrder(checkLine_, banner_);
+            setTabOrder(preview_, surface);
+        }
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target != nullptr && target->window() == this && takeDrop(target, event)) {

@@ -7,14 +7,14 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
-#include <QWebEngineView>
-#include <QApplication>
-#include <QLabel>
 #include <QTabBar>
+#include <QWebEngineView>
 #include <QtTest>
 
 using larkspan::test::ShownWindow;
@@ -220,9 +220,12 @@ void AccessibilityTest::hiddenStoresAreNeitherReachedNorShown() {
 
 void AccessibilityTest::everyTabStopIsNamed_data() {
     QTest::addColumn<int>("tab");
-    for (int i = 0; i < window->tabs()->count(); ++i) {
-        QTest::addRow("%s", qPrintable(window->tabs()->tabText(i))) << i;
+    QTest::newRow("Menu Items") << 0;
+    int index = 1;
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        QTest::newRow(menuTemplate.title().c_str()) << index++;
     }
+    QTest::newRow("HTML/CSS Code") << index;
 }
 
 void AccessibilityTest::everyTabStopIsNamed() {
@@ -257,7 +260,8 @@ void AccessibilityTest::theHomePageLinkIsALink() {
     QCOMPARE(link->role(), QAccessible::Link);
     QVERIFY(!link->text(QAccessible::Name).isEmpty());
     QVERIFY(link->actionInterface() != nullptr);
-    QVERIFY(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(
+        link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 void AccessibilityTest::theCheckLineIsReachedAndSaysItsText() {
@@ -267,11 +271,12 @@ void AccessibilityTest::theCheckLineIsReachedAndSaysItsText() {
     QVERIFY(!line->text().isEmpty());
     QVERIFY2(nameOf(line).contains(line->text()), qPrintable(nameOf(line)));
     // Tab reaches it right after the preview.
-    QWidget* next = window->form->preview()->nextInFocusChain();
-    while (next != line && !(next->focusPolicy() & Qt::TabFocus)) {
-        next = next->nextInFocusChain();
-    }
-    QCOMPARE(next, line);
+    window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
+    window->form->preview()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), line);
 }
 
 LARKSPAN_UI_TEST_MAIN(AccessibilityTest)
