@@ -5,6 +5,7 @@
 #include "ui/code_page.h"
 #include "ui/web_links.h"
 
+#include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -42,6 +43,7 @@ private slots:
     void theColourDialogOpensOnTheFieldsColour();
     void undoEntriesNameTheFieldsLabel();
     void theWheelLeavesAnUnfocusedDropDownAlone();
+    void theBannerFollowsADarkPalette();
 
 private:
     larkspan::ui::TemplatePage* page(const std::string& id) const {
@@ -343,6 +345,16 @@ void WindowChoicesTest::theWheelLeavesAnUnfocusedDropDownAlone() {
     QApplication::sendEvent(box, &wheel);
     QCOMPARE(box->currentText(), before);
     QVERIFY(!box->hasFocus());
+}
+
+void WindowChoicesTest::theBannerFollowsADarkPalette() {
+    auto* banner = window->find<QLabel>("Panel1");
+    QCOMPARE(banner->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QPalette dark = window->form->palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    window->form->setPalette(dark);
+    QCOMPARE(banner->palette().color(QPalette::WindowText), QColor(0xEE, 0xEE, 0xEE));
 }
 
 LARKSPAN_UI_TEST_MAIN(WindowChoicesTest)
