@@ -18,6 +18,7 @@
 #include "ui/preview_page.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
+#include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_choice_command.h"
 #include "ui/template_page.h"
@@ -175,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Larkspan"));
     setFont(windowFont());
     NamedComboBoxAccessible::install();
+    TabRowAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
     auto* central = named(new QWidget(this), "ClientArea");

@@ -107,6 +107,7 @@ private slots:
     void everyTabStopIsNamed_data();
     void everyTabStopIsNamed();
     void theHomePageLinkIsALink();
+    void tabRowsAreNamedByRole();
     void theCheckLineIsReachedAndSaysItsText();
 
 private:
@@ -251,6 +252,34 @@ void AccessibilityTest::everyTabStopIsNamed() {
     }
     QVERIFY(seen.size() > 5);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::tabRowsAreNamedByRole() {
+    const QList<std::pair<const char*, QString>> rows = {
+        {"PageControl1", QStringLiteral("Pages")},
+        {"PageControl2", QStringLiteral("Horizontal Menu pages")},
+        {"PageControl3", QStringLiteral("Code")}};
+    for (const auto& [name, expected] : rows) {
+        auto* row = window->find<QTabWidget>(name);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(row->tabBar());
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->role(), QAccessible::PageTabList);
+        QCOMPARE(bar->text(QAccessible::Name), expected);
+        QCOMPARE(bar->childCount(), row->count());
+        for (int i = 0; i < row->count(); ++i) {
+            QAccessibleInterface* tab = bar->child(i);
+            QVERIFY(tab != nullptr);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), row->tabText(i).remove(QLatin1Char('&')));
+            QCOMPARE(bar->indexOfChild(tab), i);
+            QCOMPARE(tab->state().selected, i == row->currentIndex());
+        }
+        // Pressing a tab brings its page to the front; the row keeps its name.
+        const int other = row->count() - 1;
+        bar->child(other)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(row->currentIndex(), other);
+        QCOMPARE(bar->text(QAccessible::Name), expected);
+    }
 }
 
 void AccessibilityTest::theHomePageLinkIsALink() {
