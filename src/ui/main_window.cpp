@@ -243,7 +243,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         // The key reaches the field after the page hears of it.
         connect(page, &TemplatePage::edited, history_,
                 [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+        connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
     connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(history_, &EditHistory::settingsRestored, this,
             [this](TemplatePage* page) { showPage(page); });
@@ -533,10 +535,12 @@ void MainWindow::showProject(const Project& project) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!session_->maySwitchProject()) {
+    // An open in progress ends first (its progress box has Cancel).
+    if (session_->isBusy() || !session_->maySwitchProject()) {
         event->ignore();
         return;
     }
+    session_->finish();
     RememberedState::setWindow(saveGeometry(), saveState());
     RememberedState::setSplitterState(splitter_->saveState());
     QList<QColor> customColours;

@@ -83,6 +83,10 @@ public:
     ProjectSession* session() const { return session_; }
     QUndoStack* undoStack() const;
 
+signals:
+    // The user changed the project: an item, a field (while typing too), an undo or a redo.
+    void projectEdited();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
