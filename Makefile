@@ -8,7 +8,8 @@ PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
-	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion
+	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
+	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
 # npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.

@@ -4,6 +4,7 @@
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "project/text_position.h"
+#include "site/site_address.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,9 @@ constexpr std::string_view kItemKeys[] = {"caption", "link", "level"};
 constexpr std::size_t kCaptionKey = 0;
 constexpr std::size_t kLinkKey = 1;
 
+constexpr std::string_view kSiteKeys[] = {"folder", "baseUrl"};
+constexpr std::size_t kBaseUrlKey = 1;
+
 // {"caption":"","link":""}
 constexpr std::size_t kSmallestItemBytes = 24;
 
@@ -29,7 +33,7 @@ std::string TopLevelKeys() {
     for (const MenuTemplate& menuTemplate : Templates()) {
         keys += ", " + Quoted(menuTemplate.id());
     }
-    return keys;
+    return keys + R"(, "site")";
 }
 
 std::string TemplateChoices() {
@@ -69,7 +73,7 @@ std::string Shortened(std::string_view message) {
 
 ProjectReader::ProjectReader(std::string_view text, std::string source)
     : text_(text), source_(std::move(source)), project_(DefaultProject()),
-      topKeysSeen_(kFirstTemplateKey + Templates().size(), false) {
+      topKeysSeen_(kFirstTemplateKey + Templates().size() + 1, false) {
     project_.templateId.clear();
 }
 
@@ -133,6 +137,10 @@ void ProjectReader::WrongValue(std::string_view kind) const {
         }
         Fail(what + " must be a string" + notKind);
     }
+    case Slot::kSite:
+        Fail(R"("site" must be an object with "folder" and "baseUrl")" + notKind);
+    case Slot::kSiteValue:
+        Fail(R"("site": )" + Quoted(kSiteKeys[siteKey_]) + " must be a string" + notKind);
     case Slot::kKey:
     case Slot::kDone:
         break;
@@ -243,6 +251,21 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         (*sectionValues_)[field_] = text;
         break;
     }
+    case Slot::kSiteValue: {
+        const std::string what = R"("site": )" + Quoted(kSiteKeys[siteKey_]);
+        if (!IsSingleLine(text)) {
+            Fail(what + std::string(kNotSingleLine));
+        }
+        if (siteKey_ == kBaseUrlKey) {
+            if (const std::string problem = CheckBaseUrl(text); !problem.empty()) {
+                Fail(what + " " + problem);
+            }
+            project_.site.baseUrl = text;
+        } else {
+            project_.site.folder = text;
+        }
+        break;
+    }
     default:
         WrongValue("string");
     }
@@ -267,6 +290,10 @@ void ProjectReader::StartObject(std::size_t at) {
         containers_.push_back(Container::kSection);
         fieldsSeen_.assign(section_->fields().size(), false);
         break;
+    case Slot::kSite:
+        containers_.push_back(Container::kSite);
+        siteKeysSeen_ = {};
+        break;
     default:
         WrongValue("object");
     }
@@ -285,6 +312,9 @@ void ProjectReader::TopLevelKey(std::string_view name) {
     } else if (name == "items") {
         index = kItemsKey;
         slot = Slot::kItems;
+    } else if (name == "site") {
+        index = siteKeyIndex();
+        slot = Slot::kSite;
     } else {
         const MenuTemplate* found = FindTemplate(name);
         if (found == nullptr) {
@@ -334,6 +364,23 @@ void ProjectReader::SectionKey(std::string_view name) {
     slot_ = Slot::kField;
 }
 
+void ProjectReader::SiteKey(std::string_view name) {
+    std::size_t index = 0;
+    while (index < std::size(kSiteKeys) && kSiteKeys[index] != name) {
+        ++index;
+    }
+    if (index == std::size(kSiteKeys)) {
+        Fail(R"("site": unknown key )" + Quoted(name) +
+             R"( (the site holds "folder" and "baseUrl"))");
+    }
+    if (siteKeysSeen_[index]) {
+        Fail(R"("site": duplicate key )" + Quoted(name));
+    }
+    siteKeysSeen_[index] = true;
+    siteKey_ = index;
+    slot_ = Slot::kSiteValue;
+}
+
 void ProjectReader::Key(std::size_t at, std::string_view name) {
     At(at);
     switch (containers_.back()) {
@@ -345,6 +392,9 @@ void ProjectReader::Key(std::size_t at, std::string_view name) {
         break;
     case Container::kSection:
         SectionKey(name);
+        break;
+    case Container::kSite:
+        SiteKey(name);
         break;
     case Container::kItems:
         break; // arrays have no keys

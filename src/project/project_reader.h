@@ -54,12 +54,14 @@ private:
         kCaption,  // the values in an item
         kLink,
         kLevel,
-        kSection, // the value of a template's key
-        kField,   // a value in a template's section
-        kKey,     // none: a key or the end of an object comes next
-        kDone,    // none: the project has been read
+        kSection,   // the value of a template's key
+        kField,     // a value in a template's section
+        kSite,      // the value of "site"
+        kSiteValue, // a value in the site section
+        kKey,       // none: a key or the end of an object comes next
+        kDone,      // none: the project has been read
     };
-    enum class Container { kProject, kItems, kItem, kSection };
+    enum class Container { kProject, kItems, kItem, kSection, kSite };
 
     // Keys of the top level before the template ids, which follow in registry order.
     static constexpr std::size_t kFormatKey = 0;
@@ -84,6 +86,9 @@ private:
     void TopLevelKey(std::string_view name);
     void ItemKey(std::string_view name);
     void SectionKey(std::string_view name);
+    void SiteKey(std::string_view name);
+    // The index in topKeysSeen_ of "site", which follows the template ids.
+    std::size_t siteKeyIndex() const { return topKeysSeen_.size() - 1; }
     void ReadTemplateId(std::string_view id);
 
     std::string_view text_;
@@ -104,6 +109,9 @@ private:
     FieldValues* sectionValues_ = nullptr;
     std::vector<bool> fieldsSeen_;
     std::size_t field_ = 0;
+
+    std::array<bool, 2> siteKeysSeen_{};
+    std::size_t siteKey_ = 0;
 };
 
 } // namespace larkspan

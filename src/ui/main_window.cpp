@@ -11,6 +11,7 @@
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
 #include "ui/link_label_accessible.h"
+#include "ui/menu_data_exchange.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
 #include "ui/named_combo_box_accessible.h"
@@ -18,6 +19,8 @@
 #include "ui/preview_page.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
+#include "ui/site_command.h"
+#include "ui/site_dialog.h"
 #include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_choice_command.h"
@@ -388,6 +391,17 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     addProjectEntries(file);
+    exchange_ = new MenuDataExchange(this, itemsPage_);
+    connect(entry(file, QStringLiteral("FileImport"), QStringLiteral("Import\u2026")),
+            &QAction::triggered, this, [this] {
+                if (exchange_->importMenu()) {
+                    showPage(itemsPage_);
+                }
+            });
+    connect(
+        entry(file, QStringLiteral("FileExportMenuData"), QStringLiteral("Export Menu Data\u2026")),
+        &QAction::triggered, exchange_, &MenuDataExchange::exportMenu);
+    file->addSeparator()->setObjectName(QStringLiteral("FileExchangeSeparator"));
     connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {
@@ -404,6 +418,8 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 codePage_->showMenuCode();
                 showPage(codePage_);
             });
+    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("Site\u2026")),
+            &QAction::triggered, this, &MainWindow::editSite);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -498,6 +514,17 @@ bool MainWindow::livePreview() const {
     return livePreview_->isChecked();
 }
 
+void MainWindow::editSite() {
+    const MenuTemplate* shown = FindTemplate(projectTemplateId_);
+    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
+                      session_->filePath(), this);
+    dialog.exec();
+    if (dialog.site() != site_) {
+        history_->stack()->push(new SiteCommand(
+            site_, dialog.site(), [this](const SiteSettings& site) { site_ = site; }));
+    }
+}
+
 QUndoStack* MainWindow::undoStack() const {
     return history_->stack();
 }
@@ -506,6 +533,7 @@ Project MainWindow::project() const {
     Project project;
     project.items = itemsPage_->items();
     project.templateId = projectTemplateId_;
+    project.site = site_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
     }
@@ -513,6 +541,7 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
     for (TemplatePage* page : templatePages_) {

@@ -26,6 +26,7 @@ class CodePage;
 class ColorDialog;
 class EditHistory;
 class ItemsPage;
+class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
 struct MoreToComeSheet;
@@ -81,6 +82,7 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
 signals:
@@ -102,6 +104,8 @@ private:
     void addProjectEntries(QMenu* file);
     void addEditMenu();
     void addViewMenu();
+    // Opens the Site dialog; a changed folder or address becomes an undo step.
+    void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -150,6 +154,9 @@ private:
     EditHistory* history_ = nullptr;
     ProjectSession* session_ = nullptr;
     std::string projectTemplateId_;
+    MenuDataExchange* exchange_ = nullptr;
+    // The project's site section, kept as opened so that saving writes it back.
+    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.

@@ -44,18 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
     Format, ProjectReadTest,
     ::testing::Values(
         ReadCase{"Absent", R"({"items": []})", ""}, ReadCase{"One", R"({"format": 1})", ""},
-        ReadCase{"Newer", R"({"format": 2, "items": []})",
-                 "p.json: format 2 is newer than this Larkspan reads (1)"},
+        ReadCase{"TwoWithASite", R"({"format": 2, "site": {"folder": "www", "baseUrl": ""}})", ""},
+        ReadCase{"Newer", R"({"format": 3, "items": []})",
+                 "p.json: format 3 is newer than this Larkspan reads (2)"},
         // A newer file may break this version's rules before it says which format it is.
         ReadCase{"NewerAfterWhatThisVersionRefuses",
                  R"({"items": [{"caption": "A", "link": "/", "icon": "a.png"}],)"
                  R"( "sections": {}, "format": 3})",
-                 "p.json: format 3 is newer than this Larkspan reads (1)"},
+                 "p.json: format 3 is newer than this Larkspan reads (2)"},
         ReadCase{"BeyondSixtyFourBits", R"({"format": 99999999999999999999999})",
                  R"(p.json: "format" must be a whole number from 1, not 99999999999999999999999)"
                  R"( (line 1, column 12))"},
         ReadCase{"NewerAtUnsigned64Bits", R"({"format": 18446744073709551615})",
-                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (1)"},
+                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (2)"},
         ReadCase{"Zero", R"({"format": 0})",
                  R"(p.json: "format" must be a whole number from 1, not 0 (line 1, column 12))"},
         ReadCase{"Fraction", R"({"format": 1.5})",
@@ -80,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Null", R"({"template": null})",
                  R"(p.json: "template" must be the id of a template as a string, not null)"
                  R"( (line 1, column 14))"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Site, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"FolderAndBaseUrl",
+                 R"({"site": {"folder": "../www", "baseUrl": "https://example.org"}})", ""},
+        ReadCase{"Empty", R"({"site": {}})", ""},
+        ReadCase{"UnknownKey", R"({"site": {"root": "www"}})",
+                 R"(p.json: "site": unknown key "root" (the site holds "folder" and "baseUrl"))"
+                 R"( (line 1, column 11))"},
+        ReadCase{"DuplicateKey", R"({"site": {"folder": "a", "folder": "b"}})",
+                 R"(p.json: "site": duplicate key "folder" (line 1, column 26))"},
+        ReadCase{
+            "BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})",
+            R"(p.json: "site": "baseUrl" must name the site's scheme and host only, such as)"
+            R"( https://example.org (the pages' paths start at its root) (line 1, column 22))"},
+        ReadCase{"BaseUrlNotHttp", R"({"site": {"baseUrl": "ftp://example.org"}})",
+                 R"(p.json: "site": "baseUrl" must be an http or https address such as)"
+                 R"( https://example.org (line 1, column 22))"},
+        ReadCase{"FolderNotAString", R"({"site": {"folder": 1}})",
+                 R"(p.json: "site": "folder" must be a string, not number (line 1, column 21))"},
+        ReadCase{"NotAnObject", R"({"site": "www"})",
+                 R"(p.json: "site" must be an object with "folder" and "baseUrl", not string)"
+                 R"( (line 1, column 10))"},
+        ReadCase{"Twice", R"({"site": {}, "site": {}})",
+                 R"(p.json: duplicate key "site" (line 1, column 14))"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
