@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace larkspan {
@@ -68,6 +69,47 @@ std::string Shortened(std::string_view message) {
     return std::string(message.substr(0, quoteStart + kLastRead.size())) + "\xE2\x80\xA6" +
            std::string(token.substr(cut)) + "'";
 }
+
+// Reads JSON text for its syntax alone and finds where the top level's "format" number is.
+// Stops at the first syntax error (throwing SyntaxFault) or out-of-range number.
+class FormatScan {
+public:
+    struct SyntaxFault {
+        std::size_t offset;
+        std::string message;
+    };
+    struct Stop {};
+
+    std::optional<std::pair<std::size_t, std::size_t>> format; // the number's first and end
+
+    void Null(std::size_t) { atFormat_ = false; }
+    void Boolean(std::size_t, bool) { atFormat_ = false; }
+    void Number(std::size_t at, std::size_t end, JsonNumberKind, std::int64_t) {
+        if (atFormat_ && !format) {
+            format.emplace(at, end);
+        }
+        atFormat_ = false;
+    }
+    void String(std::size_t, std::string_view) { atFormat_ = false; }
+    void Key(std::size_t, std::string_view name) { atFormat_ = depth_ == 1 && name == "format"; }
+    void StartObject(std::size_t) { Open(); }
+    void EndObject(std::size_t) { --depth_; }
+    void StartArray(std::size_t) { Open(); }
+    void EndArray(std::size_t) { --depth_; }
+    [[noreturn]] void SyntaxError(std::size_t offset, const std::string& message) {
+        throw SyntaxFault{offset, message};
+    }
+    [[noreturn]] void NumberOutOfRange(std::size_t, std::size_t) { throw Stop{}; }
+
+private:
+    void Open() {
+        atFormat_ = false;
+        ++depth_;
+    }
+
+    std::size_t depth_ = 0;
+    bool atFormat_ = false;
+};
 
 } // namespace
 
@@ -162,9 +204,7 @@ void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
             WrongValue(NumberText());
         }
         if (!fits || value > kProjectFormat) {
-            throw Error(ExitStatus::kBadInput, source_ + ": format " + NumberText() +
-                                                   " is newer than this Larkspan reads (" +
-                                                   std::to_string(kProjectFormat) + ")");
+            RefuseNewerFormat(NumberText());
         }
         break;
     case Slot::kLevel:
@@ -453,12 +493,45 @@ void ProjectReader::EndArray(std::size_t at) {
     ValueDone();
 }
 
-void ProjectReader::SyntaxError(std::size_t offset, const std::string& message) {
+std::string ProjectReader::SyntaxDetail(std::size_t offset, const std::string& message) const {
     if (offset < text_.size() && text_[offset] == '\0') {
         // The parser takes a NUL for the end of the text.
-        InvalidJson(offset, "NUL character");
+        return "NUL character";
     }
-    InvalidJson(offset, Shortened(message));
+    // The parser stops at the first byte of a byte order mark that is not the file's start,
+    // which an editor does not show.
+    if (offset < text_.size() && text_.substr(offset).starts_with(kByteOrderMark)) {
+        return "a byte order mark (U+FEFF) that does not start the file; a file may begin with "
+               "one only";
+    }
+    return Shortened(message);
+}
+
+void ProjectReader::SyntaxError(std::size_t offset, const std::string& message) {
+    InvalidJson(offset, SyntaxDetail(offset, message));
+}
+
+void ProjectReader::RefuseNewerFormat(const std::string& declared) const {
+    FormatScan scan;
+    try {
+        JsonEventParser(text_, scan).Parse();
+    } catch (const FormatScan::SyntaxFault& fault) {
+        InvalidJson(fault.offset, SyntaxDetail(fault.offset, fault.message));
+    } catch (const FormatScan::Stop&) {
+    }
+    std::string message =
+        source_ + ": format " +
+        (scan.format
+             ? Excerpt(text_.substr(scan.format->first, scan.format->second - scan.format->first),
+                       kQuotedBytes)
+             : declared) +
+        " is newer than this Larkspan reads (" + std::to_string(kProjectFormat) + ")";
+    if (scan.format) {
+        const TextPosition position = PositionOf(text_, scan.format->first);
+        message += " (line " + std::to_string(position.line) + ", column " +
+                   std::to_string(position.column) + ")";
+    }
+    throw Error(ExitStatus::kBadInput, message);
 }
 
 void ProjectReader::NumberOutOfRange(std::size_t at, std::size_t end) {

@@ -30,6 +30,11 @@ public:
     // Whether a "format" key was read; its value then is in the project being built.
     bool formatRead() const { return topKeysSeen_[kFormatKey]; }
 
+    // Refuses the text as coming from a newer version, as its "format" (declared, as written)
+    // says, with the line and column of that number; or, when the text is no JSON at all, with
+    // its first syntax error, since no version reads it. Throws Error (kBadInput).
+    [[noreturn]] void RefuseNewerFormat(const std::string& declared) const;
+
     // The events of JsonEventParser, each with the offset where its token starts.
     void Null(std::size_t at);
     void Boolean(std::size_t at, bool value);
@@ -73,6 +78,8 @@ private:
     void At(std::size_t at, std::size_t end = 0);
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void InvalidJson(std::size_t offset, const std::string& detail) const;
+    // What a syntax error of the parser at offset means, for InvalidJson.
+    std::string SyntaxDetail(std::size_t offset, const std::string& message) const;
     // Refuses a value of this kind ("null", "array", a number's text...) in the current slot.
     [[noreturn]] void WrongValue(std::string_view kind) const;
     // The number's text as written, shortened for a message.

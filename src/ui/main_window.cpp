@@ -4,6 +4,7 @@
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
+#include "preview/renderer_watch.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
@@ -277,6 +278,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // Reached by Tab, so that its text can be read again.
     checkLine_->setFocusPolicy(Qt::StrongFocus);
     previewFill->addWidget(checkLine_);
+    // A preview whose renderer has died shows no page: the line says so above the checks.
+    rendererWatch_ = new preview::RendererWatch(preview_);
+    connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
+    connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     splitter_->addWidget(previewGroup);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
@@ -711,7 +716,8 @@ void MainWindow::applyTabRule() {
         previewTemplate(page);
         return;
     }
-    showCheckLine(QString());
+    checksText_.clear();
+    updateCheckLine();
     previewedTemplateId_.clear();
     keptScroll_.reset();
     preview::WBLoadHTML(preview_, kBlankPage);
@@ -826,7 +832,8 @@ void MainWindow::runLiveRebuild() {
 void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
     const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
     if (warnings.empty()) {
-        showCheckLine(QStringLiteral("No problems found"));
+        checksText_ = QStringLiteral("No problems found");
+        updateCheckLine();
         return;
     }
     // A few lines at most, so that a long list cannot squeeze the preview away.
@@ -838,17 +845,28 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
     if (warnings.size() > kShownWarnings) {
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);
     }
-    showCheckLine(lines.join(QLatin1Char('\n')));
+    checksText_ = lines.join(QLatin1Char('\n'));
+    updateCheckLine();
 }
 
-void MainWindow::showCheckLine(const QString& text) {
-    if (text == checkLine_->text()) {
+void MainWindow::updateCheckLine() {
+    // The name carries the text, so that screen readers announce a change of it.
+    const auto show = [this](const QString& text) {
+        checkLine_->setText(text);
+        checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
+                                                     : QStringLiteral("Check results: ") + text);
+    };
+    if (!rendererWatch_->isStopped()) {
+        show(checksText_);
         return;
     }
-    checkLine_->setText(text);
-    // The name carries the text, so that screen readers announce a change of it.
-    checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
-                                                 : QStringLiteral("Check results: ") + text);
+    const QString stopped =
+        QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
+    if (checksText_ == QStringLiteral("No problems found")) {
+        show(stopped + QStringLiteral(" The code checks found no problems."));
+    } else {
+        show(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_);
+    }
 }
 
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {

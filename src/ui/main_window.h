@@ -20,6 +20,10 @@ class QUndoStack;
 class QTabWidget;
 class QWebEngineView;
 
+namespace larkspan::preview {
+class RendererWatch;
+} // namespace larkspan::preview
+
 namespace larkspan::ui {
 
 class CodePage;
@@ -127,7 +131,8 @@ private:
     void showBannerColour();
     void showPageFile(const MenuTemplate& menuTemplate, const Lines& page);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
-    void showCheckLine(const QString& text);
+    // Shows checksText_ in the check line, after what stopped the preview if it has.
+    void updateCheckLine();
     void showRefreshNotice();
     void showAbout();
 
@@ -149,6 +154,9 @@ private:
     // Where the preview was scrolled to, put back once the next page file has loaded.
     std::optional<QPointF> keptScroll_;
     QLabel* checkLine_ = nullptr;
+    // The last checks' result, as the check line shows it while the preview runs.
+    QString checksText_;
+    preview::RendererWatch* rendererWatch_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/preview_page.h"
 
+#include "preview/renderer_watch.h"
 #include "ui/web_links.h"
 
 #include <QUrl>
@@ -12,6 +13,10 @@ bool PreviewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     // The window's own loads (the page file, an HTML text, the blank page) come as typed
     // addresses or reloads; frames inside a page are the page's business.
     if (!isMainFrame || type == NavigationTypeTyped || type == NavigationTypeReload) {
+        return true;
+    }
+    // The stop page's Reload link: the renderer watch takes it and shows the page again.
+    if (url == preview::RendererWatch::reloadAddress()) {
         return true;
     }
     const QString address = url.toString(QUrl::RemovePassword);

@@ -510,7 +510,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "ill-formed UTF-8"),
         ProjectCase("Comment", "{} // none", "invalid JSON at line 1, column 4"),
         ProjectCase("NewerFormat", R"({"format": 3, "items": 5})",
-                    "project.json: format 3 is newer than this Larkspan reads (2)"),
+                    "project.json: format 3 is newer than this Larkspan reads (2) (line 1, "
+                    "column 12)"),
+        ProjectCase("NewerFormatAndASyntaxError", R"({"format": 3, "items": [5,]})",
+                    "project.json: invalid JSON at line 1, column 27: syntax error"),
+        ProjectCase("Utf16", std::string("\xFF\xFE{\0\"\0i\0\"\0:\0[\0]\0}\0", 16),
+                    "project.json: this file is UTF-16; save it as UTF-8"),
+        ProjectCase("Utf32", std::string("{\0\0\0}\0\0\0", 8),
+                    "project.json: this file is UTF-32; save it as UTF-8"),
+        ProjectCase("TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+                    "project.json: invalid JSON at line 1, column 1: a byte order mark (U+FEFF) "
+                    "that does not start the file; a file may begin with one only"),
         ProjectCase("LevelOutOfRange", ItemsJson(R"({"caption": "B", "link": "/", "level": 2})"),
                     R"(item 2: "level" must be 0 or 1, not 2 (line 1, column 83))"),
         ProjectCase("UnknownTemplateInTheProject", R"({"template": "diagonal"})",

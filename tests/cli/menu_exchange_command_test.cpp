@@ -115,7 +115,7 @@ class MenuExchangeRoundTrip
 TEST_P(MenuExchangeRoundTrip, ImportOfTheExportedFileGivesTheSameItems) {
     const auto [format, fileName] = GetParam();
     const fs::path project =
-        Write("site.json", ProjectToJson(Project{MenuItemList(kPageItems), "horizontal", {}}));
+        Write("site.json", ProjectToJson(Project{MenuItemList(kPageItems), "horizontal", {}, {}}));
     const CommandResult exported =
         test::RunCommand(kGen, {"--export", format, "--project", project.string(), "--output",
                                 (dir_ / fileName).string()});

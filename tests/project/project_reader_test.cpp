@@ -46,17 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Absent", R"({"items": []})", ""}, ReadCase{"One", R"({"format": 1})", ""},
         ReadCase{"TwoWithASite", R"({"format": 2, "site": {"folder": "www", "baseUrl": ""}})", ""},
         ReadCase{"Newer", R"({"format": 3, "items": []})",
-                 "p.json: format 3 is newer than this Larkspan reads (2)"},
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
         // A newer file may break this version's rules before it says which format it is.
         ReadCase{"NewerAfterWhatThisVersionRefuses",
                  R"({"items": [{"caption": "A", "link": "/", "icon": "a.png"}],)"
                  R"( "sections": {}, "format": 3})",
-                 "p.json: format 3 is newer than this Larkspan reads (2)"},
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 87)"},
+        // No version reads text that is no JSON: its syntax error comes first.
+        ReadCase{"NewerWithASyntaxErrorAfterIt", "{\"format\": 3,\n \"items\": [}",
+                 "p.json: invalid JSON at line 2, column 12: syntax error while parsing value - "
+                 "unexpected '}'; expected '[', '{', or a literal"},
+        ReadCase{"NewerAfterAnUnknownKeyWithASyntaxErrorAfterIt",
+                 R"({"icons": [], "format": 3, "items": [1 2]})",
+                 "p.json: invalid JSON at line 1, column 40: syntax error while parsing array - "
+                 "unexpected number literal; expected ']'"},
+        ReadCase{"NewerWithANumberOutOfRangeAfterIt", R"({"format": 3, "items": 1e400})",
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
         ReadCase{"BeyondSixtyFourBits", R"({"format": 99999999999999999999999})",
                  R"(p.json: "format" must be a whole number from 1, not 99999999999999999999999)"
                  R"( (line 1, column 12))"},
         ReadCase{"NewerAtUnsigned64Bits", R"({"format": 18446744073709551615})",
-                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (2)"},
+                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (2) "
+                 "(line 1, column 12)"},
         ReadCase{"Zero", R"({"format": 0})",
                  R"(p.json: "format" must be a whole number from 1, not 0 (line 1, column 12))"},
         ReadCase{"Fraction", R"({"format": 1.5})",
@@ -66,6 +77,39 @@ INSTANTIATE_TEST_SUITE_P(
             R"(p.json: "format" must be a whole number from 1, not string (line 1, column 12))"},
         ReadCase{"Twice", R"({"format": 1, "format": 1})",
                  R"(p.json: duplicate key "format" (line 1, column 15))"}),
+    [](const auto& info) { return info.param.name; });
+
+// "{}" and {"items": []} in the encodings a text editor may save in, told by their byte order
+// marks or by the NULs of their ASCII characters (RFC 4627, section 3).
+const std::string kUtf16Refusal = "p.json: this file is UTF-16; save it as UTF-8";
+const std::string kUtf32Refusal = "p.json: this file is UTF-32; save it as UTF-8";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"Utf16LittleEndianWithBom", std::string("\xFF\xFE{\0}\0", 6), kUtf16Refusal},
+        ReadCase{"Utf16BigEndianWithBom", std::string("\xFE\xFF\0{\0}", 6), kUtf16Refusal},
+        ReadCase{"Utf16LittleEndian", std::string("{\0}\0", 4), kUtf16Refusal},
+        ReadCase{"Utf16BigEndian", std::string("\0{\0}", 4), kUtf16Refusal},
+        ReadCase{"Utf16LittleEndianWithBlanks", std::string("\n\0 \0{\0}\0", 8), kUtf16Refusal},
+        ReadCase{"Utf32LittleEndianWithBom", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
+                 kUtf32Refusal},
+        ReadCase{"Utf32BigEndianWithBom", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
+                 kUtf32Refusal},
+        ReadCase{"Utf32LittleEndian", std::string("{\0\0\0}\0\0\0", 8), kUtf32Refusal},
+        ReadCase{"Utf32BigEndian", std::string("\0\0\0{\0\0\0}", 8), kUtf32Refusal},
+        ReadCase{"Utf8WithBom", "\xEF\xBB\xBF{\"items\": []}", ""},
+        // Editors do not show the mark: the message names it.
+        ReadCase{"Utf8WithTwoBoms", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+                 "p.json: invalid JSON at line 1, column 1: a byte order mark (U+FEFF) that does "
+                 "not start the file; a file may begin with one only"},
+        ReadCase{"BomInsideTheText", "{\"items\":\n \xEF\xBB\xBF[]}",
+                 "p.json: invalid JSON at line 2, column 2: a byte order mark (U+FEFF) that does "
+                 "not start the file; a file may begin with one only"},
+        ReadCase{
+            "NulAfterTheProject", std::string("{}\0\0", 4),
+            "p.json: invalid JSON at line 1, column 3: NUL character after the project (nothing "
+            "may follow it)"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
