@@ -1,5 +1,8 @@
 #include "ui/accessible_names.h"
 
+#include "generator/menu_template.h"
+#include "ui/template_placements.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -52,6 +55,19 @@ QString ColourButtonName(std::string_view fieldName) {
     }
     words.push_back(QStringLiteral("colour"));
     return QStringLiteral("Choose ") + words.join(QLatin1Char(' ')).toLower();
+}
+
+QString FieldLabel(const MenuTemplate& menuTemplate, std::size_t index) {
+    const Field& field = menuTemplate.fields().at(index);
+    QString caption;
+    if (const TemplatePlacement* placement = FindPlacement(menuTemplate.id())) {
+        for (const ControlPlacement& place : placement->controls) {
+            if (place.field == field.name && place.caption != nullptr) {
+                caption = QString::fromUtf8(place.caption);
+            }
+        }
+    }
+    return caption.isEmpty() ? FieldWords(field.name) : AccessibleFieldName(caption, field.name);
 }
 
 } // namespace larkspan::ui

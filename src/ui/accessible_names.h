@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string_view>
+
+namespace larkspan {
+class MenuTemplate;
+}
 
 namespace larkspan::ui {
 
@@ -16,5 +21,9 @@ QString AccessibleFieldName(const QString& caption, std::string_view fieldName);
 
 // "backgroundColor" gives "Choose background colour".
 QString ColourButtonName(std::string_view fieldName);
+
+// What the settings page calls the template's field number index, as AccessibleFieldName
+// gives it: "Font family", "Background".
+QString FieldLabel(const MenuTemplate& menuTemplate, std::size_t index);
 
 } // namespace larkspan::ui

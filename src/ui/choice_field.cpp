@@ -1,5 +1,7 @@
 #include "ui/choice_field.h"
 
+#include "ui/wheel_guard.h"
+
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -14,6 +16,7 @@ ChoiceField::ChoiceField(const QStringList& choices, int itemIndex, const QStrin
     addItems(choices);
     setCurrentIndex(itemIndex);
     setEditText(text);
+    WheelGuard::install(this);
 }
 
 void ChoiceField::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -65,6 +66,11 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     auto* fileSheet = named(new QWidget, "TabSheet7");
     sheets_->addTab(menuCodeSheet_, QStringLiteral("Menu Code:"));
     sheets_->addTab(fileSheet, QStringLiteral("XHTML File:"));
+    // Beside the sheets' tabs, where it moves none of the page's controls.
+    templateName_ = named(new QLabel(sheets_), "CodeTemplateName");
+    templateName_->setContentsMargins(0, 0, 6, 0);
+    sheets_->setCornerWidget(templateName_, Qt::TopRightCorner);
+    nameTemplate(QString());
 
     QGroupBox* headGroup = nullptr;
     QGroupBox* bodyGroup = nullptr;
@@ -80,14 +86,14 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
                         " CSS/JS Code (to be plased between <HEAD> and </HEAD> tags): ", "Memo1",
                         headGroup);
     headGroup->setFixedHeight(95);
-    QFrame* headBar =
-        addButtonBar(menuCodeSheet_, "Panel5", 41, "BitBtn13", "BitBtn14", copyHead, saveHead);
+    QFrame* headBar = addButtonBar(menuCodeSheet_, headCode_, "Panel5", 41, "BitBtn13", "BitBtn14",
+                                   copyHead, saveHead);
     bodyCode_ =
         addView(menuCodeSheet_, "GroupBox4",
                 " Menu Code (to be placed between <BODY> and </BODY>):", "Memo2", bodyGroup);
     bodyGroup->setFixedHeight(90);
-    QFrame* bodyBar =
-        addButtonBar(menuCodeSheet_, "Panel4", 37, "BitBtn16", "BitBtn15", copyBody, saveBody);
+    QFrame* bodyBar = addButtonBar(menuCodeSheet_, bodyCode_, "Panel4", 37, "BitBtn16", "BitBtn15",
+                                   copyBody, saveBody);
     QVBoxLayout* menuCodeColumn = column(menuCodeSheet_);
     menuCodeColumn->addWidget(headGroup);
     menuCodeColumn->addWidget(headBar);
@@ -96,19 +102,25 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     menuCodeColumn->addStretch(1);
 
     page_ = addView(fileSheet, "GroupBox5", " New XHTML File: ", "Memo3", pageGroup);
-    QFrame* pageBar = addButtonBar(fileSheet, "Panel6", 37, "BitBtn17", "BitBtn18", copyPageButton,
-                                   savePageButton);
+    QFrame* pageBar = addButtonBar(fileSheet, page_, "Panel6", 37, "BitBtn17", "BitBtn18",
+                                   copyPageButton, savePageButton);
     QVBoxLayout* fileColumn = column(fileSheet);
     fileColumn->addWidget(pageGroup, 1);
     fileColumn->addWidget(pageBar);
 
-    // Keyboard order: each view, then its bar's Copy and Save, as they read.
-    setTabOrder(headCode_, copyHead);
+    // Keyboard order: each view, then its bar's Restore, Copy and Save, as they read.
+    const auto restoreOf = [this](const CodeView* view) {
+        return findChild<QPushButton*>(view->objectName() + QStringLiteral("Restore"));
+    };
+    setTabOrder(headCode_, restoreOf(headCode_));
+    setTabOrder(restoreOf(headCode_), copyHead);
     setTabOrder(copyHead, saveHead);
     setTabOrder(saveHead, bodyCode_);
-    setTabOrder(bodyCode_, copyBody);
+    setTabOrder(bodyCode_, restoreOf(bodyCode_));
+    setTabOrder(restoreOf(bodyCode_), copyBody);
     setTabOrder(copyBody, saveBody);
-    setTabOrder(page_, copyPageButton);
+    setTabOrder(page_, restoreOf(page_));
+    setTabOrder(restoreOf(page_), copyPageButton);
     setTabOrder(copyPageButton, savePageButton);
 
     describeView(headCode_, copyHead, saveHead, QStringLiteral("Head code"));
@@ -135,14 +147,33 @@ CodeView* CodePage::addView(QWidget* sheet, const char* groupName, const char* t
     return view;
 }
 
-QFrame* CodePage::addButtonBar(QWidget* sheet, const char* barName, int height,
+QFrame* CodePage::addButtonBar(QWidget* sheet, CodeView* view, const char* barName, int height,
                                const char* copyName, const char* saveName, QPushButton*& copy,
                                QPushButton*& save) {
     auto* bar = named(new QFrame(sheet), barName);
     bar->setFixedHeight(height);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 8, 0);
+
+    const QString viewName = view->objectName();
+    auto* notice = named(new QLabel(QStringLiteral("Edited by hand"), bar),
+                         viewName + QStringLiteral("EditedNotice"));
+    auto* restore = named(new QPushButton(QStringLiteral("Restore Generated Code"), bar),
+                          viewName + QStringLiteral("Restore"));
+    restore->setFixedHeight(25);
+    row->addWidget(notice);
+    row->addWidget(restore);
     row->addStretch(1);
+    notice->hide();
+    restore->hide();
+    connect(view, &CodeView::editedByHandChanged, bar, [notice, restore](bool edited) {
+        notice->setVisible(edited);
+        restore->setVisible(edited);
+    });
+    connect(restore, &QPushButton::clicked, view, [view] {
+        view->restoreGeneratedCode();
+        view->setFocus();
+    });
     copy = named(new QPushButton(copyIcon(), QStringLiteral("Copy to Clipboard"), bar), copyName);
     save = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                  QStringLiteral("Save to File"), bar),
@@ -155,10 +186,41 @@ QFrame* CodePage::addButtonBar(QWidget* sheet, const char* barName, int height,
     return bar;
 }
 
-void CodePage::showCode(const GeneratedCode& code) {
+void CodePage::showCode(const GeneratedCode& code, const QString& templateTitle) {
     headCode_->showCode(LinesToText(code.headCode));
     bodyCode_->showCode(LinesToText(code.bodyCode));
     page_->showCode(LinesToText(code.page));
+    nameTemplate(templateTitle);
+}
+
+void CodePage::offerCode(const GeneratedCode& code, const QString& templateTitle) {
+    headCode_->offerCode(LinesToText(code.headCode));
+    bodyCode_->offerCode(LinesToText(code.bodyCode));
+    page_->offerCode(LinesToText(code.page));
+    nameTemplate(templateTitle);
+}
+
+void CodePage::showNoCode() {
+    for (CodeView* view : {headCode_, bodyCode_, page_}) {
+        view->showCode(std::string());
+    }
+    nameTemplate(QString());
+}
+
+void CodePage::nameTemplate(const QString& templateTitle) {
+    const QString text = templateTitle.isEmpty() ? QStringLiteral("No template chosen yet")
+                                                 : templateTitle + QStringLiteral(" code");
+    templateName_->setText(text);
+    templateName_->setAccessibleName(text);
+    for (CodeView* view : {headCode_, bodyCode_, page_}) {
+        if (view != nullptr) {
+            view->setAccessibleDescription(text);
+        }
+    }
+}
+
+QString CodePage::shownTemplate() const {
+    return templateName_->text();
 }
 
 void CodePage::showMenuCode() {

@@ -7,6 +7,7 @@
 
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 
@@ -22,8 +23,17 @@ class CodePage : public QWidget {
 public:
     explicit CodePage(QWidget* parent = nullptr);
 
-    // The three views take LinesToText of the head code, the body code and the page.
-    void showCode(const GeneratedCode& code);
+    // The three views take LinesToText of the head code, the body code and the page, replacing
+    // any edits; the page names the template the code comes from by its title.
+    void showCode(const GeneratedCode& code, const QString& templateTitle);
+    // The same, except that a view edited by hand keeps its edits while the code it was edited
+    // from is unchanged.
+    void offerCode(const GeneratedCode& code, const QString& templateTitle);
+    // Empties the views: no template is chosen.
+    void showNoCode();
+
+    // What the line above the views says: "<template title> code".
+    QString shownTemplate() const;
 
     // Brings the "Menu Code:" sheet to the front of the page's own tab row.
     void showMenuCode();
@@ -44,11 +54,15 @@ private:
     // A group box holding a code view.
     CodeView* addView(QWidget* sheet, const char* groupName, const char* title,
                       const char* viewName, QGroupBox*& group);
-    // A bar with Copy and Save at its right-hand side, Copy left of Save.
-    QFrame* addButtonBar(QWidget* sheet, const char* barName, int height, const char* copyName,
-                         const char* saveName, QPushButton*& copy, QPushButton*& save);
+    // A bar with Copy and Save at its right-hand side, Copy left of Save, and at its left
+    // the view's "Edited by hand" notice with the button that puts the generated code back.
+    QFrame* addButtonBar(QWidget* sheet, CodeView* view, const char* barName, int height,
+                         const char* copyName, const char* saveName, QPushButton*& copy,
+                         QPushButton*& save);
+    void nameTemplate(const QString& templateTitle);
 
     QTabWidget* sheets_ = nullptr;
+    QLabel* templateName_ = nullptr;
     QWidget* menuCodeSheet_ = nullptr;
     CodeView* headCode_ = nullptr;
     CodeView* bodyCode_ = nullptr;

@@ -12,6 +12,37 @@ CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The document's modified flag follows its undo stack: undoing every edit clears it again.
+    connect(document(), &QTextDocument::modificationChanged, this, &CodeView::checkEditedByHand);
+}
+
+const std::string& CodeView::generatedCode() const {
+    return hasPendingCode() ? *pendingCode_ : shownCode_;
+}
+
+bool CodeView::isEditedByHand() const {
+    return !hasPendingCode() && shownRevision_ >= 0 && document()->isModified();
+}
+
+void CodeView::checkEditedByHand() {
+    const bool edited = isEditedByHand();
+    if (edited != editedByHand_) {
+        editedByHand_ = edited;
+        emit editedByHandChanged(edited);
+    }
+}
+
+void CodeView::restoreGeneratedCode() {
+    const std::string text = generatedCode();
+    pendingCode_.reset();
+    setCode(text);
+}
+
+void CodeView::offerCode(const std::string& text) {
+    if (isEditedByHand() && shownCode_ == text) {
+        return;
+    }
+    showCode(text);
 }
 
 bool CodeView::showsCode() const {
@@ -37,19 +68,19 @@ void CodeView::showCode(const std::string& text) {
     }
     pendingCode_ = text;
     pendingRevision_ = document()->revision();
+    checkEditedByHand();
 }
 
 void CodeView::setCode(const std::string& text) {
     QString plain = QString::fromStdString(text);
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // Nothing is painted while the document is refilled; setPlainText keeps no undo history.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    // setPlainText keeps no undo history and repaints the view. Updates are left as they are:
+    // a tab switch turns them off around the showing of this view, and turns them on again.
     setPlainText(plain);
-    document()->setModified(false);
-    setUpdatesEnabled(updates);
     shownCode_ = text;
     shownRevision_ = document()->revision();
+    document()->setModified(false);
+    checkEditedByHand();
 }
 
 void CodeView::putPendingCode() {

@@ -1,5 +1,6 @@
 #include "ui/color_dialog.h"
 
+#include "ui/color_field.h"
 #include "ui/next_answer.h"
 
 namespace larkspan::ui {
@@ -28,8 +29,13 @@ ColorDialog::ColorDialog(QWidget* parent) : QColorDialog(parent) {
     setCurrentColor(Qt::black);
 }
 
-QString ColorDialog::pick(const QString& text) {
+QString ColorDialog::pick(const QString& text, const QString& fieldName) {
     const QColor last = currentColor();
+    if (const std::optional<QColor> named = CssColour(text)) {
+        setCurrentColor(*named);
+    }
+    setWindowTitle(fieldName.isEmpty() ? QStringLiteral("Select Colour")
+                                       : QStringLiteral("Select Colour: %1").arg(fieldName));
     std::optional<QColor> chosen;
     if (std::optional<std::optional<QColor>> answer = nextColor().take()) {
         if (*answer && (*answer)->isValid()) {

@@ -11,14 +11,15 @@ namespace larkspan::ui {
 QString ColourText(const QColor& colour);
 
 // The colour dialog every colour field shares: Qt's own dialog (its custom colours last for the
-// run), opening on black the first time and afterwards on the colour chosen in it last.
+// run). It opens on the colour the field names, or, when the field names none, on the colour
+// chosen in it last (black the first time), titled after the field.
 class ColorDialog : public QColorDialog {
 public:
     explicit ColorDialog(QWidget* parent);
 
-    // Opens modally. Returns the colour text of the chosen colour on OK, text unchanged on
-    // Cancel; after Cancel the dialog opens on the last chosen colour again.
-    QString pick(const QString& text);
+    // Opens modally for the field called fieldName that holds text. Returns the colour text of
+    // the chosen colour on OK, text unchanged on Cancel.
+    QString pick(const QString& text, const QString& fieldName = QString());
 
     // Test seam: the next pick() takes this answer instead of showing the dialog, as if the
     // user had picked the colour and pressed OK; std::nullopt or an invalid colour stands for

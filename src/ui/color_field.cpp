@@ -66,7 +66,7 @@ void ColorField::showSwatch() {
 }
 
 void ColorField::pick() {
-    setText(dialog_->pick(text()));
+    setText(dialog_->pick(text(), fieldName_));
     emit picked();
 }
 

@@ -25,6 +25,8 @@ public:
     ColorField(const QString& text, ColorDialog* dialog, QWidget* parent);
 
     QPushButton* button() const { return button_; }
+    // What the field is called on its page; the colour dialog's title names it.
+    void setFieldName(const QString& name) { fieldName_ = name; }
 
 signals:
     // The button was pressed and the dialog closed: the field holds the chosen colour, or its
@@ -37,6 +39,7 @@ private:
 
     ColorDialog* dialog_;
     QPushButton* button_;
+    QString fieldName_;
 };
 
 } // namespace larkspan::ui

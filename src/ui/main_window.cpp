@@ -11,21 +11,27 @@
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
+#include "ui/link_label_accessible.h"
 #include "ui/menu_data_exchange.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
 #include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
+#include "ui/preview_page.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
 #include "ui/site_command.h"
 #include "ui/site_dialog.h"
+#include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
+#include "ui/template_choice_command.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -45,6 +51,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -52,6 +60,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <initializer_list>
 
@@ -59,9 +69,12 @@ namespace larkspan::ui {
 
 namespace {
 
-// Design size of the client area.
+// Design size of the client area, and of the settings area above the preview.
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
+constexpr int kSettingsHeight = 320;
+// The banner's colour on a light background.
+const QColor kBannerNavy(0, 0, 128);
 
 const QByteArray kRefreshNotice =
     QByteArrayLiteral("<html><body>Click \"Refresh\" to reload...</body></html>");
@@ -127,6 +140,30 @@ void openOnlineHelp() {
     OpenWebAddress(onlineHelpAddress());
 }
 
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = c.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+               0.0722 * linear(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool isWithin(const QWidget* widget, const QWidget* ancestor) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The one local file dropped, or "" when the drop holds anything else.
 QString droppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
@@ -143,6 +180,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Larkspan"));
     setFont(windowFont());
     NamedComboBoxAccessible::install();
+    TabRowAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
     auto* central = named(new QWidget(this), "ClientArea");
@@ -151,13 +189,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     column->setSpacing(0);
 
     auto* banner = named(new QLabel(QStringLiteral("Larkspan  "), central), "Panel1");
+    banner_ = banner;
     banner->setFixedHeight(19);
     banner->setFrameShape(QFrame::NoFrame);
     banner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     banner->setFont(windowFont());
-    QPalette palette = banner->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    banner->setPalette(palette);
+    showBannerColour();
     column->addWidget(banner);
 
     // The dialogs are the window's own children after the client area, so that a lookup by
@@ -167,9 +204,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     // Pages are made inside the tab row, so that they size their captions in the window's
     // font.
-    tabs_ = named(new QTabWidget(central), "PageControl1");
-    tabs_->setFixedHeight(320);
+    // The settings area and the preview share the height by a splitter; the settings area keeps
+    // its design height when the window grows.
+    splitter_ = named(new QSplitter(Qt::Vertical, central), "SettingsPreviewSplitter");
+    splitter_->setChildrenCollapsible(false);
+    tabs_ = named(new QTabWidget(splitter_), "PageControl1");
     tabs_->setAccessibleName(QStringLiteral("Pages"));
+    tabs_->setMinimumHeight(60);
     itemsPage_ = new ItemsPage(itemDialog, tabs_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
@@ -181,7 +222,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         addTemplateTab(page, placement);
         connect(page, &TemplatePage::rebuildRequested, this,
                 [this, page] { rebuild(page->menuTemplate()); });
-        connect(page, &TemplatePage::edited, this, &MainWindow::showRefreshNotice);
+        connect(page, &TemplatePage::edited, this, [this, page] { settingsEdited(page); });
         connect(page, &TemplatePage::selectedItemChanged, this, [this, page](int index) {
             // An index past the item list rebuilds nothing; 0 names no item.
             if (index >= 0 && index <= itemsPage_->items().Count()) {
@@ -191,10 +232,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
     codePage_ = new CodePage(tabs_);
     tabs_->addTab(codePage_, QStringLiteral("HTML/CSS Code"));
-    column->addWidget(tabs_);
+    splitter_->addWidget(tabs_);
+    column->addWidget(splitter_, 1);
 
     // Finished edits become undo steps; typing only updates the modified mark.
-    currentTemplateId_ = DefaultProject().templateId;
+    projectTemplateId_ = DefaultProject().templateId;
     history_ = new EditHistory(itemsPage_, templatePages_, this);
     connect(itemsPage_, &ItemsPage::itemsChanged, history_, &EditHistory::recordItems);
     for (TemplatePage* page : templatePages_) {
@@ -214,32 +256,62 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     session_ = new ProjectSession(this, history_);
     setAcceptDrops(true);
 
-    auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), central), "GroupBox1");
+    auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
     preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
+    auto* previewPage = new PreviewPage(preview_);
+    preview_->setPage(previewPage);
+    connect(previewPage, &PreviewPage::navigationRefused, this,
+            [this](const QString& note) { statusBar()->showMessage(note, 8000); });
     preview_->setAccessibleName(QStringLiteral("Preview"));
+    if (QWidget* surface = preview_->focusProxy()) {
+        surface->setAccessibleName(QStringLiteral("Preview"));
+    }
     previewFill->addWidget(preview_, 1);
     checkLine_ = named(new QLabel(previewGroup), "PreviewChecks");
     checkLine_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     checkLine_->setAccessibleName(QStringLiteral("Check results"));
     checkLine_->setWordWrap(true);
     checkLine_->setTextFormat(Qt::PlainText);
-    checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Reached by Tab, so that its text can be read again.
+    checkLine_->setFocusPolicy(Qt::StrongFocus);
     previewFill->addWidget(checkLine_);
     // A preview whose renderer has died shows no page: the line says so above the checks.
     rendererWatch_ = new preview::RendererWatch(preview_);
     connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
     connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
-    column->addWidget(previewGroup, 1);
+    splitter_->addWidget(previewGroup);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight});
+    connect(preview_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok && keptScroll_) {
+            preview_->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
+                                                .arg(keptScroll_->x())
+                                                .arg(keptScroll_->y()));
+        }
+        keptScroll_.reset();
+    });
 
     setTabOrder(tabs_, previewGroup);
     setTabOrder(previewGroup, preview_);
-    setTabOrder(preview_, banner);
+    setTabOrder(preview_, checkLine_);
+    setTabOrder(checkLine_, banner);
     column->addWidget(buildBottomBar(central, banner));
+
+    liveRebuild_ = new QTimer(this);
+    liveRebuild_->setSingleShot(true);
+    liveRebuild_->setInterval(kLivePreviewPauseMs);
+    connect(liveRebuild_, &QTimer::timeout, this, &MainWindow::runLiveRebuild);
 
     buildMainMenu(placements);
     setCentralWidget(central);
+    projectTemplateNote_ = named(new QLabel(statusBar()), "ProjectTemplateNote");
+    statusBar()->setObjectName(QStringLiteral("StatusLine"));
+    statusBar()->addPermanentWidget(projectTemplateNote_);
+    showProjectTemplate(projectTemplateId_);
 
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
@@ -254,11 +326,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     // No minimum or maximum size: the window may be made smaller than its contents.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    resize(kClientWidth, kClientHeight + splitter_->handleWidth() + menuBar()->sizeHint().height() +
+                             statusBar()->sizeHint().height());
     if (restoreGeometry(RememberedState::windowGeometry())) {
         centred_ = true;
     }
     restoreState(RememberedState::windowState());
+    splitter_->restoreState(RememberedState::splitterState());
+    // A project file dropped on any control, the preview included, opens.
+    qApp->installEventFilter(this);
     const QList<QColor> customColours = RememberedState::customColours();
     for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i) {
         QColorDialog::setCustomColor(i, customColours[i]);
@@ -354,6 +430,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
     addEditMenu();
+    addViewMenu();
 
     QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
@@ -404,10 +481,46 @@ void MainWindow::addEditMenu() {
     // A field still being typed in becomes a step before the menu offers to undo it; opening
     // the menu takes no focus from the field, so it reports no finished edit.
     connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
+
+    edit->addSeparator();
+    useForProject_ = edit->addAction(QStringLiteral("Use for This &Project"));
+    useForProject_->setObjectName(QStringLiteral("EditUseForProject"));
+    useForProject_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(useForProject_, &QAction::triggered, this, [this] {
+        if (TemplatePage* page = frontTemplatePage()) {
+            chooseTemplate(page->menuTemplate().id());
+        }
+    });
+}
+
+void MainWindow::addViewMenu() {
+    QMenu* view = named(menuBar()->addMenu(QStringLiteral("&View")), "ViewMenu");
+    livePreview_ = view->addAction(QStringLiteral("&Live Preview"));
+    livePreview_->setObjectName(QStringLiteral("ViewLivePreview"));
+    livePreview_->setCheckable(true);
+    livePreview_->setChecked(RememberedState::livePreview());
+    connect(livePreview_, &QAction::toggled, this, [this](bool on) {
+        RememberedState::setLivePreview(on);
+        if (!on) {
+            liveRebuild_->stop();
+        }
+    });
+    QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
+    refresh->setObjectName(QStringLiteral("ViewRefresh"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (TemplatePage* page = frontTemplatePage()) {
+            rebuild(page->menuTemplate());
+        }
+    });
+}
+
+bool MainWindow::livePreview() const {
+    return livePreview_->isChecked();
 }
 
 void MainWindow::editSite() {
-    const MenuTemplate* shown = FindTemplate(currentTemplateId_);
+    const MenuTemplate* shown = FindTemplate(projectTemplateId_);
     SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
                       session_->filePath(), this);
     dialog.exec();
@@ -426,7 +539,7 @@ QUndoStack* MainWindow::undoStack() const {
 Project MainWindow::project() const {
     Project project;
     project.items = itemsPage_->items();
-    project.templateId = currentTemplateId_;
+    project.templateId = projectTemplateId_;
     project.site = site_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
@@ -442,6 +555,14 @@ void MainWindow::showProject(const Project& project) {
         page->setValues(SettingsFor(project, page->menuTemplate()));
     }
     history_->restart();
+    liveRebuild_->stop();
+    showProjectTemplate(templatePage(project.templateId) != nullptr ? project.templateId
+                                                                    : std::string());
+    if (projectTemplateId_.empty()) {
+        codePage_->showNoCode();
+    } else {
+        showProjectCode(false);
+    }
     if (TemplatePage* page = templatePage(project.templateId)) {
         showPage(page);
     } else {
@@ -457,12 +578,33 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     session_->finish();
     RememberedState::setWindow(saveGeometry(), saveState());
+    RememberedState::setSplitterState(splitter_->saveState());
     QList<QColor> customColours;
     for (int i = 0; i < QColorDialog::customCount(); ++i) {
         customColours.push_back(QColorDialog::customColor(i));
     }
     RememberedState::setCustomColours(customColours);
     QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::takeDrop(QWidget* target, QEvent* event) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = droppedFile(drop->mimeData());
+    if (path.isEmpty()) {
+        // The preview would navigate to any other dropped address.
+        if (isWithin(target, preview_) && drop->mimeData()->hasUrls()) {
+            drop->ignore();
+            return true;
+        }
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        // Opened after the drop has ended, so the question box does not run inside it.
+        QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
+    }
+    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -501,7 +643,10 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
         button->setFont(windowFont(9, true));
     }
 
-    homePageLink_ = named(new QLabel(homePageCaption(), bar), "Label12");
+    // A link before it has a text: screen readers ask about a label as soon as its text is set.
+    homePageLink_ = named(new QLabel(bar), "Label12");
+    LinkLabelAccessible::makeLink(homePageLink_);
+    homePageLink_->setText(homePageCaption());
     QFont linkFont = windowFont();
     linkFont.setUnderline(true);
     homePageLink_->setFont(linkFont);
@@ -554,17 +699,46 @@ void MainWindow::showPage(QWidget* page) {
     applyTabRule();
 }
 
-void MainWindow::applyTabRule() {
+TemplatePage* MainWindow::frontTemplatePage() const {
     for (TemplatePage* page : templatePages_) {
         if (isInFront(page)) {
-            currentTemplateId_ = page->menuTemplate().id();
-            rebuild(page->menuTemplate());
-            return;
+            return page;
         }
+    }
+    return nullptr;
+}
+
+void MainWindow::applyTabRule() {
+    // Typing that waits for its rebuild is shown now, by the rule below.
+    liveRebuild_->stop();
+    livePage_ = nullptr;
+    TemplatePage* page = frontTemplatePage();
+    useForProject_->setEnabled(page != nullptr && page->menuTemplate().id() != projectTemplateId_);
+    if (page != nullptr) {
+        previewTemplate(page);
+        return;
     }
     checksText_.clear();
     updateCheckLine();
+    previewedTemplateId_.clear();
+    keptScroll_.reset();
     preview::WBLoadHTML(preview_, kBlankPage);
+}
+
+void MainWindow::previewTemplate(TemplatePage* page) {
+    const MenuTemplate& menuTemplate = page->menuTemplate();
+    ++rebuildCount_;
+    const MenuItemList& items = itemsPage_->items();
+    page->showItemChoices(items, itemsPage_->edits());
+    const FieldValues values = page->values();
+    const GeneratedCode code = menuTemplate.generate(items, values);
+    if (menuTemplate.id() == projectTemplateId_) {
+        codePage_->offerCode(code, QString::fromStdString(menuTemplate.title()));
+    } else {
+        showProjectCode(true);
+    }
+    showChecks(menuTemplate, values);
+    showPageFile(menuTemplate, code.page);
 }
 
 void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
@@ -572,14 +746,89 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     if (page == nullptr) {
         return;
     }
+    if (page == livePage_) {
+        liveRebuild_->stop();
+        livePage_ = nullptr;
+    }
+    chooseTemplate(menuTemplate.id());
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(itemsPage_->model());
     const FieldValues values = page->values();
     const GeneratedCode code = menuTemplate.generate(items, values);
-    codePage_->showCode(code);
+    codePage_->showCode(code, QString::fromStdString(menuTemplate.title()));
     showChecks(menuTemplate, values);
-    showPageFile(code.page);
+    showPageFile(menuTemplate, code.page);
+}
+
+void MainWindow::showProjectCode(bool keepEdits) {
+    TemplatePage* page = templatePage(projectTemplateId_);
+    if (page == nullptr) {
+        return;
+    }
+    const MenuTemplate& menuTemplate = page->menuTemplate();
+    const GeneratedCode code = menuTemplate.generate(itemsPage_->items(), page->values());
+    const QString title = QString::fromStdString(menuTemplate.title());
+    if (keepEdits) {
+        codePage_->offerCode(code, title);
+    } else {
+        codePage_->showCode(code, title);
+    }
+}
+
+void MainWindow::showProjectTemplate(const std::string& templateId) {
+    projectTemplateId_ = templateId;
+    const TemplatePage* page = templatePage(templateId);
+    projectTemplateNote_->setText(
+        page != nullptr ? QStringLiteral("Project template: %1")
+                              .arg(QString::fromStdString(page->menuTemplate().title()))
+                        : QStringLiteral("No project template chosen"));
+    if (useForProject_ != nullptr) {
+        const TemplatePage* front = frontTemplatePage();
+        useForProject_->setEnabled(front != nullptr && front != page);
+    }
+}
+
+void MainWindow::chooseTemplate(const std::string& templateId) {
+    const TemplatePage* page = templatePage(templateId);
+    if (page == nullptr || templateId == projectTemplateId_) {
+        return;
+    }
+    const std::string before = projectTemplateId_;
+    showProjectTemplate(templateId);
+    history_->stack()->push(new TemplateChoiceCommand(
+        before, templateId, QString::fromStdString(page->menuTemplate().title()),
+        [this](const std::string& id) {
+            showProjectTemplate(id);
+            if (id.empty()) {
+                codePage_->showNoCode();
+            } else {
+                showProjectCode(false);
+            }
+        }));
+    showProjectCode(false);
+}
+
+void MainWindow::settingsEdited(TemplatePage* page) {
+    chooseTemplate(page->menuTemplate().id());
+    if (!livePreview()) {
+        showRefreshNotice();
+        return;
+    }
+    // Typing on another page first shows what was typed on the one before.
+    if (livePage_ != nullptr && livePage_ != page) {
+        runLiveRebuild();
+    }
+    livePage_ = page;
+    liveRebuild_->start();
+}
+
+void MainWindow::runLiveRebuild() {
+    TemplatePage* page = std::exchange(livePage_, nullptr);
+    liveRebuild_->stop();
+    if (page != nullptr) {
+        rebuild(page->menuTemplate());
+    }
 }
 
 void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
@@ -603,23 +852,38 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
 }
 
 void MainWindow::updateCheckLine() {
+    // The name carries the text, so that screen readers announce a change of it.
+    const auto show = [this](const QString& text) {
+        checkLine_->setText(text);
+        checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
+                                                     : QStringLiteral("Check results: ") + text);
+    };
     if (!rendererWatch_->isStopped()) {
-        checkLine_->setText(checksText_);
+        show(checksText_);
         return;
     }
     const QString stopped =
         QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
     if (checksText_ == QStringLiteral("No problems found")) {
-        checkLine_->setText(stopped + QStringLiteral(" The code checks found no problems."));
+        show(stopped + QStringLiteral(" The code checks found no problems."));
     } else {
-        checkLine_->setText(checksText_.isEmpty() ? stopped
-                                                  : stopped + QLatin1Char('\n') + checksText_);
+        show(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_);
     }
 }
 
-void MainWindow::showPageFile(const Lines& page) {
+void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
     try {
         const std::string path = WritePreviewFile(page);
+        // The same template shown again keeps its place: a load under way still carries the
+        // place it started from.
+        if (previewedTemplateId_ == menuTemplate.id()) {
+            if (!keptScroll_) {
+                keptScroll_ = preview_->page()->scrollPosition();
+            }
+        } else {
+            keptScroll_.reset();
+        }
+        previewedTemplateId_ = menuTemplate.id();
         preview::ShowPreviewFile(preview_, QFile::decodeName(path.c_str()));
     } catch (const std::exception& error) {
         ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
@@ -627,6 +891,8 @@ void MainWindow::showPageFile(const Lines& page) {
 }
 
 void MainWindow::showRefreshNotice() {
+    previewedTemplateId_.clear();
+    keptScroll_.reset();
     preview::WBLoadHTML(preview_, kRefreshNotice);
 }
 
@@ -634,26 +900,92 @@ void MainWindow::showAbout() {
     ShowInformation(this, aboutText());
 }
 
+void MainWindow::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QRect inner = geometry();
+    QRect frame = frameGeometry();
+    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    if (margins.isNull() && !isVisible()) {
+        // Before the window manager has framed the window: room for a title bar and borders.
+        margins = QMargins(4, 32, 4, 4);
+    }
+    const QSize most = available.size().shrunkBy(margins);
+    const QSize size = this->size().boundedTo(most);
+    if (size != this->size()) {
+        resize(size);
+    }
+    frame = QRect(frame.topLeft(), size.grownBy(margins));
+    if (!centred_) {
+        centred_ = true;
+        frame.moveCenter(available.center());
+    }
+    frame.moveLeft(std::clamp(frame.left(), available.left(),
+                              std::max(available.left(), available.right() + 1 - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - frame.height())));
+    if (frame.topLeft() != frameGeometry().topLeft()) {
+        move(frame.topLeft());
+    }
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) {
         return;
     }
-    if (!centred_) {
-        centred_ = true;
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    fitToScreen();
+    // Once framed, the window manager has told the frame's size: check again.
+    QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+    QTimer::singleShot(300, this, &MainWindow::fitToScreen);
     if (firstShowPending_) {
         firstShowPending_ = false;
         itemsPage_->selectFirstItem();
     }
 }
 
+void MainWindow::showBannerColour() {
+    // Navy on the usual light background; on a dark one the palette's text colour, which
+    // stays readable.
+    const QColor background = palette().color(QPalette::Window);
+    QPalette colours = banner_->palette();
+    colours.setColor(QPalette::WindowText, contrast(kBannerNavy, background) >= 4.5
+                                               ? kBannerNavy
+                                               : palette().color(QPalette::WindowText));
+    banner_->setPalette(colours);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && banner_ != nullptr) {
+        showBannerColour();
+    }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // The web view's drawing surface is its focus proxy, a tab stop of its own: it says what it
+    // is. The view makes a new one when its renderer starts again.
+    if (watched == preview_ && type == QEvent::ChildPolished) {
+        if (auto* surface = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            surface->setAccessibleName(QStringLiteral("Preview"));
+            // A new child joins the end of the keyboard order, after Close: it belongs
+            // between the preview and the check line.
+            setTabOrder(surface, checkLine_);
+            setTabOrder(checkLine_, banner_);
+            setTabOrder(preview_, surface);
+        }
+    }
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && target->window() == this && takeDrop(target, event)) {
+            return true;
+        }
+    }
     if (watched == homePageLink_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&

@@ -5,12 +5,17 @@
 #include "model/project.h"
 
 #include <QMainWindow>
+#include <QPointF>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
+class QTimer;
 class QUndoStack;
 class QTabWidget;
 class QWebEngineView;
@@ -35,7 +40,10 @@ struct TemplatePlacement;
 // the preview, with the File and Help menus and the bottom bar.
 //
 // The tab rule: whenever the user brings another tab to the front, the template whose settings
-// page is now in front is rebuilt; on any other tab the preview turns blank.
+// page is now in front is previewed; on any other tab the preview turns blank. Passing a tab
+// changes neither the project's template nor the code views, which show that template's code:
+// the project's template changes when the user changes a value on a page, presses its Refresh
+// or chooses Use for This Project, and that is one undo step.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -55,16 +63,24 @@ public:
     // every tab row above it, then applies the tab rule once, as the File menu's entries do.
     void showPage(QWidget* page);
 
-    // Generates the template's code from its settings page and the item list, shows it in the
-    // code views, writes the page file and shows that in the preview. The page's selected-item
-    // selectors are refilled first. A page file that cannot be written is reported; the
-    // preview then keeps what it showed.
+    // Makes the template the project's, generates its code from its settings page and the item
+    // list, shows it in the code views, writes the page file and shows that in the preview. The
+    // page's selected-item selectors are refilled first. A page file that cannot be written is
+    // reported; the preview then keeps what it showed.
     void rebuild(const MenuTemplate& menuTemplate);
     // Rebuilds run so far, of any template.
     int rebuildCount() const { return rebuildCount_; }
 
-    // What the window shows: the items, every page's values and the template last in front.
+    // What the window shows: the items, every page's values and the project's template.
     Project project() const;
+    // The id of the project's template; "" when none is chosen.
+    const std::string& projectTemplateId() const { return projectTemplateId_; }
+    // Makes the template with this id the project's, as one undo step, and shows its code.
+    void chooseTemplate(const std::string& templateId);
+
+    // Typing in a settings field rebuilds after a pause of this long (live preview on).
+    static constexpr int kLivePreviewPauseMs = 150;
+    bool livePreview() const;
     // Shows project as just opened: its items and every page's values, with no undo history,
     // then brings its template's page to the front (the items page when it names none).
     void showProject(const Project& project);
@@ -80,6 +96,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -90,13 +107,29 @@ private:
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);
     void addEditMenu();
+    void addViewMenu();
     // Opens the Site dialog; a changed folder or address becomes an undo step.
     void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
     void applyTabRule();
-    void showPageFile(const Lines& page);
+    // The settings page in front, or nullptr.
+    TemplatePage* frontTemplatePage() const;
+    // Previews the template without making it the project's; the code views take the project's
+    // template's code, keeping edits by hand while that code is unchanged.
+    void previewTemplate(TemplatePage* page);
+    // Shows the project's template's code in the code views.
+    void showProjectCode(bool keepEdits);
+    void showProjectTemplate(const std::string& templateId);
+    void settingsEdited(TemplatePage* page);
+    void runLiveRebuild();
+    // Drops of a project file anywhere on the window; true when the event was taken.
+    bool takeDrop(QWidget* target, QEvent* event);
+    // Shrinks the window to the screen's free area and moves it onto it.
+    void fitToScreen();
+    void showBannerColour();
+    void showPageFile(const MenuTemplate& menuTemplate, const Lines& page);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
@@ -108,6 +141,18 @@ private:
     std::vector<TemplatePage*> templatePages_;
     CodePage* codePage_ = nullptr;
     QWebEngineView* preview_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QLabel* banner_ = nullptr;
+    QLabel* projectTemplateNote_ = nullptr;
+    QAction* livePreview_ = nullptr;
+    QAction* useForProject_ = nullptr;
+    QTimer* liveRebuild_ = nullptr;
+    // The page whose typing waits for the live rebuild.
+    TemplatePage* livePage_ = nullptr;
+    // The template whose page file the preview shows or loads; "" for any other content.
+    std::string previewedTemplateId_;
+    // Where the preview was scrolled to, put back once the next page file has loaded.
+    std::optional<QPointF> keptScroll_;
     QLabel* checkLine_ = nullptr;
     // The last checks' result, as the check line shows it while the preview runs.
     QString checksText_;
@@ -116,9 +161,8 @@ private:
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
     ProjectSession* session_ = nullptr;
+    std::string projectTemplateId_;
     MenuDataExchange* exchange_ = nullptr;
-    // The id of the template whose page was in front last.
-    std::string currentTemplateId_;
     // The project's site section, kept as opened so that saving writes it back.
     SiteSettings site_;
 

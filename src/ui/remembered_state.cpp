@@ -10,6 +10,8 @@ namespace {
 // Every key, in one place.
 const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kStateKey = QStringLiteral("window/state");
+const QString kSplitterKey = QStringLiteral("window/splitter");
+const QString kLivePreviewKey = QStringLiteral("view/livePreview");
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kProjectsFolderKey = QStringLiteral("folders/projects");
 const QString kCodeSavesFolderKey = QStringLiteral("folders/codeSaves");
@@ -46,6 +48,22 @@ void RememberedState::setWindow(const QByteArray& geometry, const QByteArray& st
     QSettings settings = store();
     settings.setValue(kGeometryKey, geometry);
     settings.setValue(kStateKey, state);
+}
+
+QByteArray RememberedState::splitterState() {
+    return store().value(kSplitterKey).toByteArray();
+}
+
+void RememberedState::setSplitterState(const QByteArray& state) {
+    store().setValue(kSplitterKey, state);
+}
+
+bool RememberedState::livePreview() {
+    return store().value(kLivePreviewKey, true).toBool();
+}
+
+void RememberedState::setLivePreview(bool on) {
+    store().setValue(kLivePreviewKey, on);
 }
 
 QStringList RememberedState::recentFiles() {

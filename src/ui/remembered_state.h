@@ -19,6 +19,13 @@ public:
     static QByteArray windowGeometry();
     static QByteArray windowState();
     static void setWindow(const QByteArray& geometry, const QByteArray& state);
+    // Where the splitter between the settings and the preview stands.
+    static QByteArray splitterState();
+    static void setSplitterState(const QByteArray& state);
+
+    // Whether typing in a settings field updates the preview at once (the default).
+    static bool livePreview();
+    static void setLivePreview(bool on);
 
     // Newest first, at most kMaxRecentFiles paths.
     static constexpr int kMaxRecentFiles = 8;

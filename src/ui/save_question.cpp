@@ -1,5 +1,6 @@
 #include "ui/save_question.h"
 
+#include <QAbstractButton>
 #include <utility>
 
 namespace larkspan::ui {
@@ -27,6 +28,10 @@ QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const QString& doc
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // Access keys: Alt+S, Alt+D and Alt+C answer from the keyboard as the captions read.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     const int answer = box.exec();
     if (answer == QMessageBox::Save || answer == QMessageBox::Discard) {
         return static_cast<QMessageBox::StandardButton>(answer);

@@ -1,5 +1,7 @@
 #include "ui/settings_command.h"
 
+#include "ui/accessible_names.h"
+
 #include <utility>
 
 namespace larkspan::ui {
@@ -28,8 +30,8 @@ void SettingsCommand::name() {
     const QString title = QString::fromStdString(menuTemplate_.title());
     const std::optional<std::size_t> field = onlyChangedField();
     if (field && *field < menuTemplate_.fields().size()) {
-        setText(QStringLiteral("Change %1 (%2)")
-                    .arg(QString::fromStdString(menuTemplate_.fields()[*field].name), title));
+        // The field as its page calls it.
+        setText(QStringLiteral("Change %1").arg(FieldLabel(menuTemplate_, *field)));
     } else {
         setText(QStringLiteral("Change Settings (%1)").arg(title));
     }

@@ -8,6 +8,7 @@
 #include "ui/object_names.h"
 #include "ui/reading_order.h"
 #include "ui/template_placements.h"
+#include "ui/wheel_guard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,6 +89,7 @@ void describe(QWidget* control, const QString& caption, std::string_view fieldNa
         box->lineEdit()->setAccessibleName(name);
     }
     if (auto* colourField = qobject_cast<ColorField*>(control)) {
+        colourField->setFieldName(name);
         colourField->button()->setAccessibleName(ColourButtonName(fieldName));
         colourField->button()->setToolTip(ColourButtonName(fieldName));
     }
@@ -322,7 +324,8 @@ QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorD
     } else {
         edit = new QLineEdit(QString::fromStdString(field.defaultValue), parent);
     }
-    edit->installEventFilter(this);
+    // Only a change of the text is an edit: Tab, arrows and the like change nothing.
+    connect(edit, &QLineEdit::textEdited, this, &TemplatePage::edited);
     connect(edit, &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
     watchValue(field, edit);
     return edit;
@@ -331,8 +334,7 @@ QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorD
 ChoiceField* TemplatePage::addChoiceField(const Field& field, int itemIndex, QWidget* parent) {
     auto* box = new ChoiceField(choiceList(field), itemIndex,
                                 QString::fromStdString(field.defaultValue), parent);
-    box->installEventFilter(this);
-    box->lineEdit()->installEventFilter(this);
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, &TemplatePage::edited);
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, &TemplatePage::editingFinished);
     watchValue(field, box->lineEdit());
     // The chosen entry is in the field before the rebuild reads it. Return in the field and
@@ -357,6 +359,7 @@ QLineEdit* TemplatePage::addStore(const QString& start, QWidget* parent) {
 
 QComboBox* TemplatePage::addSelector(QWidget* parent) {
     auto* selector = new QComboBox(parent);
+    WheelGuard::install(selector);
     selector->addItem(QStringLiteral("[none]"));
     selector->setCurrentIndex(0);
     return selector;
@@ -502,17 +505,6 @@ QWidget* TemplatePage::fieldControl(std::string_view fieldName) const {
     }
     const FieldControls& controls = fields_[*index];
     return controls.selector != nullptr ? controls.selector : controls.text;
-}
-
-bool TemplatePage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // A drop-down hands its keys on to its own field; that key was reported already.
-        const auto* box = dynamic_cast<const ChoiceField*>(watched->parent());
-        if (box == nullptr || !box->handlingKey()) {
-            emit edited();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace larkspan::ui

@@ -58,7 +58,8 @@ public:
     QString refusal(std::string_view fieldName) const;
 
 signals:
-    // A key was pressed in one of the page's text fields; the page's code is out of date.
+    // The user changed the text of one of the page's text fields; the page's code is out of
+    // date.
     void edited();
     // An entry was chosen from a drop-down, a colour was picked or "Refresh" was pressed.
     void rebuildRequested();
@@ -66,9 +67,6 @@ signals:
     void selectedItemChanged(int index);
     // Return was pressed in a text field or the field lost the focus: typing there is done.
     void editingFinished();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls of one field: its text control, or for a selected-item field its hidden

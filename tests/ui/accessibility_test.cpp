@@ -7,10 +7,13 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -101,6 +104,11 @@ private slots:
     void colourButtonsSayTheirNameAsTooltip();
     void hiddenStoresAreNeitherReachedNorShown_data();
     void hiddenStoresAreNeitherReachedNorShown();
+    void everyTabStopIsNamed_data();
+    void everyTabStopIsNamed();
+    void theHomePageLinkIsALink();
+    void tabRowsAreNamedByRole();
+    void theCheckLineIsReachedAndSaysItsText();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -209,6 +217,95 @@ void AccessibilityTest::hiddenStoresAreNeitherReachedNorShown() {
     QVERIFY(node->state().invisible);
     QVERIFY(node->state().disabled);
     QVERIFY(!node->state().focusable);
+}
+
+void AccessibilityTest::everyTabStopIsNamed_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Menu Items") << 0;
+    int index = 1;
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        QTest::newRow(menuTemplate.title().c_str()) << index++;
+    }
+    QTest::newRow("HTML/CSS Code") << index;
+}
+
+void AccessibilityTest::everyTabStopIsNamed() {
+    QFETCH(int, tab);
+    window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
+    window->tabs()->setCurrentIndex(tab);
+    QWidget* start = window->tabs()->tabBar();
+    start->setFocus(Qt::TabFocusReason);
+    QStringList unnamed;
+    QSet<QWidget*> seen;
+    for (int i = 0; i < 80; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || seen.contains(focus)) {
+            break;
+        }
+        seen.insert(focus);
+        if (nameOf(focus).trimmed().isEmpty()) {
+            unnamed << QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') +
+                           focus->objectName();
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY(seen.size() > 5);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::tabRowsAreNamedByRole() {
+    const QList<std::pair<const char*, QString>> rows = {
+        {"PageControl1", QStringLiteral("Pages")},
+        {"PageControl2", QStringLiteral("Horizontal Menu pages")},
+        {"PageControl3", QStringLiteral("Code")}};
+    for (const auto& [name, expected] : rows) {
+        auto* row = window->find<QTabWidget>(name);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(row->tabBar());
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->role(), QAccessible::PageTabList);
+        QCOMPARE(bar->text(QAccessible::Name), expected);
+        QCOMPARE(bar->childCount(), row->count());
+        for (int i = 0; i < row->count(); ++i) {
+            QAccessibleInterface* tab = bar->child(i);
+            QVERIFY(tab != nullptr);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), row->tabText(i).remove(QLatin1Char('&')));
+            QCOMPARE(bar->indexOfChild(tab), i);
+            QCOMPARE(tab->state().selected, i == row->currentIndex());
+        }
+        // Pressing a tab brings its page to the front; the row keeps its name.
+        const int other = row->count() - 1;
+        bar->child(other)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(row->currentIndex(), other);
+        QCOMPARE(bar->text(QAccessible::Name), expected);
+    }
+}
+
+void AccessibilityTest::theHomePageLinkIsALink() {
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(window->find<QLabel>("Label12"));
+    QVERIFY(link != nullptr);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QVERIFY(!link->text(QAccessible::Name).isEmpty());
+    QVERIFY(link->actionInterface() != nullptr);
+    QVERIFY(
+        link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+void AccessibilityTest::theCheckLineIsReachedAndSaysItsText() {
+    auto* line = window->find<QLabel>("PreviewChecks");
+    QVERIFY(line->focusPolicy() & Qt::TabFocus);
+    window->trigger("MenuSettings1");
+    QVERIFY(!line->text().isEmpty());
+    QVERIFY2(nameOf(line).contains(line->text()), qPrintable(nameOf(line)));
+    // Tab reaches it right after the preview.
+    window->form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
+    window->form->preview()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), line);
 }
 
 LARKSPAN_UI_TEST_MAIN(AccessibilityTest)

@@ -2,6 +2,7 @@
 // a save that fails.
 
 #include "pages_test_support.h"
+#include "ui/code_page.h"
 #include "ui/save_dialog.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -57,6 +59,8 @@ private slots:
     void anEditedViewIsSavedAndCopiedAsEdited();
     void cancelWritesNothing();
     void aFailedSaveIsReportedAndKeepsWhatIsThere();
+    void anEditedViewSaysSoAndPutsTheCodeBack_data();
+    void anEditedViewSaysSoAndPutsTheCodeBack();
 
 private:
     QFileDialog* saveDialog() const { return window->find<QFileDialog>("SaveDialog1"); }
@@ -150,7 +154,7 @@ void CodePageTest::keyboardOrderInTheBars() {
     const auto next = [](QWidget* w) {
         do {
             w = w->nextInFocusChain();
-        } while (!(w->focusPolicy() & Qt::TabFocus));
+        } while (!(w->focusPolicy() & Qt::TabFocus) || w->isHidden());
         return w;
     };
     QCOMPARE(next(window->find("Memo1")), window->find("BitBtn13"));
@@ -332,6 +336,56 @@ void CodePageTest::anEditedViewIsSavedAndCopiedAsEdited() {
     // The next rebuild discards the edits in every view.
     QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
     QVERIFY(larkspan::test::showsGenerated(*window, code));
+}
+
+void CodePageTest::anEditedViewSaysSoAndPutsTheCodeBack_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("undo"); // how the edit goes: "restore" button or "undo" key
+    for (const char* view : {"Memo1", "Memo2", "Memo3"}) {
+        QTest::addRow("%s, Restore Generated Code", view)
+            << QString::fromLatin1(view) << QStringLiteral("restore");
+        QTest::addRow("%s, Ctrl+Z", view) << QString::fromLatin1(view) << QStringLiteral("undo");
+    }
+}
+
+void CodePageTest::anEditedViewSaysSoAndPutsTheCodeBack() {
+    QFETCH(QString, view);
+    QFETCH(QString, undo);
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
+    const larkspan::GeneratedCode code = larkspan::test::expected(*window->form, Horizontal);
+    QCOMPARE(window->form->codePage()->shownTemplate(), QStringLiteral("Horizontal Menu code"));
+    auto* edited = window->find<larkspan::ui::CodeView>(view);
+    auto* notice = window->find<QLabel>(view + QStringLiteral("EditedNotice"));
+    auto* restore = window->find<QPushButton>(view + QStringLiteral("Restore"));
+    larkspan::test::showTabPage(edited);
+    const QString generated = edited->text();
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!restore->isVisible());
+
+    edited->setFocus();
+    QTest::keyClicks(edited, QStringLiteral("x"));
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Edited by hand"));
+    QVERIFY(restore->isVisible());
+    QVERIFY(edited->text() != generated);
+    // Passing the tabs leaves the edit alone: the code it was made from has not changed.
+    window->trigger("ComboBoxMenu1");
+    window->trigger("MenuCode1");
+    QVERIFY(!notice->isHidden());
+    larkspan::test::showTabPage(edited);
+
+    if (undo == QLatin1String("restore")) {
+        QTest::mouseClick(restore, Qt::LeftButton);
+    } else {
+        edited->setFocus();
+        QTest::keyClick(edited, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QTRY_VERIFY(!notice->isVisible());
+    QVERIFY(!restore->isVisible());
+    QCOMPARE(edited->text(), generated);
+    QCOMPARE(larkspan::test::viewBytes(window->headView), larkspan::LinesToText(code.headCode));
+    QCOMPARE(larkspan::test::viewBytes(window->bodyView), larkspan::LinesToText(code.bodyCode));
+    QCOMPARE(larkspan::test::viewBytes(window->pageView), larkspan::LinesToText(code.page));
 }
 
 void CodePageTest::cancelWritesNothing() {

@@ -26,7 +26,7 @@ private slots:
     void eachButtonWritesItsFieldAndRebuildsItsPage_data();
     void eachButtonWritesItsFieldAndRebuildsItsPage();
     void cancelKeepsTheTextAndStillRebuilds();
-    void theDialogOpensOnTheColourChosenLast();
+    void theDialogOpensOnTheFieldsColour();
     void writingTheFieldIsNotTyping();
     void buttonShowsTheFieldsColour_data();
     void buttonShowsTheFieldsColour();
@@ -133,7 +133,7 @@ void ColorFieldTest::cancelKeepsTheTextAndStillRebuilds() {
     QCOMPARE(colourDialog()->currentColor(), QColor(Qt::black));
 }
 
-void ColorFieldTest::theDialogOpensOnTheColourChosenLast() {
+void ColorFieldTest::theDialogOpensOnTheFieldsColour() {
     QColorDialog* dialog = colourDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->objectName(), QStringLiteral("ColorDialog1"));
@@ -156,13 +156,15 @@ void ColorFieldTest::theDialogOpensOnTheColourChosenLast() {
         return opened ? openedOn : QColor();
     };
 
-    // Black the first time, not the field's "#FFFFFF".
-    QCOMPARE(pick("BitBtn8", QColor(10, 20, 30)), QColor(Qt::black));
+    // On the field's own colour, titled after the field.
+    QCOMPARE(pick("BitBtn8", QColor(10, 20, 30)), QColor(Qt::white));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Colour: Text color"));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("#0A141E"));
-    // Another page's button opens on that colour; Cancel leaves its field alone.
-    QCOMPARE(pick("BitBtn33", std::nullopt), QColor(10, 20, 30));
+    // Another page's button opens on its field's colour; Cancel leaves its field alone.
+    QCOMPARE(pick("BitBtn33", std::nullopt), QColor(Qt::white));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit16")->text(), QStringLiteral("#FFFFFF"));
-    // After Cancel the dialog still opens on the colour chosen last.
+    // A field that names no colour: the dialog opens on the colour chosen last.
+    window->find<QLineEdit>("LabeledEdit11")->setText(QStringLiteral("no colour"));
     QCOMPARE(pick("BitBtn27", QColor(200, 0, 0)), QColor(10, 20, 30));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit11")->text(), QStringLiteral("#C80000"));
     QCOMPARE(dialog->currentColor(), QColor(200, 0, 0));

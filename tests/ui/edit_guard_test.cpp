@@ -89,25 +89,25 @@ QString makeChange(GuardedWindow& window, Change change) {
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("topnav"));
         QTest::keyClick(edit, Qt::Key_Return);
-        return QStringLiteral("Change className (Horizontal Menu)");
+        return QStringLiteral("Change Class name");
     }
     case Change::Choice: {
         window->showPage(horizontal);
         auto* box = qobject_cast<QComboBox*>(horizontal->fieldControl("fontFamily"));
         chooseEntry(box, box->currentIndex() == 0 ? 1 : 0);
-        return QStringLiteral("Change fontFamily (Horizontal Menu)");
+        return QStringLiteral("Change Font family");
     }
     case Change::Colour: {
         window->showPage(horizontal);
         auto* field = horizontal->fieldControl("backgroundColor");
         ui::ColorDialog::setNextColor(QColor(0x11, 0x22, 0x33));
         static_cast<ui::ColorField*>(field)->button()->click();
-        return QStringLiteral("Change backgroundColor (Horizontal Menu)");
+        return QStringLiteral("Change Background color");
     }
     case Change::SelectedItem: {
         window->showPage(horizontal);
         chooseEntry(qobject_cast<QComboBox*>(horizontal->fieldControl("selectedItem")), 2);
-        return QStringLiteral("Change selectedItem (Horizontal Menu)");
+        return QStringLiteral("Change Selected item");
     }
     }
     return {};

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 
@@ -208,12 +209,19 @@ void MainWindowTest::windowFont() {
 }
 
 void MainWindowTest::designLayout() {
-    // The client area below the menu bar is 623 x 591.
-    QCOMPARE(form_->centralWidget()->size(), QSize(623, 591));
-    QCOMPARE(find<QLabel>("Panel1")->geometry(), QRect(0, 0, 623, 19));
-    QCOMPARE(find<QTabWidget>("PageControl1")->geometry(), QRect(0, 19, 623, 320));
-    QCOMPARE(find<QGroupBox>("GroupBox1")->geometry(), QRect(0, 339, 623, 207));
-    QCOMPARE(find<QFrame>("Panel2")->geometry(), QRect(0, 546, 623, 45));
+    // The client area below the menu bar is 623 x 591, and the splitter's handle between the
+    // settings and the preview.
+    const auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
+    const int handle = splitter->handleWidth();
+    QWidget* client = form_->centralWidget();
+    const auto inClient = [client](QWidget* w) {
+        return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
+    };
+    QCOMPARE(client->size(), QSize(623, 591 + handle));
+    QCOMPARE(inClient(find<QLabel>("Panel1")), QRect(0, 0, 623, 19));
+    QCOMPARE(inClient(find<QTabWidget>("PageControl1")), QRect(0, 19, 623, 320));
+    QCOMPARE(inClient(find<QGroupBox>("GroupBox1")), QRect(0, 339 + handle, 623, 207));
+    QCOMPARE(inClient(find<QFrame>("Panel2")), QRect(0, 546 + handle, 623, 45));
     QVERIFY(find<QFrame>("Panel2")->frameShadow() == QFrame::Raised);
     QVERIFY(find<QLabel>("Panel1")->frameShape() == QFrame::NoFrame);
     // The window is neither fixed in size nor limited.

@@ -44,6 +44,7 @@ void buildProject(const GuardedWindow& window) {
         window->templatePage(id)->setValues(unusualValues(*FindTemplate(id)));
     }
     window->showPage(window->templatePage("vertical"));
+    window->chooseTemplate("vertical");
 }
 
 QString generatorOutput(const QString& path, const std::string& templateId, const char* part) {
@@ -122,8 +123,10 @@ void ProjectFileTest::roundTripRestoresEveryControl() {
         ui::TemplatePage* page = fresh->templatePage(menuTemplate.id());
         QCOMPARE(page->values(), saved[menuTemplate.id()]);
         fresh->showPage(page);
-        QVERIFY(showsGenerated(
-            fresh, menuTemplate.generate(MenuItemList(kRichItems), saved[menuTemplate.id()])));
+        QCOMPARE(
+            fileBytes(previewFile()),
+            LinesToText(
+                menuTemplate.generate(MenuItemList(kRichItems), saved[menuTemplate.id()]).page));
         if (!isOriginal(menuTemplate)) {
             continue;
         }
@@ -156,6 +159,7 @@ void ProjectFileTest::generatorMatchesWindow() {
     QVERIFY(window.session()->saveAs());
     const std::string id = templateId.toStdString();
     window->showPage(window->templatePage(id));
+    window->chooseTemplate(id);
     QCOMPARE(QString::fromStdString(viewBytes(window.headView)), generatorOutput(file, id, "head"));
     QCOMPARE(QString::fromStdString(viewBytes(window.bodyView)), generatorOutput(file, id, "body"));
     QCOMPARE(QString::fromStdString(viewBytes(window.pageView)), generatorOutput(file, id, "page"));

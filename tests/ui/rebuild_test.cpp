@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QtTest>
 
@@ -84,7 +85,10 @@ class RebuildTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { window = std::make_unique<ShownWindow>(); }
+    void init() {
+        window = std::make_unique<ShownWindow>();
+        livePreview(true);
+    }
     void cleanup() { window.reset(); }
 
     void nothingIsGeneratedAtStart();
@@ -108,6 +112,9 @@ private slots:
     void aPageFileThatCannotBeWrittenIsReported();
 
 private:
+    // View > Live Preview; off, typing shows the refresh notice until a rebuild.
+    void livePreview(bool on) { window->find<QAction>("ViewLivePreview")->setChecked(on); }
+
     std::unique_ptr<ShownWindow> window;
 };
 
@@ -224,23 +231,27 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     QVERIFY(control != nullptr);
     larkspan::test::showTabPage(control);
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
+    livePreview(false);
     const int before = window->rebuilds();
-    const QString head = window->headView->text();
-    const QString page = window->pageView->text();
 
-    // A key that changes nothing shows the notice as well.
+    // A key that changes nothing leaves the preview as it is.
     control->setFocus();
     QTest::keyClick(control, Qt::Key_End);
-    QTRY_COMPARE(bodyText(*window), kNotice);
+    QTest::qWait(200);
+    QVERIFY2(bodyText(*window).contains(QStringLiteral("Home")), qPrintable(bodyText(*window)));
 
-    // Go back to the page, then type: the notice again, the text changed, nothing rebuilt.
+    // Refresh, then type: the notice, the text changed, nothing rebuilt.
+    QSignalSpy loaded(window->form->preview(), &QWebEngineView::loadFinished);
     QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
                                                 : which == Vertical ? "BitBtn29"
                                                                     : "BitBtn31"),
                       Qt::LeftButton);
+    QTRY_VERIFY(!loaded.isEmpty());
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     const int afterRefresh = window->rebuilds();
     QCOMPARE(afterRefresh, before + 1);
+    const QString head = window->headView->text();
+    const QString page = window->pageView->text();
     control->setFocus();
     QTest::keyClicks(control, QStringLiteral("zq"));
     QTRY_COMPARE(bodyText(*window), kNotice);
@@ -259,6 +270,7 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
 }
 
 void RebuildTest::returnOrLeavingADropDownIsTypingNotAChoice() {
+    livePreview(false);
     window->trigger("MenuSettings1");
     auto* box = window->find<QComboBox>("ComboBox4");
     box->setFocus();
@@ -446,9 +458,12 @@ void RebuildTest::tabChangeRule() {
         QCOMPARE(window->rebuilds(), before);
         QCOMPARE(window->headView->text(), head);
     } else {
+        // The tab is previewed; the code views keep the project's template, the first.
         QCOMPARE(window->rebuilds(), before + 1);
-        QVERIFY(window->bodyView->text().startsWith(bodyOpening(which)));
-        QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
+        QCOMPARE(larkspan::test::fileBytes(larkspan::test::previewFile()),
+                 larkspan::LinesToText(expected(form, which).page));
+        QVERIFY(window->bodyView->text().startsWith(bodyOpening(Horizontal)));
+        QCOMPARE(form.projectTemplateId(), std::string("horizontal"));
         QTRY_COMPARE(larkspan::test::previewLocation(form.preview()),
                      QUrl::fromLocalFile(larkspan::test::previewFile()).toString());
     }
@@ -531,10 +546,13 @@ void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce() {
     if (which == Blank) {
         QTRY_VERIFY(isBlankPage(*window));
     } else {
-        QVERIFY(window->bodyView->text().startsWith(bodyOpening(which)));
-        QVERIFY(larkspan::test::showsGenerated(*window, expected(form, which)));
+        QCOMPARE(larkspan::test::fileBytes(larkspan::test::previewFile()),
+                 larkspan::LinesToText(expected(form, which).page));
         QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Home")));
     }
+    // Going through the tabs chose no template.
+    QCOMPARE(form.projectTemplateId(), std::string("horizontal"));
+    QVERIFY(!form.isWindowModified());
 }
 
 void RebuildTest::itemListChangesWaitForTheNextRebuild() {
@@ -556,8 +574,10 @@ void RebuildTest::itemListChangesWaitForTheNextRebuild() {
 void RebuildTest::aSecondTemplateReplacesTheFirst() {
     ui::MainWindow& form = *window->form;
     window->trigger("MenuSettings1");
+    QTest::mouseClick(window->find<QPushButton>("BitBtn7"), Qt::LeftButton);
     QVERIFY(larkspan::test::showsGenerated(*window, expected(form, Horizontal)));
     window->trigger("ComboBoxMenu1");
+    QTest::mouseClick(window->find<QPushButton>("BitBtn31"), Qt::LeftButton);
     QVERIFY(larkspan::test::showsGenerated(*window, expected(form, ComboBox)));
     QVERIFY(!window->headView->text().contains(QStringLiteral("h_mnu_01")));
     QTRY_VERIFY(larkspan::test::runJs(form.preview(),
@@ -571,6 +591,7 @@ void RebuildTest::aPageFileThatCannotBeWrittenIsReported() {
     window->trigger("MenuSettings1");
     QTRY_VERIFY(bodyText(*window).contains(QStringLiteral("Second")));
     // The preview shows the notice before the failing rebuild.
+    livePreview(false);
     auto* classField = window->find<QLineEdit>("LabeledEdit19");
     classField->setFocus();
     QTest::keyClicks(classField, QStringLiteral("_x"));

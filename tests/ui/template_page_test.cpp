@@ -614,7 +614,10 @@ void TemplatePageTest::automaticFormReportsThroughSignals() {
     QCOMPARE(edits.count(), 1);
     auto* size = page.findChild<QComboBox*>(QStringLiteral("demo_fontSize"));
     size->setFocus();
+    // A key that changes nothing is no edit.
     QTest::keyClick(size, Qt::Key_End);
+    QCOMPARE(edits.count(), 1);
+    QTest::keyClicks(size, QStringLiteral("1"));
     QCOMPARE(edits.count(), 2);
     QCOMPARE(rebuilds.count(), 1);
 

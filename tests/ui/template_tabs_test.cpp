@@ -72,8 +72,10 @@ void TemplateTabsTest::menuEntryShowsAndRebuildsThePage() {
     QVERIFY(tabs->currentWidget()->isAncestorOf(page) || tabs->currentWidget() == page);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QString::fromStdString(menuTemplate.title()));
     QCOMPARE(window->rebuilds(), before + 1);
-    QVERIFY(larkspan::test::showsGenerated(*window,
-                                           larkspan::test::expected(*window->form, menuTemplate)));
+    // The page is previewed; choosing it is left to the user.
+    QCOMPARE(larkspan::test::fileBytes(larkspan::test::previewFile()),
+             larkspan::LinesToText(larkspan::test::expected(*window->form, menuTemplate).page));
+    QCOMPARE(window->form->projectTemplateId(), larkspan::DefaultProject().templateId);
     QTRY_COMPARE(larkspan::test::previewLocation(window->form->preview()),
                  QUrl::fromLocalFile(larkspan::test::previewFile()).toString());
     QVERIFY(window->messages.isEmpty());
