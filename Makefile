@@ -8,7 +8,8 @@ PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
-	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion
+	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
+	nettle-dev libgumbo-dev
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
 # npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
@@ -26,7 +27,8 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 PREFIX ?= /usr/local
 
 # What make fuzz needs, installed by make fuzz itself so that make test does not pay for it.
-FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev pkg-config \
+	nettle-dev libgumbo-dev
 
 .PHONY: all deps build test test-sanitized bench fuzz run screenshot template-screenshots clean \
 	format install package package-check

@@ -49,7 +49,7 @@ constexpr auto kFields = JoinFields(
         ColourField("darkFocusColor", &S::darkFocusColor),
         ColourField("darkBorderColor", &S::darkBorderColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
         CaptionField("label", &S::label),
@@ -120,7 +120,7 @@ Lines DropdownHeadCode(const S& s) {
          {"border", s.borderColor, s.darkBorderColor}},
         // Open submenus hang from the whole bar, so that on a bar of several rows they cover
         // none of its entries.
-        {"position: relative;"});
+        {"position: relative;"}, detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-button");
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
@@ -205,7 +205,10 @@ GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings
 }
 
 MenuTemplate DropdownTemplate() {
-    return MakeMenuTemplate("dropdown", "Drop-down Menu", kFields, &GenerateDropdown);
+    return MakeMenuTemplate("dropdown", "Drop-down Menu", kFields, &GenerateDropdown,
+                            detail::Html5Capabilities(kScript, detail::kBarColourPairs,
+                                                      "a navigation bar whose entries open their "
+                                                      "submenus from buttons"));
 }
 
 } // namespace larkspan

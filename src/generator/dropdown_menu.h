@@ -27,6 +27,9 @@ struct DropdownSettings {
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
     std::string darkBorderColor = "#64748b";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     // Below this viewport width the entries stack and submenus open in place.

@@ -51,7 +51,7 @@ constexpr auto kFields = JoinFields(
         ColourField("darkHoverTextColor", &S::darkHoverTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CaptionField("label", &S::label),
         CaptionField("buttonCaption", &S::buttonCaption),
@@ -76,8 +76,23 @@ constexpr std::array<std::string_view, 11> kScript{
     "})();",
 };
 
+// The label and the select stand on the form, the button's text on the button.
+constexpr std::array<ColourPair, 10> kColourPairs{{
+    {"textColor", "backgroundColor", "normal"},
+    {"textColor", "fieldBackgroundColor", "normal"},
+    {"buttonTextColor", "buttonBackgroundColor", "normal"},
+    {"hoverTextColor", "hoverBackgroundColor", "hover"},
+    {"focusColor", "backgroundColor", "focus", true},
+    {"darkTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkTextColor", "darkFieldBackgroundColor", "normal", false, true},
+    {"darkButtonTextColor", "darkButtonBackgroundColor", "normal", false, true},
+    {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
+    {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+}};
+
 Lines JumpMenuHeadCode(const S& s) {
     const std::string_view cls = s.className;
+    const std::string colourSchemeDeclaration = "color-scheme: " + s.colorScheme + ";";
     Lines css;
     css.reserve(120, 3072);
     css.push_back("<style>");
@@ -93,7 +108,8 @@ Lines JumpMenuHeadCode(const S& s) {
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
          {"focus", s.focusColor, s.darkFocusColor}},
         {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
-         "padding: 0.25em;", "color-scheme: light dark;"});
+         "padding: 0.25em;", colourSchemeDeclaration},
+        detail::FollowsDarkScheme(s.colorScheme));
     PushRule(css, cls, {".@ select", ".@ button"},
              {"box-sizing: border-box;", "min-width: 24px;", "min-height: 24px;",
               "max-width: 100%;", "margin: 0;", "padding: 0.375em 0.75em;",
@@ -165,7 +181,10 @@ GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings
 }
 
 MenuTemplate JumpMenuTemplate() {
-    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu);
+    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu,
+                            detail::Html5Capabilities(kScript, kColourPairs,
+                                                      "a jump menu: a labelled list of the pages "
+                                                      "and a Go button"));
 }
 
 } // namespace larkspan

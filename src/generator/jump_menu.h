@@ -29,6 +29,9 @@ struct JumpMenuSettings {
     std::string darkHoverBackgroundColor = "#93c5fd";
     std::string darkHoverTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     std::string label = "Go to";

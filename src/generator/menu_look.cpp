@@ -29,7 +29,7 @@ void PushRule(Lines& css, std::string_view cls, std::initializer_list<std::strin
 
 void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily,
                    std::string_view fontSize, std::initializer_list<ColourProperty> colours,
-                   std::initializer_list<std::string_view> extra) {
+                   std::initializer_list<std::string_view> extra, bool dark) {
     css.push_back_joined(".", cls, " {");
     for (const ColourProperty& colour : colours) {
         css.push_back_joined("  --menu-", colour.name, ": ", colour.light, ";");
@@ -43,6 +43,9 @@ void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily
         css.push_back_joined("  ", declaration);
     }
     css.push_back("}");
+    if (!dark) {
+        return;
+    }
     css.push_back("@media (prefers-color-scheme: dark) {");
     css.push_back_joined("  .", cls, " {");
     for (const ColourProperty& colour : colours) {

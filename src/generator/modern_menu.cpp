@@ -2,6 +2,16 @@
 
 namespace larkspan::detail {
 
+std::string CheckColourScheme(std::string_view value) {
+    for (const std::string_view scheme : choices::kColourScheme) {
+        if (value == scheme) {
+            return {};
+        }
+    }
+    return "must be \"light dark\" (the reader's preference picks the light or the dark colours) "
+           "or \"light\" (the light colours only)";
+}
+
 void PushScript(Lines& body, std::span<const std::string_view> script) {
     body.push_back("<script>");
     for (const std::string_view line : script) {

@@ -4,6 +4,7 @@
 // generating an HTML5 page. Their settings records name the shared fields alike.
 
 #include "generator/choice_lists.h"
+#include "generator/css_colour.h"
 #include "generator/generated_code.h"
 #include "generator/html5_page.h"
 #include "generator/menu_template.h"
@@ -19,10 +20,53 @@
 
 namespace larkspan::detail {
 
-// A colour: one CSS value, as the style sheet writes it.
+// A colour: one CSS colour, as the style sheet writes it.
 template <class Settings>
 constexpr FieldBinding<Settings> ColourField(std::string_view name, std::string Settings::*member) {
-    return CheckedTextField(name, FieldKind::kColour, member, CheckCssValue);
+    return CheckedTextField(name, FieldKind::kColour, member, CheckCssColour);
+}
+
+// "light dark" or "light".
+std::string CheckColourScheme(std::string_view value);
+
+// colorScheme: whether the page follows a dark preference with the dark colours.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 1> SchemeFields() {
+    return {CheckedTextField("colorScheme", FieldKind::kChoice, &Settings::colorScheme,
+                             CheckColourScheme,
+                             std::span<const std::string_view>(choices::kColourScheme))};
+}
+
+// Whether a colorScheme value writes the dark colours.
+inline bool FollowsDarkScheme(std::string_view colorScheme) {
+    return colorScheme != "light";
+}
+
+// The text/background pairs of a bar of links and buttons, light and dark.
+inline constexpr std::array<ColourPair, 8> kBarColourPairs{{
+    {"textColor", "backgroundColor", "normal"},
+    {"hoverTextColor", "hoverBackgroundColor", "hover"},
+    {"currentTextColor", "currentBackgroundColor", "current"},
+    {"focusColor", "backgroundColor", "focus", true},
+    {"darkTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
+    {"darkCurrentTextColor", "darkCurrentBackgroundColor", "current", false, true},
+    {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+}};
+
+// What the newer templates share: escaped texts in an HTML5 page, level-1 items nested, the
+// selected item marked.
+inline TemplateCapabilities Html5Capabilities(std::span<const std::string_view> script,
+                                              std::span<const ColourPair> pairs,
+                                              std::string_view summary) {
+    TemplateCapabilities capabilities;
+    capabilities.texts = TextHandling::kEscaped;
+    capabilities.page = PageKind::kHtml5;
+    capabilities.maxDepth = 1;
+    capabilities.marksCurrentItem = true;
+    capabilities.script = script;
+    capabilities.colourPairs = pairs;
+    capabilities.summary = summary;
+    return capabilities;
 }
 
 // A text the menu shows or reads out: anything but blanks.

@@ -45,7 +45,7 @@ constexpr auto kFields = JoinFields(
         ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
         CaptionField("label", &S::label),
@@ -93,7 +93,8 @@ Lines NavbarHeadCode(const S& s) {
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
          {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
-         {"focus", s.focusColor, s.darkFocusColor}});
+         {"focus", s.focusColor, s.darkFocusColor}},
+        {}, detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-toggle");
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
@@ -163,7 +164,10 @@ GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& se
 }
 
 MenuTemplate NavbarTemplate() {
-    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar);
+    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar,
+                            detail::Html5Capabilities(kScript, detail::kBarColourPairs,
+                                                      "a navigation bar whose list folds behind a "
+                                                      "Menu button on narrow screens"));
 }
 
 } // namespace larkspan

@@ -25,6 +25,9 @@ struct NavbarSettings {
     std::string darkCurrentBackgroundColor = "#bfdbfe";
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     // Below this viewport width the list stacks and hides behind the toggle button.
