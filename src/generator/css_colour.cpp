@@ -191,8 +191,7 @@ std::string Lowercase(std::string_view text) {
 }
 
 RgbaColour FromRgb(std::uint32_t rgb, double alpha = 1) {
-    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-            alpha};
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 
 int HexValue(char c) {
@@ -215,7 +214,8 @@ std::optional<RgbaColour> ParseHex(std::string_view digits) {
         values.push_back(value);
     }
     const auto channel = [&](std::size_t i, bool shortForm) {
-        return shortForm ? values[i] * 17 / 255.0 : (values[2 * i] * 16 + values[2 * i + 1]) / 255.0;
+        return shortForm ? values[i] * 17 / 255.0
+                         : (values[2 * i] * 16 + values[2 * i + 1]) / 255.0;
     };
     switch (digits.size()) {
     case 3:
