@@ -1,5 +1,7 @@
 #include "generator/css_colour.h"
 
+#include "model/error.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -448,7 +450,7 @@ std::string CheckCssColour(std::string_view value) {
     if (ParseCssColour(value)) {
         return {};
     }
-    return "is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
+    return Quoted(value) + " is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
            "such as navy, rgb(…) or hsl(…)";
 }
 

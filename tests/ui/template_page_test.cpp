@@ -696,7 +696,7 @@ void TemplatePageTest::refusedValuesAreMarkedWithTheReason_data() {
         << "backgroundColor"
         << "red}"
         << "#102030"
-        << "Background color: \"red}\" is not a CSS colour or length";
+        << "Background color: \"red}\" is not a CSS colour: write #rgb";
 }
 
 void TemplatePageTest::refusedValuesAreMarkedWithTheReason() {
