@@ -37,8 +37,7 @@ std::string EscapeXml(std::string_view text) {
 
 std::string TemplateList() {
     const auto& templates = larkspan::Templates();
-    std::string list =
-        "    <p>" + std::to_string(templates.size()) + " templates are included:</p>\n";
+    std::string list = "    <p>The templates:</p>\n";
     list += "    <ul>\n";
     for (const larkspan::MenuTemplate& menuTemplate : templates) {
         const larkspan::TemplateCapabilities& c = menuTemplate.capabilities();
