@@ -450,7 +450,8 @@ std::string CheckCssColour(std::string_view value) {
     if (ParseCssColour(value)) {
         return {};
     }
-    return Quoted(value) + " is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
+    return Quoted(value) +
+           " is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
            "such as navy, rgb(…) or hsl(…)";
 }
 

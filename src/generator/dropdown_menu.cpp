@@ -1,6 +1,7 @@
 #include "generator/dropdown_menu.h"
 
 #include "generator/item_markup.h"
+#include "generator/line_builder.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
@@ -163,8 +164,13 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
-    const auto link = [&](int p) {
-        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+    const int selected = detail::SelectedPosition(s.selectedItem, count);
+    const auto link = [&](int p) { return LinkElement(element, items.ItemAt(p), p == selected); };
+    // A parent whose nested entry is the current page is marked as the current section.
+    const auto parentLink = [&](const TopEntry& entry) {
+        return detail::HoldsSelected(entry.position, entry.childCount, selected)
+                   ? detail::SectionLinkElement(element, items.ItemAt(entry.position))
+                   : link(entry.position);
     };
     std::string parentCaption;
     body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
@@ -179,7 +185,7 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
             }
             // Ids count the parent's list position from 1, as selectedItem does.
             const std::string id = std::string(cls) + "-sub-" + std::to_string(entry.position + 1);
-            body.push_back_joined("<li>", link(entry.position), "<button type=\"button\" class=\"",
+            body.push_back_joined("<li>", parentLink(entry), "<button type=\"button\" class=\"",
                                   cls, "-button\" aria-expanded=\"false\" aria-controls=\"", id,
                                   "\"><span class=\"", cls, "-hidden\">",
                                   EscapedCaption(parentCaption, items.ItemAt(entry.position)), " ",

@@ -36,6 +36,8 @@ struct JumpMenuSettings {
     std::string fontSize = "1rem";
     std::string label = "Go to";
     std::string buttonCaption = "Go";
+    // The name screen readers give the menu's navigation landmark.
+    std::string navigationLabel = "Pages";
     std::string language = "en";
     std::string title = "Menu";
     std::string className = "jumpmenu";
@@ -44,10 +46,11 @@ struct JumpMenuSettings {
     friend bool operator==(const JumpMenuSettings&, const JumpMenuSettings&) = default;
 };
 
-// A form with a visible label, a select of the items (level-1 items grouped under their parent)
-// and a Go button. Only submitting the form goes anywhere: choosing with arrow keys or by typing
-// does not. The script reads the chosen link from the DOM; there is no inline handler and no
-// eval. Without the script, Go submits the form to the page itself as ?go=<link>.
+// A navigation landmark with its own label around a form with a visible label, a select of the
+// items (level-1 items grouped under their parent) and a Go button. Only submitting the form
+// goes anywhere: choosing with arrow keys or by typing does not. The script reads the chosen
+// link from the DOM; there is no inline handler and no eval. Without the script a noscript list
+// links every item, and Go submits the form to the page itself as ?go=<link>.
 GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings);
 
 } // namespace larkspan

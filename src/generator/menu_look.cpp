@@ -74,6 +74,9 @@ void PushControlRules(Lines& css, std::string_view cls, std::string_view button)
     PushRule(css, cls, {".@ a[aria-current=\"page\"]"},
              {"background: var(--menu-current-background);", "color: var(--menu-current-text);",
               "border-bottom-color: var(--menu-current-text);", "text-decoration: underline;"});
+    // The section of the current page: a bar under it in its text colour, open or closed.
+    PushRule(css, cls, {".@ a[aria-current=\"true\"]"},
+             {"border-bottom-color: currentColor;", "font-weight: bold;"});
 }
 
 void PushChevronRules(Lines& css, std::string_view cls, std::string_view button) {
@@ -103,7 +106,7 @@ void PushPreferenceRules(Lines& css, std::string_view cls, std::string_view butt
     const std::string buttonFocus = std::string(button) + ":focus-visible";
     PushRule(css, cls, {".@ a", button}, {"border-bottom-color: Canvas;"}, "  ");
     PushRule(css, cls, {button}, {"border: 1px solid ButtonText;"}, "  ");
-    PushRule(css, cls, {".@ a[aria-current=\"page\"]"},
+    PushRule(css, cls, {".@ a[aria-current=\"page\"]", ".@ a[aria-current=\"true\"]"},
              {"border-bottom-color: CanvasText;", "font-weight: bold;"}, "  ");
     PushRule(css, cls, {".@ a:focus-visible", buttonFocus}, {"outline-color: Highlight;"}, "  ");
     css.push_back("}");

@@ -102,6 +102,10 @@ constexpr std::array<Binding, (N + ...)> JoinFields(const std::array<Binding, N>
     return joined;
 }
 
+// The whole body code of a menu without items.
+inline constexpr std::string_view kEmptyMenuComment =
+    "<!-- This menu is empty: it has no items to show. -->";
+
 // "<script>", the script's lines, "</script>".
 void PushScript(Lines& body, std::span<const std::string_view> script);
 
@@ -130,8 +134,15 @@ GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& setti
     const Settings checked = WithRefusedValuesReset(settings, fields);
     const BodySize size = bodySize(items, checked);
     return AssembleHtml5Code(headCode(checked), checked.language, checked.title, size.lineCount,
-                             size.byteCount,
-                             [&](Lines& page) { appendBody(page, items, checked); });
+                             size.byteCount, [&](Lines& page) {
+                                 // An empty landmark or form would be announced with nothing
+                                 // in it.
+                                 if (items.Count() == 0) {
+                                     page.push_back(kEmptyMenuComment);
+                                 } else {
+                                     appendBody(page, items, checked);
+                                 }
+                             });
 }
 
 } // namespace larkspan::detail

@@ -1,6 +1,7 @@
 #include "generator/navbar_menu.h"
 
 #include "generator/item_markup.h"
+#include "generator/line_builder.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
@@ -127,8 +128,13 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
-    const auto link = [&](int p) {
-        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+    const int selected = detail::SelectedPosition(s.selectedItem, count);
+    const auto link = [&](int p) { return LinkElement(element, items.ItemAt(p), p == selected); };
+    // A parent whose nested entry is the current page is marked as the current section.
+    const auto parentLink = [&](const TopEntry& entry) {
+        return detail::HoldsSelected(entry.position, entry.childCount, selected)
+                   ? detail::SectionLinkElement(element, items.ItemAt(entry.position))
+                   : link(entry.position);
     };
     body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
@@ -142,7 +148,7 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
                 body.push_back_joined("<li>", link(entry.position), "</li>");
                 continue;
             }
-            body.push_back_joined("<li>", link(entry.position));
+            body.push_back_joined("<li>", parentLink(entry));
             body.push_back("<ul>");
             for (const int child : entry.children()) {
                 body.push_back_joined("<li>", link(child), "</li>");

@@ -1,5 +1,6 @@
-// The three newer templates (navbar, dropdown, jumpmenu) through the registry: the HTML5 page,
-// escaping, neutralised links, nesting, the selected item, refused values and the empty list.
+// The templates that escape their texts, picked from the registry by that capability: the HTML5
+// page, escaping, neutralised links, nesting, the selected item, refused values and the empty
+// list; then each newer template's own markup.
 // How the pages behave in a browser is tested in tests/web.
 
 #include "generator/dropdown_menu.h"
@@ -57,9 +58,11 @@ protected:
         }
         return Template().generate(items, values);
     }
-    // The attribute that marks the current item: aria-current on links, selected on options.
+    // The attribute that marks the current item: selected on options, aria-current on links.
     std::string CurrentMark() const {
-        return GetParam() == "jumpmenu" ? "\" selected>" : "\" aria-current=\"page\">";
+        const std::string body = Text(Generate(kTwoLevels).bodyCode);
+        return body.find("<option") != std::string::npos ? "\" selected>"
+                                                         : "\" aria-current=\"page\">";
     }
 };
 
@@ -115,8 +118,10 @@ TEST_P(ModernMenuTest, ScriptingLinksAreWrittenAsHash) {
                                                    {"C", "vb\tscript:x", 0},
                                                    {"D", "/ok", 0}}))
                                       .bodyCode);
-    EXPECT_EQ(CountOf(body, "=\"#\""), 3u);
-    EXPECT_EQ(CountOf(body, "=\"/ok\""), 1u);
+    // Each place that writes an item's link (a link, an option) writes the three as "#".
+    const std::size_t places = CountOf(body, "=\"/ok\"");
+    EXPECT_GE(places, 1u);
+    EXPECT_EQ(CountOf(body, "=\"#\""), 3 * places);
     EXPECT_EQ(body.find("alert"), std::string::npos);
     EXPECT_EQ(body.find("data:"), std::string::npos);
 }
@@ -171,16 +176,50 @@ TEST_P(ModernMenuTest, EveryCheckedFieldRefusesAMarkupBreakingValueWithAReason) 
     }
 }
 
-TEST_P(ModernMenuTest, EmptyListWritesNoListEntries) {
-    const std::string body = Text(Generate(MenuItemList(std::vector<MenuItem>{})).bodyCode);
-    EXPECT_EQ(body.find("<li"), std::string::npos);
-    EXPECT_EQ(body.find("<option"), std::string::npos);
-    EXPECT_EQ(body.find("aria-controls=\""), std::string::npos);
-    EXPECT_EQ(CountOf(body, "<script>"), 1u);
+// No empty landmark, form or script: one comment says why nothing shows.
+TEST_P(ModernMenuTest, EmptyListWritesOnlyACommentSayingTheMenuIsEmpty) {
+    const GeneratedCode code = Generate(MenuItemList(std::vector<MenuItem>{}));
+    EXPECT_EQ(Text(code.bodyCode), "<!-- This menu is empty: it has no items to show. -->\r\n");
+    EXPECT_NE(Text(code.page).find("<body>\r\n<!-- This menu is empty"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest,
-                         ::testing::Values("navbar", "dropdown", "jumpmenu"),
+// A selected nested item marks its parent as the current section; a selected top entry marks
+// no section.
+TEST_P(ModernMenuTest, TheParentOfASelectedNestedItemIsTheCurrentSection) {
+    if (Template().capabilities().maxDepth == 0) {
+        GTEST_SKIP() << "writes no nested items";
+    }
+    const std::string nested = Text(Generate(kTwoLevels, {{"selectedItem", "3"}}).bodyCode);
+    if (nested.find("<option") != std::string::npos) {
+        // A select shows its chosen option inside its group.
+        EXPECT_NE(
+            nested.find(
+                "<optgroup label=\"Products\">\r\n<option value=\"/products/laptops/\" selected>"),
+            std::string::npos);
+        return;
+    }
+    EXPECT_EQ(CountOf(nested, "aria-current=\"true\""), 1u);
+    EXPECT_NE(nested.find("<a href=\"/products/\" aria-current=\"true\">Products</a>"),
+              std::string::npos);
+    EXPECT_EQ(CountOf(Text(Generate(kTwoLevels, {{"selectedItem", "2"}}).bodyCode),
+                      "aria-current=\"true\""),
+              0u);
+    EXPECT_EQ(CountOf(Text(Generate(kTwoLevels, {{"selectedItem", "5"}}).bodyCode),
+                      "aria-current=\"true\""),
+              0u);
+}
+
+std::vector<std::string> EscapingTemplateIds() {
+    std::vector<std::string> ids;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        if (menuTemplate.capabilities().texts == TextHandling::kEscaped) {
+            ids.push_back(menuTemplate.id());
+        }
+    }
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest, ::testing::ValuesIn(EscapingTemplateIds()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
@@ -217,12 +256,13 @@ TEST(NavbarTest, LevelOneItemWithoutAParentAboveIsATopEntry) {
         << body;
 }
 
-TEST(NavbarTest, EmptyListLeavesAnEmptyNavWithoutToggle) {
+TEST(NavbarTest, EmptyListWritesNoNavNorToggle) {
     NavbarSettings s;
     s.label = "Site";
-    const Lines body = GenerateNavbar(MenuItemList(std::vector<MenuItem>{}), s).bodyCode;
-    EXPECT_EQ(body[0], "<nav class=\"navbar\" aria-label=\"Site\">");
-    EXPECT_EQ(body[1], "</nav>");
+    const std::string body =
+        Text(GenerateNavbar(MenuItemList(std::vector<MenuItem>{}), s).bodyCode);
+    EXPECT_EQ(body.find("<nav"), std::string::npos);
+    EXPECT_EQ(body.find("<button"), std::string::npos);
 }
 
 TEST(NavbarTest, CollapseWidthIsTheMediaQueryThatHidesTheListBehindTheToggle) {
@@ -276,10 +316,12 @@ TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton
     JumpMenuSettings s;
     s.label = "Jump to";
     s.buttonCaption = "Open";
+    s.navigationLabel = "Site pages";
     const Lines body = GenerateJumpMenu(kTwoLevels, s).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
                          {
-                             "<form class=\"jumpmenu\">",
+                             "<nav class=\"jumpmenu\" aria-label=\"Site pages\">",
+                             "<form class=\"jumpmenu-form\">",
                              "<label for=\"jumpmenu-select\">Jump to</label>",
                              "<select id=\"jumpmenu-select\" name=\"go\">",
                              "<option value=\"/\">Home</option>",
@@ -296,6 +338,19 @@ TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton
         << body;
 }
 
+// Without script every item is one link away, nested as the select groups them.
+TEST(JumpMenuTest, NoscriptListLinksEveryItemInsideTheLandmark) {
+    const Lines body = GenerateJumpMenu(kTwoLevels, JumpMenuSettings{}).bodyCode;
+    EXPECT_TRUE(HoldsRun(body, {"</form>", "<noscript>", "<ul class=\"jumpmenu-links\">",
+                                "<li><a href=\"/\">Home</a></li>",
+                                "<li><a href=\"/products/\">Products</a>", "<ul>",
+                                "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                                "<li><a href=\"/products/phones/\">Phones</a></li>", "</ul>",
+                                "</li>", "<li><a href=\"/support/\">Support</a></li>", "</ul>",
+                                "</noscript>", "</nav>", "<script>"}))
+        << body;
+}
+
 TEST(JumpMenuTest, ScriptNavigatesOnSubmitOnlyAndHoldsNoEvalNorHandlerAttributes) {
     const GeneratedCode code =
         GenerateJumpMenu(ListOf({{"It's", "/a'b\"c&d", 0}}), JumpMenuSettings{});
@@ -305,8 +360,11 @@ TEST(JumpMenuTest, ScriptNavigatesOnSubmitOnlyAndHoldsNoEvalNorHandlerAttributes
     EXPECT_NE(page.find("addEventListener(\"submit\""), std::string::npos);
     EXPECT_EQ(page.find("\"change\""), std::string::npos);
     EXPECT_EQ(page.find("\"keydown\""), std::string::npos);
-    // The link is only in the option's value, escaped: never in script text.
-    EXPECT_EQ(CountOf(page, "/a&#39;b&quot;c&amp;d"), 1u);
+    // The link is only in the option's value and the noscript link, escaped: never in script
+    // text.
+    EXPECT_EQ(CountOf(page, "/a&#39;b&quot;c&amp;d"), 2u);
+    EXPECT_NE(page.find("<option value=\"/a&#39;b&quot;c&amp;d\">"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"/a&#39;b&quot;c&amp;d\">"), std::string::npos);
 }
 
 TEST(ModernScriptTest, ScriptTextIsTheSameForEveryMenuOfATemplate) {
