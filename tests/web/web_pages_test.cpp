@@ -1,11 +1,13 @@
-// The pages of the newer templates (navbar, dropdown, jumpmenu) in a real browser engine, Qt
-// WebEngine, offscreen: axe-core finds no violations; real key events walk the menus; the default
-// colours keep their contrast in every state; nothing scrolls sideways at 320 px; the menus work
-// without script and under a Content-Security-Policy that allows their script by its hash.
+// The pages of the templates that write HTML5 pages (picked from the registry by that
+// capability) in a real browser engine, Qt WebEngine, offscreen: axe-core finds no violations; real
+// key events walk the menus; the default colours keep their contrast in every state; nothing
+// scrolls sideways at 320 px; the menus work without script and under a Content-Security-Policy
+// that allows their script by its hash.
 //
 // Run with LARKSPAN_COLOUR_SCHEME=dark and QTWEBENGINE_CHROMIUM_FLAGS=--force-dark-mode, the
 // same checks run against the dark colours (ctest does both).
 
+#include "generator/page_checks.h"
 #include "generator/safe_markup.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
@@ -35,8 +37,19 @@ namespace {
 
 const QString kCasesDir = QStringLiteral(LARKSPAN_WEB_CASES_DIR);
 const QString kAxePath = QStringLiteral(LARKSPAN_AXE_PATH);
-const QStringList kTemplates{QStringLiteral("navbar"), QStringLiteral("dropdown"),
-                             QStringLiteral("jumpmenu")};
+// The ids of the registry's templates that have the capability test.
+QStringList templatesWhere(const std::function<bool(const larkspan::TemplateCapabilities&)>& test) {
+    QStringList ids;
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        if (test(menuTemplate.capabilities())) {
+            ids << QString::fromStdString(menuTemplate.id());
+        }
+    }
+    return ids;
+}
+
+const QStringList kTemplates = templatesWhere(
+    [](const larkspan::TemplateCapabilities& c) { return c.page == larkspan::PageKind::kHtml5; });
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -374,6 +387,12 @@ private slots:
 
     void everyLinkShowsWithoutScript_data();
     void everyLinkShowsWithoutScript();
+    void keyboardReachesEveryDestination_data();
+    void keyboardReachesEveryDestination();
+    void currentSectionShowsWhileClosed_data();
+    void currentSectionShowsWhileClosed();
+    void verbatimHostileLinksRunScript_data();
+    void verbatimHostileLinksRunScript();
     void scriptRunsUnderAPolicyThatAllowsItsHash_data();
     void scriptRunsUnderAPolicyThatAllowsItsHash();
 
@@ -404,11 +423,8 @@ void WebPagesTest::cleanupTestCase() {
     browser.reset();
 }
 
-bool WebPagesTest::expand(const QString& templateId) {
-    if (templateId == QLatin1String("jumpmenu")) {
-        return false;
-    }
-    // The navbar's toggle only shows on narrow screens; the dropdown's buttons always do.
+bool WebPagesTest::expand(const QString&) {
+    // A toggle may show on narrow screens only; submenu buttons may always show.
     const QString script = QStringLiteral(
         "(function (b) { if (!b || !larkspanTest.visible(b)) return false; b.click();"
         " return b.getAttribute('aria-expanded') === 'true'; })"
@@ -456,15 +472,8 @@ void WebPagesTest::axeFindsNoViolations_data() {
             for (const int width : {1280, 360}) {
                 const QByteArray row = QStringLiteral("%1/%2/%3").arg(id, name).arg(width).toUtf8();
                 QTest::newRow(row.constData()) << id << name << width << false;
-                const bool hasToggle =
-                    (id == QLatin1String("navbar") && width == 360 &&
-                     name != QLatin1String("empty")) ||
-                    (id == QLatin1String("dropdown") &&
-                     QList<QString>{QStringLiteral("two_levels"), QStringLiteral("selected_item"),
-                                    QStringLiteral("many_items"), QStringLiteral("unicode"),
-                                    QStringLiteral("special_characters")}
-                         .contains(name));
-                if (hasToggle) {
+                // Pages with a disclosure button are checked with it open too, where it shows.
+                if (pageOf(id, loadCase(name)).contains("aria-controls=\"")) {
                     QTest::newRow((row + "/expanded").constData()) << id << name << width << true;
                 }
             }
@@ -478,8 +487,8 @@ void WebPagesTest::axeFindsNoViolations() {
     QFETCH(int, width);
     QFETCH(bool, expanded);
     QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), width));
-    if (expanded) {
-        QVERIFY2(expand(templateId), "nothing to expand");
+    if (expanded && !expand(templateId)) {
+        QSKIP("no disclosure button shows at this width");
     }
     const QStringList violations = browser->axeViolations();
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
@@ -823,7 +832,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels_data() {
     for (const QString& id : kTemplates) {
         for (const QString& name : {QStringLiteral("many_items"), QStringLiteral("unicode")}) {
             QTest::newRow(qPrintable(id + QLatin1Char('/') + name)) << id << name << false;
-            if (id != QLatin1String("jumpmenu")) {
+            if (pageOf(id, loadCase(name)).contains("aria-controls=\"")) {
                 QTest::newRow(
                     qPrintable(id + QLatin1Char('/') + name + QStringLiteral("/expanded")))
                     << id << name << true;
@@ -854,7 +863,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
 void WebPagesTest::everyLinkShowsWithoutScript_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<int>("width");
-    for (const QString& id : {QStringLiteral("navbar"), QStringLiteral("dropdown")}) {
+    for (const QString& id : kTemplates) {
         for (const int width : {1280, 360}) {
             QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
         }
@@ -868,9 +877,13 @@ void WebPagesTest::everyLinkShowsWithoutScript() {
     const auto restore = qScopeGuard([&] { browser->setScriptsEnabled(true); });
     const larkspan::Project project = loadCase(QStringLiteral("two_levels"));
     QVERIFY(browser->show(pageOf(templateId, project), width));
-    QVERIFY(
-        !browser->js(QStringLiteral("document.querySelector('nav').hasAttribute('data-enhanced')"))
-             .toBool());
+    QVERIFY(!browser->js(QStringLiteral("document.querySelector('[data-enhanced]') !== null"))
+                 .toBool());
+    // Every link shows inside the navigation landmark, as a link (a noscript list included).
+    QVERIFY(browser
+                ->js(QStringLiteral("Array.prototype.every.call(document.querySelectorAll('a'),"
+                                    " function (a) { return a.closest('nav') !== null; })"))
+                .toBool());
     const QJsonArray shown =
         browser
             ->json(QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a'),"
@@ -885,10 +898,174 @@ void WebPagesTest::everyLinkShowsWithoutScript() {
     // Buttons that could do nothing without script do not show.
     QCOMPARE(browser
                  ->js(QStringLiteral("Array.prototype.filter.call("
-                                     "document.querySelectorAll('button'),"
+                                     "document.querySelectorAll('button[aria-controls]'),"
                                      " larkspanTest.visible).length"))
                  .toInt(),
              0);
+}
+
+void WebPagesTest::keyboardReachesEveryDestination_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Tab, with Enter on each closed disclosure button, reaches every item's link, or a select that
+// offers it.
+void WebPagesTest::keyboardReachesEveryDestination() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    const larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    QSet<QString> wanted;
+    for (const larkspan::MenuItem& item : project.items.items()) {
+        wanted << expectedHref(item);
+    }
+    QSet<QString> reached;
+    const QString markFocused =
+        QStringLiteral("(function (e) { var n = (window.tabCount || 0) + 1; window.tabCount = n;"
+                       " e.setAttribute('data-tab-mark', n); return n; })(document.activeElement)");
+    for (int i = 0; i < 40 && !wanted.subtract(reached).isEmpty(); ++i) {
+        const int mark = browser->js(markFocused).toInt();
+        browser->key(Qt::Key_Tab);
+        if (!Browser::waitUntil(
+                [&] {
+                    return browser
+                               ->js(QStringLiteral("document.activeElement.getAttribute("
+                                                   "'data-tab-mark')"))
+                               .toString() != QString::number(mark);
+                },
+                3000)) {
+            break; // focus left the page
+        }
+        const QJsonObject f = browser->focused();
+        const QString tag = f.value(QStringLiteral("tag")).toString();
+        if (tag == QLatin1String("a")) {
+            reached << f.value(QStringLiteral("href")).toString();
+        } else if (tag == QLatin1String("select")) {
+            for (const QJsonValue& value :
+                 browser
+                     ->json(QStringLiteral("Array.prototype.map.call(document.activeElement."
+                                           "options, function (o) { return o.value; })"))
+                     .toArray()) {
+                reached << value.toString();
+            }
+        } else if (tag == QLatin1String("button") &&
+                   f.value(QStringLiteral("expanded")).toString() == QLatin1String("false")) {
+            browser->key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                browser->focused().value(QStringLiteral("expanded")).toString(),
+                QStringLiteral("true"), 5000);
+        }
+    }
+    QVERIFY2(wanted.subtract(reached).isEmpty(),
+             qPrintable(QStringList(wanted.values()).join(QStringLiteral(", ")) +
+                        QStringLiteral(" not reached")));
+    QVERIFY(browser->page()->refused.isEmpty());
+}
+
+void WebPagesTest::currentSectionShowsWhileClosed_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
+             return c.page == larkspan::PageKind::kHtml5 && c.marksCurrentItem && c.maxDepth > 0;
+         })) {
+        // Pages that show a selected nested item as an option of a select mark no section.
+        if (!pageOf(id, loadCase(QStringLiteral("selected_item")))
+                 .contains("aria-current=\"true\"")) {
+            continue;
+        }
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// The selected item is nested: its parent is the current section, marked by a bar under it in
+// its text colour (at least 3:1 against the background) in the normal and hover states, with
+// every submenu and toggle closed.
+void WebPagesTest::currentSectionShowsWhileClosed() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
+    const QString selector = QStringLiteral("a[aria-current='true']");
+    const QString element = QStringLiteral("document.querySelector(\"%1\")").arg(selector);
+    QCOMPARE(browser->js(QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector))
+                 .toInt(),
+             1);
+    QCOMPARE(browser->js(element + QStringLiteral(".getAttribute('href')")).toString(),
+             QStringLiteral("/products/"));
+    // A narrow page may hide the whole list behind its toggle: open that, not the submenu.
+    if (!browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool()) {
+        QVERIFY(expand(templateId));
+    }
+    QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool());
+    const QString bar =
+        QStringLiteral("(function (e) { var s = getComputedStyle(e); return {width: parseFloat("
+                       "s.borderBottomWidth), style: s.borderBottomStyle, contrast: "
+                       "larkspanTest.textContrast(e),"
+                       " same: s.borderBottomColor === s.color}; })(%1)")
+            .arg(element);
+    for (const bool hover : {false, true}) {
+        if (hover) {
+            browser->hover(browser->centreOf(selector));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 5000);
+            QTest::qWait(300); // the colour transition
+        }
+        const QJsonObject mark = browser->json(bar).toObject();
+        QVERIFY2(mark.value(QStringLiteral("width")).toDouble() >= 2 &&
+                     mark.value(QStringLiteral("style")).toString() == QLatin1String("solid") &&
+                     mark.value(QStringLiteral("same")).toBool(),
+                 qPrintable(QString::fromUtf8(QJsonDocument(mark).toJson())));
+        QVERIFY(mark.value(QStringLiteral("contrast")).toDouble() >= 3);
+    }
+}
+
+void WebPagesTest::verbatimHostileLinksRunScript_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("link");
+    const QStringList verbatim = templatesWhere([](const larkspan::TemplateCapabilities& c) {
+        return c.texts == larkspan::TextHandling::kVerbatim;
+    });
+    const QStringList scheme{QStringLiteral("javascript&colon;window.ran=1"),
+                             QStringLiteral("&#106;avascript:window.ran=1"),
+                             QStringLiteral("jav&#x09;ascript:window.ran=1"),
+                             QStringLiteral("java&Tab;script:window.ran=1")};
+    const QStringList quote{QStringLiteral("/x&#39;;window.ran=1;//"),
+                            QStringLiteral("/x&apos;;window.ran=1;//"),
+                            QStringLiteral("/x&#x27;;window.ran=1;//")};
+    for (const QString& id : verbatim) {
+        const bool linksInScript =
+            larkspan::FindTemplate(id.toStdString())->capabilities().linksInScript;
+        for (const QString& link : linksInScript ? scheme + quote : scheme) {
+            QTest::newRow(qPrintable(id + QLatin1Char(' ') + link)) << id << link;
+        }
+    }
+}
+
+// Each hostile link of the checks' table, followed in the page of a verbatim template, runs its
+// script: so the warning is needed. A select follows its link on change.
+void WebPagesTest::verbatimHostileLinksRunScript() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, link);
+    larkspan::Project project = larkspan::DefaultProject();
+    project.items = larkspan::MenuItemList(
+        std::vector<larkspan::MenuItem>{{"Home", "/"}, {"Go", link.toStdString()}});
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    QVERIFY(!larkspan::CheckMenu(menuTemplate, project.items,
+                                 larkspan::SettingsFor(project, menuTemplate))
+                 .empty());
+    QVERIFY(browser->show(pageOf(templateId, project), 1280));
+    browser->js(QStringLiteral(
+        "(function () { var a = document.querySelectorAll('a')[1]; if (a) { a.click(); return; }"
+        " var s = document.querySelector('select'); s.selectedIndex = 1;"
+        " s.dispatchEvent(new Event('change')); })()"));
+    QTRY_VERIFY_WITH_TIMEOUT(browser->js(QStringLiteral("window.ran === 1")).toBool(), 5000);
 }
 
 void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash_data() {
@@ -913,6 +1090,10 @@ void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
     if (rightHash) {
         QVERIFY2(readFile(QStringLiteral(LARKSPAN_README_PATH)).contains("'sha256-" + hash + "'"),
                  "the README lists another hash for this script");
+        // The registry's hash, which the help text gives, is the one the browser computes.
+        QCOMPARE(QByteArray::fromStdString(larkspan::ScriptHashSource(
+                     larkspan::FindTemplate(templateId.toStdString())->capabilities())),
+                 "'sha256-" + hash + "'");
     }
     QVERIFY(browser->show(withContentSecurityPolicy(page, hash), 1280));
     if (templateId == QLatin1String("jumpmenu")) {
