@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -453,6 +454,12 @@ std::string CheckCssColour(std::string_view value) {
     return Quoted(value) +
            " is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
            "such as navy, rgb(…) or hsl(…)";
+}
+
+std::string ContrastRatioText(double ratio) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", std::floor(ratio * 100) / 100);
+    return std::string(text.data()) + ":1";
 }
 
 double RelativeLuminance(const RgbaColour& colour) {

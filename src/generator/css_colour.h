@@ -32,4 +32,12 @@ double RelativeLuminance(const RgbaColour& colour);
 double ContrastRatio(const RgbaColour& foreground, const RgbaColour& background,
                      const RgbaColour& canvas);
 
+// The ratio as "4.47:1": cut, not rounded, to two decimals, so that a ratio just below a limit
+// never reads as reaching it.
+std::string ContrastRatioText(double ratio);
+
+// The lowest contrast WCAG 2 asks of text (4.5:1) or of a focus indicator (3:1).
+inline constexpr double kTextContrastMinimum = 4.5;
+inline constexpr double kFocusContrastMinimum = 3.0;
+
 } // namespace larkspan

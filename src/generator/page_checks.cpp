@@ -263,14 +263,6 @@ std::string ColourProblems(std::string_view value) {
            "there (write #rrggbb, a colour name such as navy, rgb(…) or hsl(…))";
 }
 
-// The ratio cut, not rounded, to two decimals: a ratio just below a limit never reads as
-// reaching it.
-std::string RatioText(double ratio) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.2f", std::floor(ratio * 100) / 100);
-    return std::string(text.data()) + ":1";
-}
-
 // One warning per pair of colour fields whose contrast is below WCAG 2's minimum, naming the
 // states in which the page shows the pair.
 void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate& menuTemplate,
@@ -304,7 +296,7 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
         // A translucent background shows the canvas of its scheme through it.
         const RgbaColour canvas = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
         const double ratio = ContrastRatio(*fg, *bg, canvas);
-        const double minimum = pair.focusIndicator ? 3.0 : 4.5;
+        const double minimum = pair.focusIndicator ? kFocusContrastMinimum : kTextContrastMinimum;
         if (ratio >= minimum) {
             continue;
         }
@@ -324,7 +316,7 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
             {0, std::string(pair.foreground),
              "fields " + Quoted(pair.foreground) + " (" + Quoted(valueOf(pair.foreground)) +
                  ") on " + Quoted(pair.background) + " (" + Quoted(valueOf(pair.background)) +
-                 "): contrast " + RatioText(failure.ratio) + " in the " + failure.states +
+                 "): contrast " + ContrastRatioText(failure.ratio) + " in the " + failure.states +
                  " state" + (failure.states.find(" and ") != std::string::npos ? "s" : "") +
                  (pair.dark ? " of the dark colour scheme" : "") + ", below the " +
                  (pair.focusIndicator ? "3:1" : "4.5:1") + " WCAG 2 asks for " + what +
