@@ -133,10 +133,10 @@ Lines DropdownHeadCode(const S& s) {
              {"position: absolute;", "width: 1px;", "height: 1px;", "margin: -1px;", "padding: 0;",
               "overflow: hidden;", "clip: rect(0 0 0 0);", "clip-path: inset(50%);",
               "white-space: nowrap;", "border: 0;"});
-    PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-left: 1em;"});
+    PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-inline-start: 1em;"});
     PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: block;"});
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"display: none;", "position: absolute;", "top: 100%;", "left: 0;", "right: 0;",
+             {"display: none;", "position: absolute;", "top: 100%;", "inset-inline: 0;",
               "z-index: 10;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;",
               "border: 1px solid var(--menu-border);", "background: var(--menu-background);"});
     PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-sub"},
@@ -144,7 +144,8 @@ Lines DropdownHeadCode(const S& s) {
     css.push_back(stacked);
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"position: static;", "flex-direction: column;", "padding: 0 0 0 1em;", "border: 0;"},
+             {"position: static;", "flex-direction: column;", "padding: 0;",
+              "padding-inline-start: 1em;", "border: 0;"},
              "  ");
     css.push_back("}");
     detail::PushPreferenceRules(css, cls, ".@-button", {".@ a", ".@-button", ".@-button::after"});
@@ -173,7 +174,9 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
                    : link(entry.position);
     };
     std::string parentCaption;
-    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
         body.push_back_joined("<ul class=\"", cls, "-list\">");

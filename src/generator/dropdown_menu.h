@@ -38,6 +38,8 @@ struct DropdownSettings {
     // Follows the parent's caption in the hidden name of its submenu button.
     std::string submenuCaption = "submenu";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "dropdown";
     SelectedItemIndex selectedItem = 0;

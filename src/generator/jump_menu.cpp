@@ -170,8 +170,9 @@ void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
     };
     const std::string id = std::string(cls) + "-select";
     const std::vector<TopEntry> tree = NestItems(items);
-    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.navigationLabel),
-                          "\">");
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.navigationLabel), "\">");
     body.push_back_joined("<form class=\"", cls, "-form\">");
     body.push_back_joined("<label for=\"", id, "\">", EscapeHtml(s.label), "</label>");
     body.push_back_joined("<select id=\"", id, "\" name=\"go\">");

@@ -39,6 +39,8 @@ struct JumpMenuSettings {
     // The name screen readers give the menu's navigation landmark.
     std::string navigationLabel = "Pages";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "jumpmenu";
     SelectedItemIndex selectedItem = 0;

@@ -29,6 +29,14 @@ constexpr FieldBinding<Settings> ColourField(std::string_view name, std::string 
 // "light dark" or "light".
 std::string CheckColourScheme(std::string_view value);
 
+// "auto", "ltr" or "rtl".
+std::string CheckDirection(std::string_view value);
+
+// The page's writing direction, "ltr" or "rtl": direction itself, or for "auto" the direction
+// of the language's script (right to left for Arabic, Hebrew, Persian, Urdu, Pashto, Sindhi,
+// Uyghur, Yiddish, Dhivehi and Central Kurdish).
+std::string_view ResolvedDirection(std::string_view language, std::string_view direction);
+
 // colorScheme: whether the page follows a dark preference with the dark colours.
 template <class Settings> constexpr std::array<FieldBinding<Settings>, 1> SchemeFields() {
     return {CheckedTextField("colorScheme", FieldKind::kChoice, &Settings::colorScheme,
@@ -86,8 +94,10 @@ template <class Settings> constexpr std::array<FieldBinding<Settings>, 2> FontFi
 
 // The last rows of every table: the page's language and title, the menu's class name and its
 // selected item.
-template <class Settings> constexpr std::array<FieldBinding<Settings>, 4> PageFields() {
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 5> PageFields() {
     return {CheckedTextField("language", FieldKind::kText, &Settings::language, CheckLanguageTag),
+            CheckedTextField("direction", FieldKind::kChoice, &Settings::direction, CheckDirection,
+                             std::span<const std::string_view>(choices::kDirection)),
             CaptionField("title", &Settings::title),
             CheckedTextField("className", FieldKind::kText, &Settings::className, CheckClassName),
             SelectedItemField("selectedItem", &Settings::selectedItem)};
@@ -133,8 +143,9 @@ GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& setti
                                                    const Settings&)) {
     const Settings checked = WithRefusedValuesReset(settings, fields);
     const BodySize size = bodySize(items, checked);
-    return AssembleHtml5Code(headCode(checked), checked.language, checked.title, size.lineCount,
-                             size.byteCount, [&](Lines& page) {
+    return AssembleHtml5Code(headCode(checked), checked.language,
+                             ResolvedDirection(checked.language, checked.direction), checked.title,
+                             size.lineCount, size.byteCount, [&](Lines& page) {
                                  // An empty landmark or form would be announced with nothing
                                  // in it.
                                  if (items.Count() == 0) {

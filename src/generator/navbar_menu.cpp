@@ -100,12 +100,12 @@ Lines NavbarHeadCode(const S& s) {
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
     PushRule(css, cls, {".@-list > li"}, {"min-width: 0;"});
-    PushRule(css, cls, {".@-list ul"}, {"padding-left: 1em;"});
+    PushRule(css, cls, {".@-list ul"}, {"padding-inline-start: 1em;"});
     PushRule(css, cls, {".@-toggle"},
              {"display: none;", "margin: 0.25em;", "border: 1px solid currentColor;",
               "border-radius: 0.25em;", "cursor: pointer;"});
     detail::PushChevronRules(css, cls, ".@-toggle");
-    PushRule(css, cls, {".@-toggle::after"}, {"margin-left: 0.5em;"});
+    PushRule(css, cls, {".@-toggle::after"}, {"margin-inline-start: 0.5em;"});
     css.push_back_joined("@media (max-width: ", s.collapseWidth, ") {");
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
@@ -136,7 +136,9 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
                    ? detail::SectionLinkElement(element, items.ItemAt(entry.position))
                    : link(entry.position);
     };
-    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
         body.push_back_joined("<button type=\"button\" class=\"", cls,

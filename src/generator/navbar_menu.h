@@ -35,6 +35,8 @@ struct NavbarSettings {
     std::string label = "Main";
     std::string toggleCaption = "Menu";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "navbar";
     SelectedItemIndex selectedItem = 0;

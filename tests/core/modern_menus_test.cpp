@@ -21,6 +21,8 @@ namespace {
 
 using testing::ListOf;
 
+std::vector<std::string> EscapingTemplateIds();
+
 std::string Text(const Lines& lines) {
     return LinesToText(lines);
 }
@@ -71,7 +73,7 @@ TEST_P(ModernMenuTest, PageIsHtml5WithTheLanguageAndTitleAroundHeadAndBody) {
     std::vector<std::string> page(code.page.begin(), code.page.end());
     const std::vector<std::string> start{
         "<!DOCTYPE html>",
-        "<html lang=\"pt-BR\">",
+        "<html lang=\"pt-BR\" dir=\"ltr\">",
         "<head>",
         "<meta charset=\"utf-8\">",
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
@@ -224,6 +226,54 @@ INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest, ::testing::ValuesIn(Escaping
                              return info.param;
                          });
 
+struct DirectionCase {
+    const char* language;
+    const char* direction;
+    const char* written;
+};
+
+class DirectionTest : public ::testing::TestWithParam<DirectionCase> {};
+
+// The page and the menu's root element carry the direction: the field's, or for "auto" the one
+// of the language's script.
+TEST_P(DirectionTest, PageAndMenuCarryTheDirection) {
+    const DirectionCase& row = GetParam();
+    for (const std::string& id : EscapingTemplateIds()) {
+        const MenuTemplate& menuTemplate = *FindTemplate(id);
+        FieldValues values = menuTemplate.defaults();
+        values[*menuTemplate.fieldIndex("language")] = row.language;
+        values[*menuTemplate.fieldIndex("direction")] = row.direction;
+        const GeneratedCode code = menuTemplate.generate(kTwoLevels, values);
+        const std::string dir = std::string("dir=\"") + row.written + "\"";
+        EXPECT_EQ(code.page[1], "<html lang=\"" + std::string(row.language) + "\" " + dir + ">")
+            << id;
+        EXPECT_NE(code.bodyCode[0].find(dir), std::string::npos) << id << " " << code.bodyCode[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DirectionTest,
+    ::testing::Values(DirectionCase{"en", "auto", "ltr"}, DirectionCase{"ar", "auto", "rtl"},
+                      DirectionCase{"he-IL", "auto", "rtl"}, DirectionCase{"FA", "auto", "rtl"},
+                      DirectionCase{"ur", "auto", "rtl"}, DirectionCase{"ps", "auto", "rtl"},
+                      DirectionCase{"sd", "auto", "rtl"}, DirectionCase{"ug", "auto", "rtl"},
+                      DirectionCase{"yi", "auto", "rtl"}, DirectionCase{"dv", "auto", "rtl"},
+                      DirectionCase{"ckb", "auto", "rtl"}, DirectionCase{"ar", "ltr", "ltr"},
+                      DirectionCase{"en", "rtl", "rtl"}, DirectionCase{"arc", "auto", "ltr"}));
+
+// The newer templates' style sheets place by logical properties only, so that a right-to-left
+// menu mirrors.
+TEST(LogicalPropertiesTest, NoStyleSheetNamesALeftOrRightSideForLayout) {
+    for (const std::string& id : EscapingTemplateIds()) {
+        const std::string head =
+            Text(FindTemplate(id)->generate(kTwoLevels, FindTemplate(id)->defaults()).headCode);
+        for (const char* physical : {"padding-left", "padding-right", "margin-left", "margin-right",
+                                     " left:", " right:", "border-left", "text-align: left"}) {
+            EXPECT_EQ(head.find(physical), std::string::npos) << id << ": " << physical;
+        }
+    }
+}
+
 TEST(NavbarTest, LevelOneItemsAreANestedListInTheirParentsEntry) {
     const Lines body = GenerateNavbar(kTwoLevels, NavbarSettings{}).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
@@ -320,7 +370,7 @@ TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton
     const Lines body = GenerateJumpMenu(kTwoLevels, s).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
                          {
-                             "<nav class=\"jumpmenu\" aria-label=\"Site pages\">",
+                             "<nav class=\"jumpmenu\" dir=\"ltr\" aria-label=\"Site pages\">",
                              "<form class=\"jumpmenu-form\">",
                              "<label for=\"jumpmenu-select\">Jump to</label>",
                              "<select id=\"jumpmenu-select\" name=\"go\">",

@@ -391,6 +391,8 @@ private slots:
     void keyboardReachesEveryDestination();
     void currentSectionShowsWhileClosed_data();
     void currentSectionShowsWhileClosed();
+    void rightToLeftPagesAreMirrored_data();
+    void rightToLeftPagesAreMirrored();
     void verbatimHostileLinksRunScript_data();
     void verbatimHostileLinksRunScript();
     void scriptRunsUnderAPolicyThatAllowsItsHash_data();
@@ -1023,6 +1025,85 @@ void WebPagesTest::currentSectionShowsWhileClosed() {
                      mark.value(QStringLiteral("same")).toBool(),
                  qPrintable(QString::fromUtf8(QJsonDocument(mark).toJson())));
         QVERIFY(mark.value(QStringLiteral("contrast")).toDouble() >= 3);
+    }
+}
+
+void WebPagesTest::rightToLeftPagesAreMirrored_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("expanded");
+    for (const QString& id : kTemplates) {
+        const bool hasButtons =
+            pageOf(id, loadCase(QStringLiteral("two_levels"))).contains("aria-controls=\"");
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width)))
+                << id << width << false;
+            if (hasButtons) {
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/expanded").arg(id).arg(width)))
+                    << id << width << true;
+            }
+        }
+    }
+}
+
+// In Arabic the page and the menu are right to left, and every control's box is the mirror of
+// its box in the English page: submenus, indents and the toggle included.
+void WebPagesTest::rightToLeftPagesAreMirrored() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QFETCH(bool, expanded);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    bool nothingToExpand = false;
+    const auto boxes = [&](const QString& language) -> QJsonArray {
+        larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+        values[*menuTemplate.fieldIndex("language")] = language.toStdString();
+        project.settings[menuTemplate.id()] = values;
+        if (!browser->show(pageOf(templateId, project), width)) {
+            return {};
+        }
+        if (expanded && !expand(templateId)) {
+            nothingToExpand = true;
+            return {};
+        }
+        return browser
+            ->json(QStringLiteral(
+                "(function () { var w = document.documentElement.clientWidth;"
+                " return Array.prototype.filter.call(document.querySelectorAll("
+                "'a, button, select, label'), larkspanTest.visible).map(function (e) {"
+                " var r = e.getBoundingClientRect(); return {what: e.outerHTML.slice(0, 60),"
+                " left: r.left, right: w - r.right, top: r.top}; }); })()"))
+            .toArray();
+    };
+    const QJsonArray ltr = boxes(QStringLiteral("en"));
+    if (nothingToExpand) {
+        QSKIP("no disclosure button shows at this width");
+    }
+    QVERIFY(!ltr.isEmpty());
+    QCOMPARE(browser->js(QStringLiteral("document.documentElement.dir")).toString(),
+             QStringLiteral("ltr"));
+    const QJsonArray rtl = boxes(QStringLiteral("ar"));
+    QCOMPARE(browser->js(QStringLiteral("document.documentElement.dir")).toString(),
+             QStringLiteral("rtl"));
+    QCOMPARE(browser->js(QStringLiteral("document.querySelector('nav').dir")).toString(),
+             QStringLiteral("rtl"));
+    QCOMPARE(rtl.size(), ltr.size());
+    for (qsizetype i = 0; i < ltr.size(); ++i) {
+        const QJsonObject l = ltr.at(i).toObject();
+        const QJsonObject r = rtl.at(i).toObject();
+        const QString what = l.value(QStringLiteral("what")).toString();
+        // The left gap in English is the right gap in Arabic, and the other way round.
+        QVERIFY2(std::abs(l.value(QStringLiteral("left")).toDouble() -
+                          r.value(QStringLiteral("right")).toDouble()) <= 1.5 &&
+                     std::abs(l.value(QStringLiteral("right")).toDouble() -
+                              r.value(QStringLiteral("left")).toDouble()) <= 1.5 &&
+                     std::abs(l.value(QStringLiteral("top")).toDouble() -
+                              r.value(QStringLiteral("top")).toDouble()) <= 1.5,
+                 qPrintable(what + QStringLiteral(": ltr %1 %2, rtl %3 %4")
+                                       .arg(l.value(QStringLiteral("left")).toDouble())
+                                       .arg(l.value(QStringLiteral("right")).toDouble())
+                                       .arg(r.value(QStringLiteral("left")).toDouble())
+                                       .arg(r.value(QStringLiteral("right")).toDouble())));
     }
 }
 
