@@ -34,7 +34,10 @@ struct DropdownSettings {
     std::string fontSize = "1rem";
     // Below this viewport width the entries stack and submenus open in place.
     std::string stackWidth = "40em";
+    // Below this viewport width the whole list folds behind the toggle button.
+    std::string collapseWidth = "40em";
     std::string label = "Main";
+    std::string toggleCaption = "Menu";
     // Follows the parent's caption in the hidden name of its submenu button.
     std::string submenuCaption = "submenu";
     std::string language = "en";
@@ -48,8 +51,9 @@ struct DropdownSettings {
 };
 
 // Navigation with submenus as disclosures: each top entry with level-1 items under it gets a
-// button beside its link that shows and hides them, one submenu open at a time. Without the
-// script every submenu shows as a nested list.
+// button beside its link that shows and hides them under the entry, one submenu open at a time;
+// on narrow screens the whole list folds behind a toggle button. Without the script every
+// submenu shows as a nested list.
 GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings);
 
 } // namespace larkspan

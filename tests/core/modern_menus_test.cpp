@@ -334,7 +334,10 @@ TEST(DropdownTest, ParentsWithChildrenGetAButtonControllingTheirSubmenu) {
     const Lines body = GenerateDropdown(kTwoLevels, s).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
                          {
-                             "<ul class=\"dropdown-list\">",
+                             "<button type=\"button\" class=\"dropdown-button dropdown-toggle\" "
+                             "aria-expanded=\"false\" aria-controls=\"dropdown-list\">Menu"
+                             "</button>",
+                             "<ul class=\"dropdown-list\" id=\"dropdown-list\">",
                              "<li><a href=\"/\">Home</a></li>",
                              "<li><a href=\"/products/\">Products</a><button type=\"button\" "
                              "class=\"dropdown-button\" aria-expanded=\"false\" "
@@ -358,7 +361,9 @@ TEST(DropdownTest, TopEntriesWithoutChildrenGetNoButton) {
         Text(GenerateDropdown(ListOf({{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 0}}),
                               DropdownSettings{})
                  .bodyCode);
-    EXPECT_EQ(CountOf(body, "<button"), 1u);
+    // The toggle and one submenu button.
+    EXPECT_EQ(CountOf(body, "<button"), 2u);
+    EXPECT_EQ(CountOf(body, "aria-controls=\"dropdown-sub-"), 1u);
     EXPECT_NE(body.find("aria-controls=\"dropdown-sub-1\""), std::string::npos);
 }
 

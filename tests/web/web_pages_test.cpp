@@ -293,8 +293,24 @@ public:
             " rules: {'landmark-one-main': {enabled: false}, 'page-has-heading-one': {enabled: "
             "false}, 'region': {enabled: false}},"
             " resultTypes: ['violations']})"
-            ".then(function (r) { window.axeOutcome = r.violations.map(function (v) {"
-            "   return v.id + ': ' + v.help + ' (' + v.nodes.map(function (n) {"
+            // An open submenu lies over the entries below its own: those are covered while it
+            // is open, by the user's choice, and reachable once it closes.
+            ".then(function (r) { function covered(v, n) {"
+            "   if (v.id !== 'target-size' || !/partially obscured/.test(n.failureSummary))"
+            "     return false;"
+            "   var e = document.querySelector(n.target[0]); var a = e.getBoundingClientRect();"
+            "   return Array.prototype.some.call(document.querySelectorAll("
+            "     'button[aria-expanded=\"true\"]'), function (b) {"
+            "     var p = document.getElementById(b.getAttribute('aria-controls'));"
+            "     if (!p || p.contains(e) || getComputedStyle(p).position !== 'absolute')"
+            "       return false;"
+            "     var q = p.getBoundingClientRect();"
+            "     return q.left < a.right && a.left < q.right && q.top < a.bottom &&"
+            "       a.top < q.bottom; }); }"
+            " window.axeOutcome = r.violations.map(function (v) {"
+            "   return [v, v.nodes.filter(function (n) { return !covered(v, n); })]; })"
+            " .filter(function (p) { return p[1].length > 0; }).map(function (p) {"
+            "   return p[0].id + ': ' + p[0].help + ' (' + p[1].map(function (n) {"
             "     return n.target.join(' ') + ' - ' + n.failureSummary; }).join('; ') + ')'; }); },"
             " function (e) { window.axeOutcome = ['axe failed: ' + e]; }); true"));
         QJsonValue outcome;
@@ -391,6 +407,10 @@ private slots:
     void keyboardReachesEveryDestination();
     void currentSectionShowsWhileClosed_data();
     void currentSectionShowsWhileClosed();
+    void submenusOpenUnderTheirOwnEntry_data();
+    void submenusOpenUnderTheirOwnEntry();
+    void narrowPagesFoldTheListBehindAToggle_data();
+    void narrowPagesFoldTheListBehindAToggle();
     void rightToLeftPagesAreMirrored_data();
     void rightToLeftPagesAreMirrored();
     void verbatimHostileLinksRunScript_data();
@@ -426,11 +446,12 @@ void WebPagesTest::cleanupTestCase() {
 }
 
 bool WebPagesTest::expand(const QString&) {
-    // A toggle may show on narrow screens only; submenu buttons may always show.
+    // The first closed disclosure button that shows: a toggle may show on narrow screens only.
     const QString script = QStringLiteral(
-        "(function (b) { if (!b || !larkspanTest.visible(b)) return false; b.click();"
-        " return b.getAttribute('aria-expanded') === 'true'; })"
-        "(document.querySelector('button[aria-controls]'))");
+        "(function () { var b = Array.prototype.filter.call(document.querySelectorAll("
+        "'button[aria-controls][aria-expanded=\"false\"]'), larkspanTest.visible)[0];"
+        " if (!b) return false; b.click(); return b.getAttribute('aria-expanded') === 'true'; "
+        "})()");
     return browser->js(script).toBool();
 }
 
@@ -582,6 +603,18 @@ void WebPagesTest::dropdownKeyboardWalk() {
             .toBool();
     };
 
+    // Narrow: the list folds behind the toggle, which Enter opens first.
+    if (width < 640) {
+        browser->key(Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+        QVERIFY(!browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))"))
+                     .toBool());
+        browser->key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
+        QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))"))
+                    .toBool());
+    }
+
     // Tab: top links, and the button after its parent's link; the closed submenu is skipped.
     for (const char* href : {"/", "/products/"}) {
         browser->key(Qt::Key_Tab);
@@ -604,11 +637,11 @@ void WebPagesTest::dropdownKeyboardWalk() {
         QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!submenuShows(), 5000);
-    QCOMPARE(
-        browser
-            ->js(QStringLiteral("document.querySelector('button').getAttribute('aria-expanded')"))
-            .toString(),
-        QStringLiteral("false"));
+    QCOMPARE(browser
+                 ->js(QStringLiteral("document.querySelector('li > button').getAttribute("
+                                     "'aria-expanded')"))
+                 .toString(),
+             QStringLiteral("false"));
     browser->key(Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 5000);
 
@@ -639,13 +672,15 @@ void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
         "Array.prototype.map.call(document.querySelectorAll('button[aria-expanded=\"true\"]'),"
         " function (b) { return b.getAttribute('aria-controls'); })");
     QVERIFY(tabTo([](const QJsonObject& f) {
-        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button");
+        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button") &&
+               f.value(QStringLiteral("text")).toString() != QLatin1String("Menu");
     }));
     browser->key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
                               QJsonArray{QStringLiteral("dropdown-sub-1")}, 5000);
     // A click on another button (focus staying in the first submenu) swaps the open submenu.
-    browser->js(QStringLiteral("document.querySelectorAll('button[aria-controls]')[1].click()"));
+    browser->js(
+        QStringLiteral("document.querySelectorAll('li > button[aria-controls]')[1].click()"));
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
                               QJsonArray{QStringLiteral("dropdown-sub-6")}, 5000);
     // A click outside the menu closes it.
@@ -746,9 +781,14 @@ void WebPagesTest::defaultColoursKeepContrast_data() {
         << QStringLiteral("dropdown") << QStringLiteral("a[href='/products/phones/']")
         << QStringLiteral("normal");
     QTest::newRow("dropdown button focus")
-        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("focus");
+        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("focus");
     QTest::newRow("dropdown button hover")
-        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("hover");
+        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("hover");
+    for (const QString& state :
+         {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
+        QTest::newRow(qPrintable(QStringLiteral("dropdown toggle ") + state))
+            << QStringLiteral("dropdown") << QStringLiteral("nav > button") << state;
+    }
     for (const QString& element :
          {QStringLiteral("label"), QStringLiteral("select"), QStringLiteral("button")}) {
         QTest::newRow(qPrintable(QStringLiteral("jumpmenu ") + element + QStringLiteral(" normal")))
@@ -766,13 +806,15 @@ void WebPagesTest::defaultColoursKeepContrast() {
     QFETCH(QString, templateId);
     QFETCH(QString, selector);
     QFETCH(QString, state);
-    // The navbar's toggle only shows on narrow screens.
-    const int width =
-        templateId == QLatin1String("navbar") && selector == QLatin1String("button") ? 360 : 1280;
+    // Toggles only show on narrow screens.
+    const bool toggle =
+        (templateId == QLatin1String("navbar") && selector == QLatin1String("button")) ||
+        selector == QLatin1String("nav > button");
+    const int width = toggle ? 360 : 1280;
     QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
     const QString element =
         QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
-    if (templateId == QLatin1String("dropdown") && selector != QLatin1String("button")) {
+    if (templateId == QLatin1String("dropdown") && !selector.endsWith(QLatin1String("button"))) {
         expand(templateId); // the current item and the measured submenu link sit in the submenu
     }
     QVERIFY2(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool(),
@@ -850,6 +892,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
     QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), 320, 640));
     if (expanded) {
         QVERIFY(expand(templateId));
+        expand(templateId); // a submenu too, where the first was a toggle
     }
     const QJsonArray widths = browser
                                   ->json(QStringLiteral("[document.documentElement.scrollWidth, "
@@ -1026,6 +1069,90 @@ void WebPagesTest::currentSectionShowsWhileClosed() {
                  qPrintable(QString::fromUtf8(QJsonDocument(mark).toJson())));
         QVERIFY(mark.value(QStringLiteral("contrast")).toDouble() >= 3);
     }
+}
+
+void WebPagesTest::submenusOpenUnderTheirOwnEntry_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        // Submenu buttons sit in the list's entries, after the entry's link.
+        if (!pageOf(id, loadCase(QStringLiteral("two_levels")))
+                 .contains("</a><button type=\"button\"")) {
+            continue;
+        }
+        for (const int width : {1280, 768}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// With 40 parents the bar takes several rows: each submenu still opens right under its own
+// entry, starting at the entry's edge (or ending at it where it would pass the window's edge),
+// and stays inside the window.
+void WebPagesTest::submenusOpenUnderTheirOwnEntry() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("many_items"))), width));
+    const int count =
+        browser
+            ->js(QStringLiteral("document.querySelectorAll('li > button[aria-controls]').length"))
+            .toInt();
+    QVERIFY(count >= 40);
+    for (const int i : {0, 1, count / 2, count - 1}) {
+        const QJsonObject box =
+            browser
+                ->json(QStringLiteral(
+                           "(function (b) { b.click(); var s = document.getElementById("
+                           "b.getAttribute('aria-controls')); var e = b.parentNode"
+                           ".getBoundingClientRect(); var r = s.getBoundingClientRect();"
+                           " var bb = b.getBoundingClientRect();"
+                           " return {open: larkspanTest.visible(s), gap: r.top - bb.bottom,"
+                           " startGap: r.left - e.left, endGap: e.right - r.right, left: r.left,"
+                           " right: r.right, width: document.documentElement.clientWidth}; })"
+                           "(document.querySelectorAll('li > button[aria-controls]')[%1])")
+                           .arg(i))
+                .toObject();
+        const auto v = [&](const char* key) { return box.value(QLatin1String(key)).toDouble(); };
+        const QString what = QString::fromUtf8(QJsonDocument(box).toJson(QJsonDocument::Compact));
+        QVERIFY2(box.value(QStringLiteral("open")).toBool(), qPrintable(what));
+        // Right under the entry's button row, not below the whole bar.
+        QVERIFY2(v("gap") >= -1 && v("gap") <= 8, qPrintable(what));
+        QVERIFY2(std::abs(v("startGap")) <= 1 || std::abs(v("endGap")) <= 1, qPrintable(what));
+        QVERIFY2(v("left") >= -0.5 && v("right") <= v("width") + 0.5, qPrintable(what));
+        const QStringList violations = i == 0 ? browser->axeViolations() : QStringList();
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    }
+}
+
+void WebPagesTest::narrowPagesFoldTheListBehindAToggle_data() {
+    QTest::addColumn<QString>("templateId");
+    for (const QString& id : kTemplates) {
+        // A toggle controls the whole list.
+        if (pageOf(id, loadCase(QStringLiteral("two_levels")))
+                .contains("-toggle\" aria-expanded")) {
+            QTest::newRow(qPrintable(id)) << id;
+        }
+    }
+}
+
+// At 375 px the list starts folded behind the Menu button: the menu takes one short row
+// before the page's content, and the button opens every entry.
+void WebPagesTest::narrowPagesFoldTheListBehindAToggle() {
+    QFETCH(QString, templateId);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("many_items"))), 375));
+    const auto shownLinks = [&] {
+        return browser
+            ->js(QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a'), "
+                                "larkspanTest.visible).length"))
+            .toInt();
+    };
+    QCOMPARE(shownLinks(), 0);
+    const double height =
+        browser->js(QStringLiteral("document.querySelector('nav').getBoundingClientRect().height"))
+            .toDouble();
+    QVERIFY2(height <= 64, qPrintable(QString::number(height)));
+    QVERIFY(expand(templateId));
+    QVERIFY(shownLinks() >= 40);
 }
 
 void WebPagesTest::rightToLeftPagesAreMirrored_data() {
