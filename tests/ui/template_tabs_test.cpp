@@ -132,14 +132,14 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
         } else if (!larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
             value = QStringLiteral("markr") + QChar(u'a' + static_cast<char16_t>(index % 26));
         }
-        // A field that takes its choices only gets another of them.
+        // A field that takes its choices only gets another of them, the last (the first may
+        // write the same page as an "auto" default).
         onlyChoices = !larkspan::ValidateFieldValue(described, value.toStdString()).empty() &&
                       !described.choices.empty();
         if (onlyChoices) {
             for (const std::string_view choice : described.choices) {
                 if (choice != described.defaultValue) {
                     value = QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size()));
-                    break;
                 }
             }
         }
