@@ -5,9 +5,7 @@
 // Usage: larkspan-metainfo-writer IN OUT
 
 #include "generator/template_registry.h"
-#include "model/error.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <string_view>
 
 namespace larkspan {
