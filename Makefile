@@ -57,11 +57,15 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build test-sanitized
+# Each test program is built and run once: the plain C++ tests in the sanitized tree only, the
+# window, web and package tests in the plain one, and no benchmarks (make bench builds them).
+test: deps test-sanitized
+	cmake -S . -B $(BUILD_DIR) -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_BUILD_CORE_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && $(WEBENGINE_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# The plain C++ core and its tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The plain C++ core and its tests, under AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_DIR := $(BUILD_DIR)-sanitize
 test-sanitized: deps
 	cmake -S . -B $(SANITIZE_DIR) -DLARKSPAN_SANITIZE=ON -DLARKSPAN_BUILD_UI=OFF \
@@ -69,7 +73,9 @@ test-sanitized: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-bench: build
+bench: deps
+	cmake -S . -B $(BUILD_DIR) -DLARKSPAN_BUILD_BENCH=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench/larkspan-bench-*; do \
 		[ -x "$$b" ] || continue; echo "== $$(basename $$b)"; \
 		$(WEBENGINE_ENV) "$$b" || exit 1; \
