@@ -1013,6 +1013,18 @@ void WebPagesTest::keyboardReachesEveryDestination() {
     QVERIFY(browser->page()->refused.isEmpty());
 }
 
+// The page of two_levels with its first nested item ("Laptops", item 3) selected.
+QByteArray selectedChildPage(const QString& templateId) {
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    // The third item, nested under the second.
+    values[*menuTemplate.fieldIndex("selectedItem")] = std::to_string(3);
+    project.settings[menuTemplate.id()] = values;
+    const larkspan::GeneratedCode code = menuTemplate.generate(project.items, values);
+    return QByteArray::fromStdString(larkspan::LinesToText(code.page));
+}
+
 void WebPagesTest::currentSectionShowsWhileClosed_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<int>("width");
@@ -1020,8 +1032,8 @@ void WebPagesTest::currentSectionShowsWhileClosed_data() {
              return c.page == larkspan::PageKind::kHtml5 && c.marksCurrentItem && c.maxDepth > 0;
          })) {
         // Pages that show a selected nested item as an option of a select mark no section.
-        if (!pageOf(id, loadCase(QStringLiteral("selected_item")))
-                 .contains("aria-current=\"true\"")) {
+        const QByteArray page = selectedChildPage(id);
+        if (!page.mid(page.indexOf("<body>")).contains("aria-current=\"true\"")) {
             continue;
         }
         for (const int width : {1280, 360}) {
@@ -1036,7 +1048,7 @@ void WebPagesTest::currentSectionShowsWhileClosed_data() {
 void WebPagesTest::currentSectionShowsWhileClosed() {
     QFETCH(QString, templateId);
     QFETCH(int, width);
-    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
+    QVERIFY(browser->show(selectedChildPage(templateId), width));
     const QString selector = QStringLiteral("a[aria-current='true']");
     const QString element = QStringLiteral("document.querySelector(\"%1\")").arg(selector);
     QCOMPARE(browser->js(QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector))
