@@ -9,7 +9,8 @@ PACKAGES := cmake make g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
-	nettle-dev libgumbo-dev
+	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby \
+	clang libclang-rt-14-dev nettle-dev
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
 # npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
@@ -26,11 +27,12 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # Where make install puts the programs; DESTDIR is put in front of it for staged installs.
 PREFIX ?= /usr/local
 
-# What make fuzz needs, installed by make fuzz itself so that make test does not pay for it.
+# What make fuzz needs, so that make fuzz alone installs no Qt (make test builds the fuzz target
+# too, so PACKAGES holds these as well).
 FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev pkg-config \
 	nettle-dev libgumbo-dev
 
-.PHONY: all deps build test test-sanitized bench fuzz run screenshot template-screenshots clean \
+.PHONY: all deps build test test-sanitized test-fuzz-target fuzz-target bench fuzz run screenshot template-screenshots clean \
 	format install package package-check
 
 all: build
@@ -59,7 +61,8 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 
 # Each test program is built and run once: the plain C++ tests in the sanitized tree only, the
 # window, web and package tests in the plain one, and no benchmarks (make bench builds them).
-test: deps test-sanitized
+# The fuzz target is built and run briefly too, so that it keeps compiling.
+test: deps test-sanitized test-fuzz-target
 	cmake -S . -B $(BUILD_DIR) -DLARKSPAN_BUILD_BENCH=OFF -DLARKSPAN_BUILD_CORE_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && $(WEBENGINE_ENV) QT_QPA_PLATFORM=offscreen \
@@ -83,17 +86,28 @@ bench: deps
 
 # The project reader under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, for
 # FUZZ_SECONDS; new inputs collect in $(FUZZ_DIR)/corpus, findings as crash-* files in the
-# working directory. Not part of make test.
+# working directory.
 FUZZ_DIR := $(BUILD_DIR)-fuzz
 FUZZ_SECONDS ?= 60
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DLARKSPAN_FUZZ=ON \
-		-DLARKSPAN_BUILD_UI=OFF -DLARKSPAN_BUILD_TESTS=OFF -DLARKSPAN_BUILD_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target larkspan-fuzz-project
+	@$(MAKE) --no-print-directory fuzz-target
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/larkspan-fuzz-project -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/project.dict \
 		$(FUZZ_DIR)/corpus fuzz/corpus
+
+# The fuzz target, built with clang as make fuzz builds it.
+fuzz-target:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DLARKSPAN_FUZZ=ON \
+		-DLARKSPAN_BUILD_UI=OFF -DLARKSPAN_BUILD_TESTS=OFF -DLARKSPAN_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target larkspan-fuzz-project
+
+# Part of make test, so that the fuzz target keeps compiling: builds it and runs it over the
+# seed corpus and a fixed number of inputs derived from it (a few seconds), in a scratch corpus.
+test-fuzz-target: deps fuzz-target
+	rm -rf $(FUZZ_DIR)/test-corpus && mkdir -p $(FUZZ_DIR)/test-corpus
+	$(FUZZ_DIR)/larkspan-fuzz-project -seed=1 -runs=20000 -dict=fuzz/project.dict \
+		$(FUZZ_DIR)/test-corpus fuzz/corpus
 
 # The app itself turns the preview's sandbox off when it runs as root, and says so.
 run: build

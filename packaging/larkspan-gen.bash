@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --list-fields --list-templates'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-format --export'
     printf '%s\n' "$options"
 }
 
@@ -27,8 +27,23 @@ _larkspan_gen()
     local gen=${words[0]}
 
     case $prev in
-        --project | --output)
+        --project | --output | --inject | --import)
             _filedir
+            return
+            ;;
+        --site-root)
+            _filedir -d
+            return
+            ;;
+        --export)
+            COMPREPLY=($(compgen -W 'json hugo jekyll csv' -- "$cur"))
+            return
+            ;;
+        --import-format)
+            COMPREPLY=($(compgen -W 'html csv json hugo jekyll' -- "$cur"))
+            return
+            ;;
+        --current | --import-id)
             return
             ;;
         --part)
@@ -40,7 +55,8 @@ _larkspan_gen()
             local i template=
             for ((i = 1; i < cword; i++)); do
                 case ${words[i]} in
-                    --project | --set | --part | --output) ((i++)) ;;
+                    --project | --set | --part | --output | --current | --site-root | --import | \
+                        --import-id | --import-format | --export) ((i++)) ;;
                     -*) ;;
                     *)
                         template=${words[i]}
@@ -64,7 +80,8 @@ _larkspan_gen()
     local i has_template=
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --project | --set | --part | --output) ((i++)) ;;
+            --project | --set | --part | --output | --current | --site-root | --import | \
+                --import-id | --import-format | --export) ((i++)) ;;
             -*) ;;
             *) has_template=1 ;;
         esac

@@ -5,6 +5,7 @@
 #include "ui/project_session.h"
 
 #include <QApplication>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -26,12 +27,15 @@ int main(int argc, char* argv[]) {
         return larkspan::app::RunPreviewSelfCheck(window);
     }
     // The first argument that is no option names a project to open; Qt took its own options.
+    // Without one, work kept from a session that ended without closing is offered back.
     const QStringList arguments = QApplication::arguments();
+    QString project;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (!arguments[i].startsWith(QLatin1Char('-'))) {
-            window.session()->openFile(arguments[i]);
+            project = arguments[i];
             break;
         }
     }
+    window.session()->start(project);
     return app.exec();
 }

@@ -1,6 +1,9 @@
 #include "cli/command.h"
 
+#include "cli/site_options.h"
+#include "cli/menu_exchange_options.h"
 #include "cli/template_options.h"
+#include "exchange/imported_menu.h"
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
@@ -28,8 +31,11 @@ constexpr const char* kFooter =
     R"(Project file (UTF-8 JSON, as the window saves it; every key optional):
   {"format": 1, "template": TEMPLATE,
    "items": [{"caption": "Home", "link": "/"}, {"caption": "Sub", "link": "/s", "level": 1}],
+   "site": {"folder": "www", "baseUrl": "https://example.org"},
    TEMPLATE: {FIELD: VALUE, ...}, ...}
-  "format" is 1 (newer files are refused; files without it are read as 1). "template" is the
+  "format" is 1, or 2 with "site" (newer files are refused; files without it are read as 1).
+  "site" holds the pages' folder relative to the project file and the published site's
+  scheme and host (both may be empty). "template" is the
   template used when no TEMPLATE is given. Each item needs "caption" and "link", both strings,
   and may have "level" 0 (a top entry, the default) or 1 (inside the entry above). Field values
   are strings, selectedItem a JSON integer. Sections of every template are checked, whichever
@@ -55,9 +61,18 @@ nothing and exits with 3.
 The output is the chosen part's lines, each ended by CR LF, bytes unchanged.
 The --output file is written whole or not at all ("-" is a file name there).
 
+A site's pages: --current PATH marks the item whose link names that page (links compared as
+a browser resolves them: relative to the page, index.html equal to its folder, #fragment
+ignored, ?query kept; scheme and host only when they are the project's site baseUrl).
+--inject PAGE... puts the head and body code for each page's own path below the site root
+between <!-- larkspan:head --> and <!-- /larkspan:head --> and between <!-- larkspan:body -->
+and <!-- /larkspan:body -->, keeping everything else byte for byte. Every page is checked
+first: any fault is listed as FILE:LINE: ... and no page is written. Unchanged pages are not
+written; --dry-run lists the pages that would change instead.
+
 Exit status: 0 success; 1 a file or stream could not be read or written;
-2 bad usage or bad input (option, template, part, field, value, item or JSON);
-3 --strict found risky values.)";
+2 bad usage or bad input (option, template, part, field, value, item, JSON or a page's
+markers); 3 --strict found risky values; 4 --dry-run found pages that would change.)";
 
 void Report(const std::string& message) {
     const std::string line = std::string(kProgram) + ": " + OneLine(message) + "\n";
@@ -163,28 +178,41 @@ int RunCommand(int argc, const char* const* argv) {
     auto* strictFlag = app.add_flag("--strict", strict,
                                     "check, and when there are warnings write nothing and exit "
                                     "with 3");
-    app.add_flag("--list-fields", listFields,
-                 "print FIELD=DEFAULT for each field of the template, and nothing else")
-        ->excludes(project)
-        ->excludes(set)
-        ->excludes(part)
-        ->excludes(output)
-        ->excludes(checkFlag)
-        ->excludes(strictFlag);
-    app.add_flag("--list-templates", listTemplates,
-                 "print the id of each template, one a line, and nothing else")
-        ->excludes(templateOption)
-        ->excludes(project)
-        ->excludes(set)
-        ->excludes(part)
-        ->excludes(output)
-        ->excludes(checkFlag)
-        ->excludes(strictFlag);
+    auto* listFieldsFlag =
+        app.add_flag("--list-fields", listFields,
+                     "print FIELD=DEFAULT for each field of the template, and nothing else")
+            ->excludes(project)
+            ->excludes(set)
+            ->excludes(part)
+            ->excludes(output)
+            ->excludes(checkFlag)
+            ->excludes(strictFlag);
+    auto* listTemplatesFlag =
+        app.add_flag("--list-templates", listTemplates,
+                     "print the id of each template, one a line, and nothing else")
+            ->excludes(templateOption)
+            ->excludes(project)
+            ->excludes(set)
+            ->excludes(part)
+            ->excludes(output)
+            ->excludes(checkFlag)
+            ->excludes(strictFlag);
+    MenuExchangeOptions exchange;
+    exchange.AddTo(
+        app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag, listTemplatesFlag});
+    SiteOptions site;
+    AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+    // Importing or exporting menu data generates no menu, so no page is injected or marked.
+    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
+        for (const char* exchangeOption : {"--import", "--export"}) {
+            app.get_option(siteOption)->excludes(app.get_option(exchangeOption));
+        }
+    }
 
     try {
         app.parse(argc, argv);
-        if (!help && !version && !listTemplates && templateOption->count() == 0 &&
-            (project->count() == 0 || listFields)) {
+        if (!help && !version && !listTemplates && !exchange.requested() &&
+            templateOption->count() == 0 && (project->count() == 0 || listFields)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
@@ -208,6 +236,20 @@ int RunCommand(int argc, const char* const* argv) {
         if (templateOption->count() > 0) {
             ParseTemplate(templateName); // a bad name is reported before the project is read
         }
+        if (exchange.requested()) {
+            std::vector<std::string> warnings;
+            const std::string data =
+                exchange.Run(project->count() > 0 ? projectPath : "", warnings);
+            for (const std::string& warning : warnings) {
+                Report("warning: " + warning);
+            }
+            if (output->count() > 0) {
+                WriteFileAtomically(outputPath, data);
+            } else {
+                WriteStandardOutput(data);
+            }
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
             WriteStandardOutput(ListFields(ParseTemplate(templateName)));
@@ -218,12 +260,19 @@ int RunCommand(int argc, const char* const* argv) {
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
         }
+        if (site.injecting()) {
+            return RunInjection(site, data, which, projectPath, check, strict);
+        }
+        const auto pageWarnings = ApplyCurrentPage(site, data, which);
         if (check || strict) {
             const auto warnings = CheckMenu(which, data.items, SettingsFor(data, which));
             for (const CheckWarning& warning : warnings) {
                 Report("warning: " + warning.message);
             }
-            if (strict && !warnings.empty()) {
+            for (const std::string& warning : pageWarnings) {
+                Report("warning: " + warning);
+            }
+            if (strict && !(warnings.empty() && pageWarnings.empty())) {
                 return static_cast<int>(ExitStatus::kWarnings);
             }
         }
@@ -237,6 +286,11 @@ int RunCommand(int argc, const char* const* argv) {
             WriteStandardOutput(text);
         }
         return static_cast<int>(ExitStatus::kSuccess);
+    } catch (const ImportErrors& errors) {
+        for (const std::string& problem : errors.problems()) {
+            Report(problem);
+        }
+        return static_cast<int>(errors.status());
     } catch (const Error& error) {
         Report(error.what());
         return static_cast<int>(error.status());

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,6 +21,10 @@ struct FileWriteCalls {
     std::function<int(int fromFolder, const char* from, int toFolder, const char* to,
                       unsigned flags)>
         rename = ::renameat2;
+    // Opens a new file without a name in folder (O_TMPFILE), or fails with errno set.
+    std::function<int(int folder, mode_t mode)> openUnnamed = [](int folder, mode_t mode) {
+        return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    };
     // A reader started just after the writer (`larkspan-gen --output fifo & cat fifo`) still
     // gets the page; nobody at all is an error, not a hang.
     std::chrono::milliseconds fifoReaderWait{5000};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "generator/position_range.h"
 #include "model/menu_item_list.h"
 
-#include <ranges>
 #include <vector>
 
 namespace larkspan {
@@ -14,8 +14,8 @@ struct TopEntry {
     int childCount = 0;
 
     // The 0-based list positions of the nested entries, in order.
-    std::ranges::iota_view<int, int> children() const {
-        return std::views::iota(position + 1, position + 1 + childCount);
+    PositionRange children() const {
+        return PositionRange(position + 1, position + 1 + childCount);
     }
 
     friend bool operator==(const TopEntry&, const TopEntry&) = default;

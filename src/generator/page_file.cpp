@@ -2,8 +2,8 @@
 
 #include "generator/preview_file_location.h"
 #include "generator/temporary_file_cleanup.h"
+#include "generator/temporary_file_names.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <pthread.h>
 #include <string>
-#include <sys/random.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -33,9 +33,6 @@ constexpr const char* kPreviewFileName = "temp.html";
 constexpr mode_t kNewFileMode = 0666;
 // As many links as the kernel itself follows in one path.
 constexpr int kMaxLinkHops = 40;
-// Short and fixed, so that the temporary name fits wherever the target's name does.
-constexpr const char* kTemporaryPrefix = ".larkspan-";
-constexpr int kTemporaryRandomLetters = 8;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr std::chrono::milliseconds kFifoReaderPoll{10};
 
@@ -43,8 +40,9 @@ std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
 
-[[noreturn]] void Fail(const std::string& path, int error) {
-    throw FileWriteError(path, ErrorText(error));
+[[noreturn]] void Fail(const std::string& path, int error,
+                       FileWriteAction action = FileWriteAction::kCreate) {
+    throw FileWriteError(path, ErrorText(error), action);
 }
 
 // The target of /proc/self/exe, whatever its length.
@@ -278,31 +276,6 @@ bool WriteThrough(int folder, const std::string& name, const struct stat& info,
     return true;
 }
 
-// A name for the temporary file that no other write is likely to pick; O_EXCL catches the
-// rest.
-std::string TemporaryName() {
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    constexpr std::uint64_t kLetterCount = sizeof(kLetters) - 1;
-    std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-        // No entropy yet early at boot: the clock, the process and a counter still differ.
-        static std::atomic<std::uint64_t> counter{0};
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        bits = (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-               static_cast<std::uint64_t>(now.tv_nsec) ^
-               (static_cast<std::uint64_t>(::getpid()) << 16) ^
-               (counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
-    }
-    std::string name = kTemporaryPrefix;
-    for (int i = 0; i < kTemporaryRandomLetters; ++i) {
-        name += kLetters[bits % kLetterCount];
-        bits /= kLetterCount;
-    }
-    return name;
-}
-
 // Gives the new file the replaced file's owner and group where the process may, then its
 // permission bits (not its set-id and sticky bits), after the owner since chown clears set-id
 // bits.
@@ -346,72 +319,180 @@ int ReplaceWithoutFlush(const Place& place, const std::string& temporary,
     return calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), 0) == 0 ? 0 : errno;
 }
 
-// Writes bytes to a temporary file in the place's folder, so that the rename stays within one
-// file system and replaces the target in one step: readers see the old file or the new one,
-// never a part of it. Durably, the file is synced before the rename and the folder after it,
-// so that a crash leaves one or the other too.
-void ReplaceWhole(const Place& place, const std::string& path, std::string_view bytes,
-                  Durability durability, const FileWriteCalls& calls) {
-    const int folder = place.folder.get();
-    std::string temporary;
-    std::optional<TemporaryFileCleanup> cleanup;
+// The new file while it is written: open for writing, and open once more to hold its lock and
+// to give it a name or a new name once the writing descriptor is closed.
+struct TemporaryFile {
     OwnedDescriptor file;
+    OwnedDescriptor holder;
+    bool unnamed = false;
+    std::string name; // empty while unnamed
+};
+
+// Locks fd for as long as the holder stays open, so that RemoveStaleTemporaryFiles() leaves it
+// alone, and opens that holder. Returns 0 or an errno value.
+int HoldLocked(TemporaryFile& temporary) {
+    // A file system without locks still writes; the writer's live process id guards it then.
+    ::flock(temporary.file.get(), LOCK_EX | LOCK_NB);
+    const int holder = ::fcntl(temporary.file.get(), F_DUPFD_CLOEXEC, 0);
+    if (holder < 0) {
+        return errno;
+    }
+    temporary.holder = OwnedDescriptor(holder);
+    return 0;
+}
+
+// Opens the new file in folder: without a name where the file system allows, so that a kill
+// halfway leaves nothing behind, else under a new temporary name. A named file is watched by
+// cleanup from before it exists. Returns 0 or an errno value.
+int CreateTemporary(int folder, TemporaryFile& temporary,
+                    std::optional<TemporaryFileCleanup>& cleanup, bool tryUnnamed,
+                    const FileWriteCalls& calls) {
+    if (tryUnnamed) {
+        const int fd = calls.openUnnamed(folder, kNewFileMode);
+        if (fd >= 0) {
+            temporary.file = OwnedDescriptor(fd);
+            temporary.unnamed = true;
+            return HoldLocked(temporary);
+        }
+        // EISDIR or EINVAL: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+    }
     for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryName();
-        // Watched before it exists, so that no moment leaves it unwatched.
-        cleanup.emplace(folder, temporary);
-        const int fd = ::openat(folder, temporary.c_str(),
+        temporary.name = MakeTemporaryFileName();
+        cleanup.emplace(folder, temporary.name);
+        const int fd = ::openat(folder, temporary.name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {
-            file = OwnedDescriptor(fd);
-            break;
+            temporary.file = OwnedDescriptor(fd);
+            return HoldLocked(temporary);
         }
         const int error = errno;
         cleanup.reset();
         if (error != EEXIST || attempt + 1 == kTemporaryNameAttempts) {
-            Fail(path, error);
+            return error;
         }
     }
+}
 
-    int error = place.existing ? TakeOwnerAndMode(file.get(), *place.existing) : 0;
-    if (error == 0) {
-        error = WriteAll(file.get(), bytes, calls);
+// Gives the finished unnamed file a temporary name in folder, watched by cleanup from before
+// it exists. Returns 0, an errno value, or ENOSYS when this system cannot name such a file
+// (no /proc and no right to link by descriptor): then it has to be written again, named.
+int NameUnnamed(int folder, TemporaryFile& temporary,
+                std::optional<TemporaryFileCleanup>& cleanup) {
+    const std::string self = "/proc/self/fd/" + std::to_string(temporary.holder.get());
+    for (int attempt = 0;; ++attempt) {
+        temporary.name = MakeTemporaryFileName();
+        cleanup.emplace(folder, temporary.name);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.name.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            return 0;
+        }
+        int error = errno;
+        if (error == ENOENT && ::linkat(temporary.holder.get(), "", folder, temporary.name.c_str(),
+                                        AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (error == ENOENT) {
+            error = errno == ENOENT || errno == EPERM ? ENOSYS : errno;
+        }
+        cleanup.reset();
+        if (error != EEXIST || attempt + 1 == kTemporaryNameAttempts) {
+            temporary.name.clear();
+            return error;
+        }
     }
-    if (error == 0 && durability == Durability::kDurable && calls.fsync(file.get()) != 0) {
+}
+
+// What a failed rename over the target means to the user.
+[[noreturn]] void FailReplacing(const std::string& path, int error, FileWriteAction action) {
+    if (error == EBUSY) {
+        // rename(2) gives EBUSY for a regular file only when something is mounted on it.
+        throw FileWriteError(path,
+                             "It is a mount point (a file mounted there), and another file "
+                             "cannot be put in its place.",
+                             FileWriteAction::kReplace);
+    }
+    Fail(path, error, action);
+}
+
+// Writes bytes to a temporary file in the place's folder, so that the rename stays within one
+// file system and replaces the target in one step: readers see the old file or the new one,
+// never a part of it. Durably, the file is synced before the rename and the folder after it,
+// so that a crash leaves one or the other too. Temporary files that killed writers left in the
+// folder are removed first.
+void ReplaceWhole(const Place& place, const std::string& path, std::string_view bytes,
+                  Durability durability, const FileWriteCalls& calls, bool tryUnnamed = true) {
+    const int folder = place.folder.get();
+    const FileWriteAction action =
+        place.existing ? FileWriteAction::kReplace : FileWriteAction::kCreate;
+    if (place.folderCanSync) {
+        RemoveStaleTemporaryFiles(folder);
+    }
+    TemporaryFile temporary;
+    std::optional<TemporaryFileCleanup> cleanup;
+    int error = CreateTemporary(folder, temporary, cleanup, tryUnnamed, calls);
+    if (error != 0) {
+        if (!temporary.name.empty() && temporary.file.get() >= 0) {
+            ::unlinkat(folder, temporary.name.c_str(), 0);
+        }
+        Fail(path, error, action);
+    }
+
+    error = place.existing ? TakeOwnerAndMode(temporary.file.get(), *place.existing) : 0;
+    if (error == 0) {
+        error = WriteAll(temporary.file.get(), bytes, calls);
+    }
+    if (error == 0 && durability == Durability::kDurable &&
+        calls.fsync(temporary.file.get()) != 0) {
         error = errno;
     }
-    const int closeError = file.close();
+    // Closed before the rename: some network file systems report write errors only here.
+    const int closeError = temporary.file.close();
     if (error == 0) {
         error = closeError;
     }
+    if (error == 0 && temporary.unnamed) {
+        error = NameUnnamed(folder, temporary, cleanup);
+        if (error == ENOSYS) {
+            ReplaceWhole(place, path, bytes, durability, calls, false);
+            return;
+        }
+    }
     if (error == 0) {
         if (durability == Durability::kDurable) {
-            error = calls.rename(folder, temporary.c_str(), folder, place.name.c_str(), 0) == 0
+            error = calls.rename(folder, temporary.name.c_str(), folder, place.name.c_str(), 0) == 0
                         ? 0
                         : errno;
         } else {
-            error = ReplaceWithoutFlush(place, temporary, calls);
+            error = ReplaceWithoutFlush(place, temporary.name, calls);
         }
     }
     if (error != 0) {
-        ::unlinkat(folder, temporary.c_str(), 0);
-        Fail(path, error);
+        if (!temporary.name.empty()) {
+            ::unlinkat(folder, temporary.name.c_str(), 0);
+        }
+        FailReplacing(path, error, action);
     }
     cleanup.reset();
+    temporary.holder.close();
     if (durability == Durability::kDurable && place.folderCanSync) {
         // The new file is in place; whether the rename itself survives a crash is reported.
         error = SyncIfPossible(folder, calls);
         if (error != 0) {
-            Fail(path, error);
+            Fail(path, error, action);
         }
     }
 }
 
 } // namespace
 
-FileWriteError::FileWriteError(std::string path, std::string reason)
-    : std::runtime_error("Cannot create file \"" + path + "\". " + reason), path_(std::move(path)),
-      reason_(std::move(reason)) {}
+FileWriteError::FileWriteError(std::string path, std::string reason, FileWriteAction action)
+    : std::runtime_error((action == FileWriteAction::kReplace ? "Cannot replace file \""
+                                                              : "Cannot create file \"") +
+                         path + "\". " + reason),
+      path_(std::move(path)), reason_(std::move(reason)), action_(action) {}
 
 std::string ExecutableDirectory() {
     // The executable does not move while the program runs, so the answer is kept.
@@ -456,16 +537,24 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const std::system_error& e) {
         throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
     }
+    // The window reports a failed page file as "Cannot create file", replaced or not.
+    const auto asCreating = [](const FileWriteError& e) {
+        return FileWriteError(e.path(), e.reason(), FileWriteAction::kCreate);
+    };
     try {
         WriteFileAtomically(path, page.text(), Durability::kScratch);
-    } catch (const FileWriteError&) {
+    } catch (const FileWriteError& first) {
         // The folder may have stopped taking files since it was chosen (remounted read-only,
         // say); then the page goes to the next folder.
         const std::string fallback = PreviewFilePath();
         if (fallback == path) {
-            throw;
+            throw asCreating(first);
         }
-        WriteFileAtomically(fallback, page.text(), Durability::kScratch);
+        try {
+            WriteFileAtomically(fallback, page.text(), Durability::kScratch);
+        } catch (const FileWriteError& second) {
+            throw asCreating(second);
+        }
         return fallback;
     }
     return path;

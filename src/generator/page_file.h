@@ -9,16 +9,23 @@
 
 namespace larkspan {
 
+// Whether a failed write was to make a new file or to replace a file that was there.
+enum class FileWriteAction { kCreate, kReplace };
+
 // A file that could not be written. what() reads: Cannot create file "<path>". <reason>
+// or, for a file that was there: Cannot replace file "<path>". <reason>
 class FileWriteError : public std::runtime_error {
 public:
-    FileWriteError(std::string path, std::string reason);
+    FileWriteError(std::string path, std::string reason,
+                   FileWriteAction action = FileWriteAction::kCreate);
     const std::string& path() const { return path_; }
     const std::string& reason() const { return reason_; }
+    FileWriteAction action() const { return action_; }
 
 private:
     std::string path_;
     std::string reason_;
+    FileWriteAction action_;
 };
 
 // The folder holding the running executable, with its final separator.
@@ -37,7 +44,9 @@ enum class Durability {
 
 // Writes bytes as the whole content of path, as the shell's ">" would but whole or not at all.
 // Symbolic links are followed, also to a file that does not exist yet; the regular file at the
-// end is replaced by a temporary file in its own folder renamed over it. A replaced file keeps
+// end is replaced by a temporary file in its own folder renamed over it; that file has no name
+// until it is finished where the file system allows (O_TMPFILE), and temporary files left by
+// killed writers in that folder are removed. A replaced file keeps
 // its permission bits and, where the process may give them, its owner and group; a new file
 // gets 0666 less the umask. A FIFO, a device or any other file that is neither regular, a
 // folder nor a socket is written straight through; a FIFO without a reader fails with EPIPE

@@ -10,9 +10,10 @@ namespace larkspan {
 // How a failure ends larkspan-gen; the window shows every kind the same way.
 enum class ExitStatus : int {
     kSuccess = 0,
-    kIoFailure = 1, // a file or stream could not be read or written
-    kBadInput = 2,  // bad usage, bad arguments or a bad project
-    kWarnings = 3,  // --check --strict found risky values
+    kIoFailure = 1,        // a file or stream could not be read or written
+    kBadInput = 2,         // bad usage, bad arguments or a bad project
+    kWarnings = 3,         // --check --strict found risky values
+    kPagesWouldChange = 4, // --inject --dry-run found pages whose menu is out of date
 };
 
 // The message with every control character (C0, DEL and C1), every line or paragraph separator,

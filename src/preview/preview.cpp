@@ -1,5 +1,6 @@
 #include "preview/preview.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -30,7 +31,29 @@ QByteArray NormaliseLineBreaks(const QByteArray& text) {
     return out;
 }
 
+QByteArray TooLargePage(qint64 size) {
+    const auto megabytes = [](qint64 bytes) {
+        return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+    };
+    return QStringLiteral(
+               "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+               "<title>Too large to preview</title><style>"
+               ":root { color-scheme: light dark; font-family: sans-serif; }"
+               "body { margin: 1.5em; }</style></head><body><h1>Too large to preview</h1>"
+               "<p id=\"problem\">This menu's page is %1 MB; the preview shows pages up to %2 MB. "
+               "A larger page takes the preview minutes or more, or more memory than it has.</p>"
+               "<p>The code views and their Save buttons hold the whole page.</p></body></html>")
+        .arg(megabytes(size), megabytes(kMaxPreviewFileBytes))
+        .toUtf8();
+}
+
 void ShowPreviewFile(QWebEngineView* view, const QString& path) {
+    // Said before the engine is asked: it would spend minutes on such a page or run out of
+    // memory and end the renderer.
+    if (const QFileInfo file(path); file.size() > kMaxPreviewFileBytes) {
+        view->setContent(TooLargePage(file.size()), QStringLiteral("text/html;charset=UTF-8"));
+        return;
+    }
     // A navigation to a file URL always reads the file again; a navigation to the URL already
     // shown is a reload of it, never an answer from a cache.
     view->load(QUrl::fromLocalFile(path));

@@ -12,8 +12,17 @@ namespace larkspan::preview {
 // in progress, so whichever operation was asked last is what the view ends up showing.
 
 // Shows the local file at path (a plain file-system path, blanks and all), with the file's
-// current content even when the path is the same as last time.
+// current content even when the path is the same as last time. A file larger than
+// kMaxPreviewFileBytes is not handed to the view: a page saying so is shown instead.
 void ShowPreviewFile(QWebEngineView* view, const QString& path);
+
+// The largest page file the preview loads. Measured offscreen on two busy cores: a page of
+// 50,000 items (2.9 MB) takes the renderer 10 to 40 s, one of 200,000 items (12 MB) more than
+// 400 s, and one of 1,000,000 items (60 MB) ends it.
+inline constexpr qint64 kMaxPreviewFileBytes = qint64{8} * 1024 * 1024;
+
+// The page ShowPreviewFile shows instead of a file of size bytes that is too large.
+QByteArray TooLargePage(qint64 size);
 
 // Shows an HTML text handed over in memory (8-bit bytes, read as UTF-8): line breaks become
 // CR LF, the text ends at its first NUL. No file is written. Falls back to the blank page when

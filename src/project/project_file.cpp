@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,31 @@ std::string SizeText(std::size_t bytes) {
              ", the most a project may hold");
 }
 
+// The encoding of text that is UTF-16 or UTF-32 rather than UTF-8, by its byte order mark or,
+// without one, by where the NULs of its first ASCII characters lie (as JSON starts with two
+// ASCII characters); nullopt for anything else.
+std::optional<std::string_view> WideEncoding(std::string_view text) {
+    const auto bytes = [&](std::string_view prefix) { return text.starts_with(prefix); };
+    using namespace std::string_view_literals;
+    if (bytes("\x00\x00\xFE\xFF"sv) || bytes("\xFF\xFE\x00\x00"sv)) {
+        return "UTF-32";
+    }
+    if (bytes("\xFE\xFF"sv) || bytes("\xFF\xFE"sv)) {
+        return "UTF-16";
+    }
+    if (text.size() < 4) {
+        return std::nullopt;
+    }
+    const auto nul = [&](std::size_t i) { return text[i] == '\0'; };
+    if ((nul(0) && nul(1) && nul(2) && !nul(3)) || (!nul(0) && nul(1) && nul(2) && nul(3))) {
+        return "UTF-32";
+    }
+    if ((nul(0) && !nul(1) && nul(2) && !nul(3)) || (!nul(0) && nul(1) && !nul(2) && nul(3))) {
+        return "UTF-16";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool IsSingleLine(std::string_view value) {
@@ -64,6 +91,10 @@ void CheckSingleLine(std::string_view value, const std::string& context, std::st
 }
 
 Project ParseProject(std::string_view json, std::string_view sourceName) {
+    if (const auto encoding = WideEncoding(json)) {
+        BadInput(std::string(sourceName) + ": this file is " + std::string(*encoding) +
+                 "; save it as UTF-8");
+    }
     ProjectReader reader(json, std::string(sourceName));
     try {
         return reader.Read();
@@ -71,9 +102,7 @@ Project ParseProject(std::string_view json, std::string_view sourceName) {
         // A file from a newer version may break this version's rules anywhere; say why.
         if (!reader.formatRead()) {
             if (const auto format = DeclaredFormat(json); format && *format > kProjectFormat) {
-                BadInput(std::string(sourceName) + ": format " + std::to_string(*format) +
-                         " is newer than this Larkspan reads (" + std::to_string(kProjectFormat) +
-                         ")");
+                reader.RefuseNewerFormat(std::to_string(*format));
             }
         }
         throw;

@@ -14,9 +14,11 @@
 
 namespace larkspan {
 
-// The "format" this version writes and the newest it reads. Files without "format" are read as
-// format 1, the layout they were written in.
-inline constexpr std::int64_t kProjectFormat = 1;
+// The newest "format" this version reads, and writes for a project with a "site" section.
+// Files without "format" are read as format 1, the layout they were written in; a project
+// without a site section is written as format 1, so older versions still open it.
+inline constexpr std::int64_t kProjectFormat = 2;
+inline constexpr std::int64_t kFirstProjectFormat = 1;
 
 // LoadProject refuses a larger project, so an endless source cannot fill the memory.
 inline constexpr std::size_t kMaxProjectBytes = std::size_t{1} << 30;
@@ -35,8 +37,9 @@ Project ParseProject(std::string_view json, std::string_view sourceName);
 Project LoadProject(const std::string& path, std::size_t maxBytes = kMaxProjectBytes);
 
 // The project as the JSON text ParseProject reads back into an equal project: keys in a fixed
-// order ("format", "template", "items", then every template of the registry with all of its
-// fields in field order), two-space indentation, one item per line, a final line feed.
+// order ("format", "template", "items", "site" when it holds anything, then every template of
+// the registry with all of its fields in field order), two-space indentation, one item per
+// line, a final line feed.
 // An item's "level" is written only when it is not 0, so projects of flat menus look as they
 // did before levels existed. The current item is not stored. Fields missing from the project
 // are written with their defaults; sections of ids that are not templates are left out.

@@ -4,10 +4,12 @@
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "project/text_position.h"
+#include "site/site_address.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace larkspan {
@@ -17,6 +19,9 @@ namespace {
 constexpr std::string_view kItemKeys[] = {"caption", "link", "level"};
 constexpr std::size_t kCaptionKey = 0;
 constexpr std::size_t kLinkKey = 1;
+
+constexpr std::string_view kSiteKeys[] = {"folder", "baseUrl"};
+constexpr std::size_t kBaseUrlKey = 1;
 
 // {"caption":"","link":""}
 constexpr std::size_t kSmallestItemBytes = 24;
@@ -29,7 +34,7 @@ std::string TopLevelKeys() {
     for (const MenuTemplate& menuTemplate : Templates()) {
         keys += ", " + Quoted(menuTemplate.id());
     }
-    return keys;
+    return keys + R"(, "site")";
 }
 
 std::string TemplateChoices() {
@@ -65,11 +70,52 @@ std::string Shortened(std::string_view message) {
            std::string(token.substr(cut)) + "'";
 }
 
+// Reads JSON text for its syntax alone and finds where the top level's "format" number is.
+// Stops at the first syntax error (throwing SyntaxFault) or out-of-range number.
+class FormatScan {
+public:
+    struct SyntaxFault {
+        std::size_t offset;
+        std::string message;
+    };
+    struct Stop {};
+
+    std::optional<std::pair<std::size_t, std::size_t>> format; // the number's first and end
+
+    void Null(std::size_t) { atFormat_ = false; }
+    void Boolean(std::size_t, bool) { atFormat_ = false; }
+    void Number(std::size_t at, std::size_t end, JsonNumberKind, std::int64_t) {
+        if (atFormat_ && !format) {
+            format.emplace(at, end);
+        }
+        atFormat_ = false;
+    }
+    void String(std::size_t, std::string_view) { atFormat_ = false; }
+    void Key(std::size_t, std::string_view name) { atFormat_ = depth_ == 1 && name == "format"; }
+    void StartObject(std::size_t) { Open(); }
+    void EndObject(std::size_t) { --depth_; }
+    void StartArray(std::size_t) { Open(); }
+    void EndArray(std::size_t) { --depth_; }
+    [[noreturn]] void SyntaxError(std::size_t offset, const std::string& message) {
+        throw SyntaxFault{offset, message};
+    }
+    [[noreturn]] void NumberOutOfRange(std::size_t, std::size_t) { throw Stop{}; }
+
+private:
+    void Open() {
+        atFormat_ = false;
+        ++depth_;
+    }
+
+    std::size_t depth_ = 0;
+    bool atFormat_ = false;
+};
+
 } // namespace
 
 ProjectReader::ProjectReader(std::string_view text, std::string source)
     : text_(text), source_(std::move(source)), project_(DefaultProject()),
-      topKeysSeen_(kFirstTemplateKey + Templates().size(), false) {
+      topKeysSeen_(kFirstTemplateKey + Templates().size() + 1, false) {
     project_.templateId.clear();
 }
 
@@ -133,6 +179,10 @@ void ProjectReader::WrongValue(std::string_view kind) const {
         }
         Fail(what + " must be a string" + notKind);
     }
+    case Slot::kSite:
+        Fail(R"("site" must be an object with "folder" and "baseUrl")" + notKind);
+    case Slot::kSiteValue:
+        Fail(R"("site": )" + Quoted(kSiteKeys[siteKey_]) + " must be a string" + notKind);
     case Slot::kKey:
     case Slot::kDone:
         break;
@@ -154,9 +204,7 @@ void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
             WrongValue(NumberText());
         }
         if (!fits || value > kProjectFormat) {
-            throw Error(ExitStatus::kBadInput, source_ + ": format " + NumberText() +
-                                                   " is newer than this Larkspan reads (" +
-                                                   std::to_string(kProjectFormat) + ")");
+            RefuseNewerFormat(NumberText());
         }
         break;
     case Slot::kLevel:
@@ -243,6 +291,21 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         (*sectionValues_)[field_] = text;
         break;
     }
+    case Slot::kSiteValue: {
+        const std::string what = R"("site": )" + Quoted(kSiteKeys[siteKey_]);
+        if (!IsSingleLine(text)) {
+            Fail(what + std::string(kNotSingleLine));
+        }
+        if (siteKey_ == kBaseUrlKey) {
+            if (const std::string problem = CheckBaseUrl(text); !problem.empty()) {
+                Fail(what + " " + problem);
+            }
+            project_.site.baseUrl = text;
+        } else {
+            project_.site.folder = text;
+        }
+        break;
+    }
     default:
         WrongValue("string");
     }
@@ -267,6 +330,10 @@ void ProjectReader::StartObject(std::size_t at) {
         containers_.push_back(Container::kSection);
         fieldsSeen_.assign(section_->fields().size(), false);
         break;
+    case Slot::kSite:
+        containers_.push_back(Container::kSite);
+        siteKeysSeen_ = {};
+        break;
     default:
         WrongValue("object");
     }
@@ -285,6 +352,9 @@ void ProjectReader::TopLevelKey(std::string_view name) {
     } else if (name == "items") {
         index = kItemsKey;
         slot = Slot::kItems;
+    } else if (name == "site") {
+        index = siteKeyIndex();
+        slot = Slot::kSite;
     } else {
         const MenuTemplate* found = FindTemplate(name);
         if (found == nullptr) {
@@ -334,6 +404,23 @@ void ProjectReader::SectionKey(std::string_view name) {
     slot_ = Slot::kField;
 }
 
+void ProjectReader::SiteKey(std::string_view name) {
+    std::size_t index = 0;
+    while (index < std::size(kSiteKeys) && kSiteKeys[index] != name) {
+        ++index;
+    }
+    if (index == std::size(kSiteKeys)) {
+        Fail(R"("site": unknown key )" + Quoted(name) +
+             R"( (the site holds "folder" and "baseUrl"))");
+    }
+    if (siteKeysSeen_[index]) {
+        Fail(R"("site": duplicate key )" + Quoted(name));
+    }
+    siteKeysSeen_[index] = true;
+    siteKey_ = index;
+    slot_ = Slot::kSiteValue;
+}
+
 void ProjectReader::Key(std::size_t at, std::string_view name) {
     At(at);
     switch (containers_.back()) {
@@ -345,6 +432,9 @@ void ProjectReader::Key(std::size_t at, std::string_view name) {
         break;
     case Container::kSection:
         SectionKey(name);
+        break;
+    case Container::kSite:
+        SiteKey(name);
         break;
     case Container::kItems:
         break; // arrays have no keys
@@ -403,12 +493,45 @@ void ProjectReader::EndArray(std::size_t at) {
     ValueDone();
 }
 
-void ProjectReader::SyntaxError(std::size_t offset, const std::string& message) {
+std::string ProjectReader::SyntaxDetail(std::size_t offset, const std::string& message) const {
     if (offset < text_.size() && text_[offset] == '\0') {
         // The parser takes a NUL for the end of the text.
-        InvalidJson(offset, "NUL character");
+        return "NUL character";
     }
-    InvalidJson(offset, Shortened(message));
+    // The parser stops at the first byte of a byte order mark that is not the file's start,
+    // which an editor does not show.
+    if (offset < text_.size() && text_.substr(offset).starts_with(kByteOrderMark)) {
+        return "a byte order mark (U+FEFF) that does not start the file; a file may begin with "
+               "one only";
+    }
+    return Shortened(message);
+}
+
+void ProjectReader::SyntaxError(std::size_t offset, const std::string& message) {
+    InvalidJson(offset, SyntaxDetail(offset, message));
+}
+
+void ProjectReader::RefuseNewerFormat(const std::string& declared) const {
+    FormatScan scan;
+    try {
+        JsonEventParser(text_, scan).Parse();
+    } catch (const FormatScan::SyntaxFault& fault) {
+        InvalidJson(fault.offset, SyntaxDetail(fault.offset, fault.message));
+    } catch (const FormatScan::Stop&) {
+    }
+    std::string message =
+        source_ + ": format " +
+        (scan.format
+             ? Excerpt(text_.substr(scan.format->first, scan.format->second - scan.format->first),
+                       kQuotedBytes)
+             : declared) +
+        " is newer than this Larkspan reads (" + std::to_string(kProjectFormat) + ")";
+    if (scan.format) {
+        const TextPosition position = PositionOf(text_, scan.format->first);
+        message += " (line " + std::to_string(position.line) + ", column " +
+                   std::to_string(position.column) + ")";
+    }
+    throw Error(ExitStatus::kBadInput, message);
 }
 
 void ProjectReader::NumberOutOfRange(std::size_t at, std::size_t end) {

@@ -30,6 +30,11 @@ public:
     // Whether a "format" key was read; its value then is in the project being built.
     bool formatRead() const { return topKeysSeen_[kFormatKey]; }
 
+    // Refuses the text as coming from a newer version, as its "format" (declared, as written)
+    // says, with the line and column of that number; or, when the text is no JSON at all, with
+    // its first syntax error, since no version reads it. Throws Error (kBadInput).
+    [[noreturn]] void RefuseNewerFormat(const std::string& declared) const;
+
     // The events of JsonEventParser, each with the offset where its token starts.
     void Null(std::size_t at);
     void Boolean(std::size_t at, bool value);
@@ -54,12 +59,14 @@ private:
         kCaption,  // the values in an item
         kLink,
         kLevel,
-        kSection, // the value of a template's key
-        kField,   // a value in a template's section
-        kKey,     // none: a key or the end of an object comes next
-        kDone,    // none: the project has been read
+        kSection,   // the value of a template's key
+        kField,     // a value in a template's section
+        kSite,      // the value of "site"
+        kSiteValue, // a value in the site section
+        kKey,       // none: a key or the end of an object comes next
+        kDone,      // none: the project has been read
     };
-    enum class Container { kProject, kItems, kItem, kSection };
+    enum class Container { kProject, kItems, kItem, kSection, kSite };
 
     // Keys of the top level before the template ids, which follow in registry order.
     static constexpr std::size_t kFormatKey = 0;
@@ -71,6 +78,8 @@ private:
     void At(std::size_t at, std::size_t end = 0);
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void InvalidJson(std::size_t offset, const std::string& detail) const;
+    // What a syntax error of the parser at offset means, for InvalidJson.
+    std::string SyntaxDetail(std::size_t offset, const std::string& message) const;
     // Refuses a value of this kind ("null", "array", a number's text...) in the current slot.
     [[noreturn]] void WrongValue(std::string_view kind) const;
     // The number's text as written, shortened for a message.
@@ -84,6 +93,9 @@ private:
     void TopLevelKey(std::string_view name);
     void ItemKey(std::string_view name);
     void SectionKey(std::string_view name);
+    void SiteKey(std::string_view name);
+    // The index in topKeysSeen_ of "site", which follows the template ids.
+    std::size_t siteKeyIndex() const { return topKeysSeen_.size() - 1; }
     void ReadTemplateId(std::string_view id);
 
     std::string_view text_;
@@ -104,6 +116,9 @@ private:
     FieldValues* sectionValues_ = nullptr;
     std::vector<bool> fieldsSeen_;
     std::size_t field_ = 0;
+
+    std::array<bool, 2> siteKeysSeen_{};
+    std::size_t siteKey_ = 0;
 };
 
 } // namespace larkspan

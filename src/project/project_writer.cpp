@@ -1,6 +1,7 @@
 #include "generator/template_registry.h"
 #include "model/utf8.h"
 #include "project/project_file.h"
+#include "site/site_address.h"
 
 namespace larkspan {
 
@@ -140,7 +141,9 @@ std::string ProjectToJson(const Project& project) {
     }
     std::string json;
     json.reserve(bytes);
-    json += "{\n  \"format\": " + std::to_string(kProjectFormat) + ",\n";
+    // A file without a site section keeps the first format, which older versions read.
+    json += "{\n  \"format\": " +
+            std::to_string(project.site.empty() ? kFirstProjectFormat : kProjectFormat) + ",\n";
     if (!project.templateId.empty()) {
         if (FindTemplate(project.templateId) == nullptr) {
             Unsavable("unknown template " + Quoted(project.templateId));
@@ -150,6 +153,16 @@ std::string ProjectToJson(const Project& project) {
         json += ",\n";
     }
     AppendItems(json, project.items);
+    if (!project.site.empty()) {
+        json += "  \"site\": {\"folder\": ";
+        AppendValue(json, project.site.folder, [] { return std::string(R"("site": "folder")"); });
+        json += ", \"baseUrl\": ";
+        AppendValue(json, project.site.baseUrl, [] { return std::string(R"("site": "baseUrl")"); });
+        if (const std::string problem = CheckBaseUrl(project.site.baseUrl); !problem.empty()) {
+            Unsavable(R"("site": "baseUrl" )" + problem);
+        }
+        json += "},\n";
+    }
     const auto& templates = Templates();
     for (std::size_t i = 0; i < templates.size(); ++i) {
         AppendSection(json, templates[i], SettingsFor(project, templates[i]),

@@ -4,11 +4,7 @@
 
 namespace larkspan {
 
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-} // namespace
+namespace {} // namespace
 
 TextPosition PositionOf(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());

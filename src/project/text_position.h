@@ -5,6 +5,9 @@
 
 namespace larkspan {
 
+// The UTF-8 byte order mark, U+FEFF, that may start a project file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Line and column (both from 1, the column counting characters, not bytes) of the byte at
 // offset, for messages. An offset past the end names the place just after the last byte.
 struct TextPosition {

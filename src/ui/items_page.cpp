@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <iterator>
 
 namespace larkspan::ui {
 
@@ -100,6 +101,18 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent) : QWidget(parent), dia
 void ItemsPage::setItems(MenuItemList items) {
     items_ = std::move(items);
     showRows();
+}
+
+void ItemsPage::importItems(std::vector<MenuItem> items, bool append) {
+    std::vector<MenuItem> all = append ? items_.items() : std::vector<MenuItem>{};
+    const int first = static_cast<int>(all.size());
+    all.insert(all.end(), std::make_move_iterator(items.begin()),
+               std::make_move_iterator(items.end()));
+    items_ = MenuItemList(std::move(all));
+    items_.setCurrentIndex(first < items_.Count() ? first : -1);
+    showRows();
+    showItemButtons();
+    emit itemsChanged();
 }
 
 void ItemsPage::selectFirstItem() {

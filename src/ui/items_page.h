@@ -4,6 +4,7 @@
 #include "ui/item_edit_log.h"
 
 #include <QWidget>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -26,6 +27,10 @@ public:
     // Replaces the list and shows it, the list's current item highlighted. Raises no
     // itemsChanged.
     void setItems(MenuItemList items);
+
+    // Puts items in place of the list or after its items, makes the first of them current and
+    // reports one change (one undo step).
+    void importItems(std::vector<MenuItem> items, bool append);
 
     // Makes the first item current, as at start-up, and shows the buttons that apply to it.
     void selectFirstItem();

@@ -4,18 +4,22 @@
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
+#include "preview/renderer_watch.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/layout_support.h"
+#include "ui/menu_data_exchange.h"
 #include "ui/menu_mnemonics.h"
 #include "ui/message_boxes.h"
 #include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
+#include "ui/site_command.h"
+#include "ui/site_dialog.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
@@ -201,7 +205,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         // The key reaches the field after the page hears of it.
         connect(page, &TemplatePage::edited, history_,
                 [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+        connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
     connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(history_, &EditHistory::settingsRestored, this,
             [this](TemplatePage* page) { showPage(page); });
@@ -221,6 +227,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     checkLine_->setTextFormat(Qt::PlainText);
     checkLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     previewFill->addWidget(checkLine_);
+    // A preview whose renderer has died shows no page: the line says so above the checks.
+    rendererWatch_ = new preview::RendererWatch(preview_);
+    connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
+    connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     column->addWidget(previewGroup, 1);
 
     setTabOrder(tabs_, previewGroup);
@@ -310,6 +320,17 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     addProjectEntries(file);
+    exchange_ = new MenuDataExchange(this, itemsPage_);
+    connect(entry(file, QStringLiteral("FileImport"), QStringLiteral("Import\u2026")),
+            &QAction::triggered, this, [this] {
+                if (exchange_->importMenu()) {
+                    showPage(itemsPage_);
+                }
+            });
+    connect(
+        entry(file, QStringLiteral("FileExportMenuData"), QStringLiteral("Export Menu Data\u2026")),
+        &QAction::triggered, exchange_, &MenuDataExchange::exportMenu);
+    file->addSeparator()->setObjectName(QStringLiteral("FileExchangeSeparator"));
     connect(entry(file, QStringLiteral("MenuItems1"), QStringLiteral("Menu Items")),
             &QAction::triggered, this, [this] { showPage(itemsPage_); });
     for (std::size_t i = 0; i < templatePages_.size(); ++i) {
@@ -326,6 +347,8 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
                 codePage_->showMenuCode();
                 showPage(codePage_);
             });
+    connect(entry(file, QStringLiteral("FileSite"), QStringLiteral("Site\u2026")),
+            &QAction::triggered, this, &MainWindow::editSite);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = entry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -383,6 +406,17 @@ void MainWindow::addEditMenu() {
     connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
 }
 
+void MainWindow::editSite() {
+    const MenuTemplate* shown = FindTemplate(currentTemplateId_);
+    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
+                      session_->filePath(), this);
+    dialog.exec();
+    if (dialog.site() != site_) {
+        history_->stack()->push(new SiteCommand(
+            site_, dialog.site(), [this](const SiteSettings& site) { site_ = site; }));
+    }
+}
+
 QUndoStack* MainWindow::undoStack() const {
     return history_->stack();
 }
@@ -391,6 +425,7 @@ Project MainWindow::project() const {
     Project project;
     project.items = itemsPage_->items();
     project.templateId = currentTemplateId_;
+    project.site = site_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
     }
@@ -398,6 +433,7 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
     for (TemplatePage* page : templatePages_) {
@@ -412,10 +448,12 @@ void MainWindow::showProject(const Project& project) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!session_->maySwitchProject()) {
+    // An open in progress ends first (its progress box has Cancel).
+    if (session_->isBusy() || !session_->maySwitchProject()) {
         event->ignore();
         return;
     }
+    session_->finish();
     RememberedState::setWindow(saveGeometry(), saveState());
     QList<QColor> customColours;
     for (int i = 0; i < QColorDialog::customCount(); ++i) {
@@ -522,7 +560,8 @@ void MainWindow::applyTabRule() {
             return;
         }
     }
-    checkLine_->clear();
+    checksText_.clear();
+    updateCheckLine();
     preview::WBLoadHTML(preview_, kBlankPage);
 }
 
@@ -544,7 +583,8 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
 void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
     const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
     if (warnings.empty()) {
-        checkLine_->setText(QStringLiteral("No problems found"));
+        checksText_ = QStringLiteral("No problems found");
+        updateCheckLine();
         return;
     }
     // A few lines at most, so that a long list cannot squeeze the preview away.
@@ -556,7 +596,23 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
     if (warnings.size() > kShownWarnings) {
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);
     }
-    checkLine_->setText(lines.join(QLatin1Char('\n')));
+    checksText_ = lines.join(QLatin1Char('\n'));
+    updateCheckLine();
+}
+
+void MainWindow::updateCheckLine() {
+    if (!rendererWatch_->isStopped()) {
+        checkLine_->setText(checksText_);
+        return;
+    }
+    const QString stopped =
+        QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
+    if (checksText_ == QStringLiteral("No problems found")) {
+        checkLine_->setText(stopped + QStringLiteral(" The code checks found no problems."));
+    } else {
+        checkLine_->setText(checksText_.isEmpty() ? stopped
+                                                  : stopped + QLatin1Char('\n') + checksText_);
+    }
 }
 
 void MainWindow::showPageFile(const Lines& page) {

@@ -15,12 +15,17 @@ class QUndoStack;
 class QTabWidget;
 class QWebEngineView;
 
+namespace larkspan::preview {
+class RendererWatch;
+} // namespace larkspan::preview
+
 namespace larkspan::ui {
 
 class CodePage;
 class ColorDialog;
 class EditHistory;
 class ItemsPage;
+class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
 struct MoreToComeSheet;
@@ -65,7 +70,12 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
+
+signals:
+    // The user changed the project: an item, a field (while typing too), an undo or a redo.
+    void projectEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,12 +90,16 @@ private:
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);
     void addEditMenu();
+    // Opens the Site dialog; a changed folder or address becomes an undo step.
+    void editSite();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
     void applyTabRule();
     void showPageFile(const Lines& page);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
+    // Shows checksText_ in the check line, after what stopped the preview if it has.
+    void updateCheckLine();
     void showRefreshNotice();
     void showAbout();
 
@@ -95,12 +109,18 @@ private:
     CodePage* codePage_ = nullptr;
     QWebEngineView* preview_ = nullptr;
     QLabel* checkLine_ = nullptr;
+    // The last checks' result, as the check line shows it while the preview runs.
+    QString checksText_;
+    preview::RendererWatch* rendererWatch_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
     ProjectSession* session_ = nullptr;
+    MenuDataExchange* exchange_ = nullptr;
     // The id of the template whose page was in front last.
     std::string currentTemplateId_;
+    // The project's site section, kept as opened so that saving writes it back.
+    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.

@@ -1,5 +1,7 @@
 #include "ui/message_boxes.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <utility>
 
 namespace larkspan::ui {
@@ -20,7 +22,39 @@ void show(QWidget* parent, ShownMessage message) {
     box.exec();
 }
 
+QuestionHook& questionHook() {
+    static QuestionHook instance;
+    return instance;
+}
+
 } // namespace
+
+void setQuestionHook(QuestionHook h) {
+    questionHook() = std::move(h);
+}
+
+QString AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons,
+                    qsizetype escapeIndex) {
+    if (questionHook()) {
+        return questionHook()({text, buttons});
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Larkspan"), text, QMessageBox::NoButton,
+                    parent);
+    const qsizetype escape = escapeIndex < 0 ? buttons.size() - 1 : escapeIndex;
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        added << box.addButton(buttons[i], i == escape ? QMessageBox::RejectRole
+                                           : i == 0    ? QMessageBox::AcceptRole
+                                                       : QMessageBox::ActionRole);
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.setEscapeButton(added.value(escape));
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return buttons.value(chosen >= 0 ? chosen : escape);
+}
 
 void setMessageHook(MessageHook h) {
     hook() = std::move(h);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,24 @@ struct ShownMessage {
 // never block on one. Pass an empty function to show real boxes again.
 using MessageHook = std::function<void(const ShownMessage&)>;
 void setMessageHook(MessageHook hook);
+
+// A question with buttons of its own captions, as the user would see it.
+struct ShownQuestion {
+    QString text;
+    // The captions, the default first and the one that cancels last.
+    QStringList buttons;
+};
+
+// While a hook is set, questions are handed to it and its answer (one of the captions) taken
+// instead of showing a modal box. Pass an empty function to ask the user again.
+using QuestionHook = std::function<QString(const ShownQuestion&)>;
+void setQuestionHook(QuestionHook hook);
+
+// Asks text with a warning icon and the title "Larkspan"; returns the caption of the button
+// chosen. The first button is the default; the one at escapeIndex (the last when it is -1) is
+// also the answer when the box is closed.
+QString AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons,
+                    qsizetype escapeIndex = -1);
 
 // Adds a full stop when the message ends in a character that sorts after '.'.
 QString WithFullStop(const QString& message);

@@ -12,7 +12,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sched.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -644,57 +647,282 @@ TEST_F(PageFileTest, UserWhoMayNotGiveTheFileAwayStillReplacesIt) {
     EXPECT_EQ(ReadFileBytes(target), "new page\r\n");
 }
 
-class InterruptedWriteTest : public PageFileTest, public ::testing::WithParamInterface<int> {};
+// Calls whose O_TMPFILE open fails as on a file system without it, so that the writer falls
+// back to a named temporary file.
+FileWriteCalls WithoutUnnamedFiles(int error = EOPNOTSUPP) {
+    FileWriteCalls calls;
+    calls.openUnnamed = [error](int, mode_t) {
+        errno = error;
+        return -1;
+    };
+    return calls;
+}
 
-TEST_P(InterruptedWriteTest, SignalRemovesTheTemporaryFileAndEndsTheProcess) {
+// A child process that writes a 1 MiB page over target and stops halfway through its write,
+// as a large page on a slow disk would. The constructor returns once it is halfway.
+class HalfwayWriter {
+public:
+    HalfwayWriter(const fs::path& target, bool unnamed, bool cleanupOnSignals) {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            if (cleanupOnSignals) {
+                InstallTemporaryFileCleanup();
+            }
+            FileWriteCalls calls = unnamed ? FileWriteCalls{} : WithoutUnnamedFiles();
+            calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
+                const ssize_t written = ::write(fd, data, size / 2);
+                const char halfway = 'h';
+                if (written > 0 && ::write(ready[1], &halfway, 1) == 1) {
+                    for (;;) {
+                        ::pause();
+                    }
+                }
+                ::_exit(3);
+            };
+            try {
+                WriteFileAtomically(target.string(), std::string(1 << 20, 'x'),
+                                    Durability::kDurable, calls);
+            } catch (...) {
+            }
+            ::_exit(4);
+        }
+        ::close(ready[1]);
+        char halfway = 0;
+        halfway_ = pid_ > 0 && ::read(ready[0], &halfway, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~HalfwayWriter() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool halfway() const { return halfway_; }
+    // Sends signal and returns the wait status.
+    int end(int signal) {
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = status;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool halfway_ = false;
+    int status_ = -1;
+};
+
+struct InterruptedWriteCase {
+    int signal;
+    bool unnamed; // whether the file system takes O_TMPFILE
+};
+
+class InterruptedWriteTest : public PageFileTest,
+                             public ::testing::WithParamInterface<InterruptedWriteCase> {};
+
+TEST_P(InterruptedWriteTest, SignalLeavesNoTemporaryFileAndEndsTheProcess) {
     const fs::path target = scratch_ / "page.html";
     WriteBytes(target, "old page\r\n");
-    int ready[2];
-    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // A write that stops halfway, as a large page on a slow disk would.
-        ::close(ready[0]);
-        InstallTemporaryFileCleanup();
-        FileWriteCalls calls;
-        calls.write = [&](int fd, const void* data, std::size_t size) -> ssize_t {
-            const ssize_t written = ::write(fd, data, size / 2);
-            const char halfway = 'h';
-            if (written > 0 && ::write(ready[1], &halfway, 1) == 1) {
-                for (;;) {
-                    ::pause();
-                }
-            }
-            ::_exit(3);
-        };
-        try {
-            WriteFileAtomically(target.string(), std::string(1 << 20, 'x'), Durability::kDurable,
-                                calls);
-        } catch (...) {
-        }
-        ::_exit(4);
-    }
-    ::close(ready[1]);
-    char halfway = 0;
-    const ssize_t got = ::read(ready[0], &halfway, 1);
-    ::close(ready[0]);
-    if (got == 1) {
-        EXPECT_EQ(Leftovers(scratch_).size(), 1u) << "the partial file is there to remove";
-        ::kill(child, GetParam());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child ended before writing, status " << status;
+    HalfwayWriter writer(target, GetParam().unnamed, true);
+    ASSERT_TRUE(writer.halfway()) << "the child ended before writing";
+    // An unnamed file has nothing in the folder to leave behind.
+    EXPECT_EQ(Leftovers(scratch_).size(), GetParam().unnamed ? 0u : 1u);
+    const int status = writer.end(GetParam().signal);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), GetParam());
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
     EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(target), "old page\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedWriteTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptedWriteTest,
+    ::testing::Values(InterruptedWriteCase{SIGINT, true}, InterruptedWriteCase{SIGTERM, true},
+                      InterruptedWriteCase{SIGHUP, true}, InterruptedWriteCase{SIGKILL, true},
+                      InterruptedWriteCase{SIGINT, false}, InterruptedWriteCase{SIGTERM, false},
+                      InterruptedWriteCase{SIGHUP, false}),
+    [](const ::testing::TestParamInfo<InterruptedWriteCase>& info) {
+        return std::string(sigabbrev_np(info.param.signal)) +
+               (info.param.unnamed ? "Unnamed" : "Named");
+    });
+
+TEST_F(PageFileTest, NextWriteInTheFolderRemovesWhatAKilledWriterLeft) {
+    // SIGKILL runs no handler: a named temporary file stays until the next write. A writer
+    // still at work in the same folder keeps its file.
+    HalfwayWriter running(scratch_ / "other.html", false, true);
+    ASSERT_TRUE(running.halfway());
+    const fs::path target = scratch_ / "page.html";
+    WriteBytes(target, "old page\r\n");
+    HalfwayWriter killed(target, false, true);
+    ASSERT_TRUE(killed.halfway());
+    ASSERT_EQ(killed.end(SIGKILL) & 0x7f, SIGKILL);
+    ASSERT_EQ(Leftovers(scratch_).size(), 2u);
+
+    WriteFileAtomically((scratch_ / "next.html").string(), "next page\r\n");
+    EXPECT_EQ(Leftovers(scratch_).size(), 1u) << "only the running writer's file is left";
+    EXPECT_EQ(ReadFileBytes(target), "old page\r\n");
+    running.end(SIGKILL);
+    WriteFileAtomically((scratch_ / "next.html").string(), "next page\r\n");
+    EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
+}
+
+// A process id that no process has now: a child that has ended and been waited for.
+pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+struct StaleFileCase {
+    const char* name;
+    std::string fileName; // "{ended}" and "{live}" stand for such a process's id
+    bool locked;          // held with flock by this process, as by a writer in another namespace
+    bool removed;
+};
+
+void PrintTo(const StaleFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StaleFileTest : public PageFileTest, public ::testing::WithParamInterface<StaleFileCase> {};
+
+TEST_P(StaleFileTest, NextWriteRemovesOnlyFilesNoLiveWriterHolds) {
+    std::string name = GetParam().fileName;
+    for (const auto& [token, pid] : {std::pair<std::string, pid_t>{"{ended}", EndedProcessId()},
+                                     std::pair<std::string, pid_t>{"{live}", ::getppid()}}) {
+        if (const std::size_t at = name.find(token); at != std::string::npos) {
+            name.replace(at, token.size(), std::to_string(pid));
+        }
+    }
+    WriteBytes(scratch_ / name, "part of a page");
+    const int fd = ::open((scratch_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    if (GetParam().locked) {
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    WriteFileAtomically((scratch_ / "page.html").string(), "new page\r\n");
+    ::close(fd);
+    EXPECT_EQ(fs::exists(scratch_ / name), !GetParam().removed) << name;
+    EXPECT_EQ(ReadFileBytes(scratch_ / "page.html"), "new page\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StaleFileTest,
+    ::testing::Values(StaleFileCase{"WriterEnded", ".larkspan-{ended}-abcdEFG9", false, true},
+                      StaleFileCase{"WriterEndedButLockHeld", ".larkspan-{ended}-abcdEFG9", true,
+                                    false},
+                      StaleFileCase{"WriterRunning", ".larkspan-{live}-abcdEFG9", false, false},
+                      StaleFileCase{"NotAWritersName", ".larkspan-notes", false, false},
+                      StaleFileCase{"NoProcessId", ".larkspan-abcdEFG9", false, false},
+                      StaleFileCase{"LongerName", ".larkspan-{ended}-abcdEFG9.html", false, false},
+                      StaleFileCase{"OtherPrefix", ".larkspanx-{ended}-abcdEFG9", false, false}),
+    [](const ::testing::TestParamInfo<StaleFileCase>& info) {
+        return std::string(info.param.name);
+    });
+
+class NoUnnamedFilesTest : public PageFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoUnnamedFilesTest, WriterFallsBackToANamedTemporaryFile) {
+    const fs::path target = scratch_ / "page.html";
+    WriteBytes(target, "old page\r\n");
+    WriteFileAtomically(target.string(), "new page\r\n", Durability::kDurable,
+                        WithoutUnnamedFiles(GetParam()));
+    EXPECT_EQ(ReadFileBytes(target), "new page\r\n");
+    EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
+}
+
+// EOPNOTSUPP: a file system without O_TMPFILE; EISDIR, EINVAL: a kernel without it.
+INSTANTIATE_TEST_SUITE_P(Errors, NoUnnamedFilesTest, ::testing::Values(EOPNOTSUPP, EISDIR, EINVAL),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
+                             return std::string(strerrorname_np(info.param));
                          });
+
+struct FailedReplacementCase {
+    const char* name;
+    bool existing;
+    int renameError;
+    const char* verb; // of "Cannot <verb> file"
+    std::string reason;
+};
+
+void PrintTo(const FailedReplacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedReplacementTest : public PageFileTest,
+                              public ::testing::WithParamInterface<FailedReplacementCase> {};
+
+TEST_P(FailedReplacementTest, MessageSaysWhetherAFileWasToBeReplacedAndWhy) {
+    const fs::path target = scratch_ / "page.html";
+    if (GetParam().existing) {
+        WriteBytes(target, "old page\r\n");
+    }
+    FileWriteCalls calls;
+    calls.rename = [&](int, const char*, int, const char*, unsigned) {
+        errno = GetParam().renameError;
+        return -1;
+    };
+    try {
+        WriteFileAtomically(target.string(), "new page\r\n", Durability::kDurable, calls);
+        FAIL() << "no error";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Cannot ") + GetParam().verb + " file \"" +
+                                             target.string() + "\". " + GetParam().reason);
+    }
+    EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(target), GetParam().existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renames, FailedReplacementTest,
+    ::testing::Values(
+        FailedReplacementCase{"MountPoint", true, EBUSY, "replace",
+                              "It is a mount point (a file mounted there), and another file "
+                              "cannot be put in its place."},
+        FailedReplacementCase{"ExistingFile", true, EACCES, "replace", "Permission denied"},
+        FailedReplacementCase{"NewFile", false, EACCES, "create", "Permission denied"}),
+    [](const ::testing::TestParamInfo<FailedReplacementCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(PageFileTest, FileMountedOverTheTargetIsReportedAsAMountPoint) {
+    const fs::path target = scratch_ / "page.html";
+    const fs::path mounted = scratch_ / "mounted.html";
+    WriteBytes(target, "old page\r\n");
+    WriteBytes(mounted, "mounted page\r\n");
+    // In a mount namespace of its own, so that the mount ends with the child.
+    const int status = RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(mounted.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return 77;
+        }
+        try {
+            WriteFileAtomically(target.string(), "new page\r\n");
+            return 1;
+        } catch (const FileWriteError& e) {
+            const std::string expected = "Cannot replace file \"" + target.string() +
+                                         "\". It is a mount point (a file mounted there), and "
+                                         "another file cannot be put in its place.";
+            return e.what() == expected && ReadFileBytes(target) == "mounted page\r\n" ? 0 : 2;
+        }
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no right to mount here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(target), "old page\r\n");
+    EXPECT_EQ(Leftovers(scratch_), std::vector<std::string>{});
+}
 
 TEST_F(PageFileTest, CleanupLeavesAnIgnoredSignalIgnored) {
     // As under nohup: the hang-up must not start ending the process.

@@ -62,7 +62,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --help --list-fields --list-templates --output --part --project --set --strict --version'
+options='--check --current --dry-run --export --help --import --import-format --import-id --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
@@ -82,6 +82,10 @@ expect NoFieldsWithoutATemplate 'larkspan-gen --set ' ''
 expect ProjectFiles 'larkspan-gen horizontal --project m' 'menu.json'
 expect OutputFiles 'larkspan-gen horizontal --output n' 'notes.txt'
 expect NothingAfterVersion 'larkspan-gen --version ' ''
+expect ImportFiles 'larkspan-gen --import m' 'menu.json'
+expect ExportFormats 'larkspan-gen --export ' 'csv hugo jekyll json'
+expect ImportFormats 'larkspan-gen --import - --import-format h' 'html hugo'
+expect TemplateAfterAnImportFile 'larkspan-gen --import menu.json v' 'vertical'
 
 # A larkspan-gen that lists its templates is asked for them.
 cat >"$scratch/newer/larkspan-gen" <<STUB

@@ -44,18 +44,30 @@ INSTANTIATE_TEST_SUITE_P(
     Format, ProjectReadTest,
     ::testing::Values(
         ReadCase{"Absent", R"({"items": []})", ""}, ReadCase{"One", R"({"format": 1})", ""},
-        ReadCase{"Newer", R"({"format": 2, "items": []})",
-                 "p.json: format 2 is newer than this Larkspan reads (1)"},
+        ReadCase{"TwoWithASite", R"({"format": 2, "site": {"folder": "www", "baseUrl": ""}})", ""},
+        ReadCase{"Newer", R"({"format": 3, "items": []})",
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
         // A newer file may break this version's rules before it says which format it is.
         ReadCase{"NewerAfterWhatThisVersionRefuses",
                  R"({"items": [{"caption": "A", "link": "/", "icon": "a.png"}],)"
                  R"( "sections": {}, "format": 3})",
-                 "p.json: format 3 is newer than this Larkspan reads (1)"},
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 87)"},
+        // No version reads text that is no JSON: its syntax error comes first.
+        ReadCase{"NewerWithASyntaxErrorAfterIt", "{\"format\": 3,\n \"items\": [}",
+                 "p.json: invalid JSON at line 2, column 12: syntax error while parsing value - "
+                 "unexpected '}'; expected '[', '{', or a literal"},
+        ReadCase{"NewerAfterAnUnknownKeyWithASyntaxErrorAfterIt",
+                 R"({"icons": [], "format": 3, "items": [1 2]})",
+                 "p.json: invalid JSON at line 1, column 40: syntax error while parsing array - "
+                 "unexpected number literal; expected ']'"},
+        ReadCase{"NewerWithANumberOutOfRangeAfterIt", R"({"format": 3, "items": 1e400})",
+                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
         ReadCase{"BeyondSixtyFourBits", R"({"format": 99999999999999999999999})",
                  R"(p.json: "format" must be a whole number from 1, not 99999999999999999999999)"
                  R"( (line 1, column 12))"},
         ReadCase{"NewerAtUnsigned64Bits", R"({"format": 18446744073709551615})",
-                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (1)"},
+                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (2) "
+                 "(line 1, column 12)"},
         ReadCase{"Zero", R"({"format": 0})",
                  R"(p.json: "format" must be a whole number from 1, not 0 (line 1, column 12))"},
         ReadCase{"Fraction", R"({"format": 1.5})",
@@ -78,6 +90,39 @@ std::string TemplateChoices() {
     return choices;
 }
 
+// "{}" and {"items": []} in the encodings a text editor may save in, told by their byte order
+// marks or by the NULs of their ASCII characters (RFC 4627, section 3).
+const std::string kUtf16Refusal = "p.json: this file is UTF-16; save it as UTF-8";
+const std::string kUtf32Refusal = "p.json: this file is UTF-32; save it as UTF-8";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"Utf16LittleEndianWithBom", std::string("\xFF\xFE{\0}\0", 6), kUtf16Refusal},
+        ReadCase{"Utf16BigEndianWithBom", std::string("\xFE\xFF\0{\0}", 6), kUtf16Refusal},
+        ReadCase{"Utf16LittleEndian", std::string("{\0}\0", 4), kUtf16Refusal},
+        ReadCase{"Utf16BigEndian", std::string("\0{\0}", 4), kUtf16Refusal},
+        ReadCase{"Utf16LittleEndianWithBlanks", std::string("\n\0 \0{\0}\0", 8), kUtf16Refusal},
+        ReadCase{"Utf32LittleEndianWithBom", std::string("\xFF\xFE\0\0{\0\0\0}\0\0\0", 12),
+                 kUtf32Refusal},
+        ReadCase{"Utf32BigEndianWithBom", std::string("\0\0\xFE\xFF\0\0\0{\0\0\0}", 12),
+                 kUtf32Refusal},
+        ReadCase{"Utf32LittleEndian", std::string("{\0\0\0}\0\0\0", 8), kUtf32Refusal},
+        ReadCase{"Utf32BigEndian", std::string("\0\0\0{\0\0\0}", 8), kUtf32Refusal},
+        ReadCase{"Utf8WithBom", "\xEF\xBB\xBF{\"items\": []}", ""},
+        // Editors do not show the mark: the message names it.
+        ReadCase{"Utf8WithTwoBoms", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
+                 "p.json: invalid JSON at line 1, column 1: a byte order mark (U+FEFF) that does "
+                 "not start the file; a file may begin with one only"},
+        ReadCase{"BomInsideTheText", "{\"items\":\n \xEF\xBB\xBF[]}",
+                 "p.json: invalid JSON at line 2, column 2: a byte order mark (U+FEFF) that does "
+                 "not start the file; a file may begin with one only"},
+        ReadCase{
+            "NulAfterTheProject", std::string("{}\0\0", 4),
+            "p.json: invalid JSON at line 1, column 3: NUL character after the project (nothing "
+            "may follow it)"}),
+    [](const auto& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(
     Template, ProjectReadTest,
     ::testing::Values(ReadCase{"Known", R"({"template": "combobox"})", ""},
@@ -91,6 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
                           "Null", R"({"template": null})",
                           R"(p.json: "template" must be the id of a template as a string, not null)"
                           R"( (line 1, column 14))"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Site, ProjectReadTest,
+    ::testing::Values(
+        ReadCase{"FolderAndBaseUrl",
+                 R"({"site": {"folder": "../www", "baseUrl": "https://example.org"}})", ""},
+        ReadCase{"Empty", R"({"site": {}})", ""},
+        ReadCase{"UnknownKey", R"({"site": {"root": "www"}})",
+                 R"(p.json: "site": unknown key "root" (the site holds "folder" and "baseUrl"))"
+                 R"( (line 1, column 11))"},
+        ReadCase{"DuplicateKey", R"({"site": {"folder": "a", "folder": "b"}})",
+                 R"(p.json: "site": duplicate key "folder" (line 1, column 26))"},
+        ReadCase{
+            "BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})",
+            R"(p.json: "site": "baseUrl" must name the site's scheme and host only, such as)"
+            R"( https://example.org (the pages' paths start at its root) (line 1, column 22))"},
+        ReadCase{"BaseUrlNotHttp", R"({"site": {"baseUrl": "ftp://example.org"}})",
+                 R"(p.json: "site": "baseUrl" must be an http or https address such as)"
+                 R"( https://example.org (line 1, column 22))"},
+        ReadCase{"FolderNotAString", R"({"site": {"folder": 1}})",
+                 R"(p.json: "site": "folder" must be a string, not number (line 1, column 21))"},
+        ReadCase{"NotAnObject", R"({"site": "www"})",
+                 R"(p.json: "site" must be an object with "folder" and "baseUrl", not string)"
+                 R"( (line 1, column 10))"},
+        ReadCase{"Twice", R"({"site": {}, "site": {}})",
+                 R"(p.json: duplicate key "site" (line 1, column 14))"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                 SetField(project, "horizontal", "className", "");
                 return project;
             }},
+        RoundTripCase{"Site",
+                      [] {
+                          Project project = DefaultProject();
+                          project.site = {"../public html", "https://example.org"};
+                          return project;
+                      }},
         RoundTripCase{"EveryFieldChanged",
                       [] {
                           Project project = DefaultProject();
@@ -203,6 +209,18 @@ TEST(ProjectToJsonTest, WritesKeysInAFixedOrderOneItemPerLineWithTwoSpaceIndenta
     }
 }
 
+TEST(ProjectToJsonTest, WritesTheSiteAfterTheItemsAsFormatTwo) {
+    Project project = DefaultProject();
+    EXPECT_TRUE(ProjectToJson(project).starts_with("{\n  \"format\": 1,\n"));
+    project.site = {"www", "https://example.org"};
+    const std::string json = ProjectToJson(project);
+    EXPECT_TRUE(json.starts_with("{\n  \"format\": 2,\n")) << json;
+    EXPECT_NE(json.find("  ],\n  \"site\": {\"folder\": \"www\", \"baseUrl\": "
+                        "\"https://example.org\"},\n  \"horizontal\": {\n"),
+              std::string::npos)
+        << json;
+}
+
 TEST(ProjectToJsonTest, WritesAnEmptyListOnOneLineAndLeavesOutAnUnsetTemplate) {
     Project project = DefaultProject();
     project.templateId.clear();
@@ -282,6 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavableCase{"FieldRefusedByItsCheck",
                       [](Project& p) { SetField(p, "navbar", "language", "en x"); },
                       R"("navbar": field "language": "en x" is not a language tag)"},
+        UnsavableCase{"BaseUrlWithAPath",
+                      [](Project& p) { p.site.baseUrl = "https://example.org/blog/"; },
+                      R"("site": "baseUrl" must name the site's scheme and host only)"},
         UnsavableCase{"UnknownTemplate", [](Project& p) { p.templateId = "diagonal"; },
                       R"(unknown template "diagonal")"}),
     [](const auto& info) { return info.param.name; });

@@ -296,17 +296,28 @@ void MainWindowTest::mainMenu_data() {
                              QStringLiteral("FileSave"),
                              QStringLiteral("FileSaveAs"),
                              QStringLiteral("FileProjectSeparator"),
+                             QStringLiteral("FileImport"),
+                             QStringLiteral("FileExportMenuData"),
+                             QStringLiteral("FileExchangeSeparator"),
                              QStringLiteral("MenuItems1")};
-    QStringList fileCaptions = {QStringLiteral("&New"),           QStringLiteral("&Open\u2026"),
-                                QStringLiteral("Open &Recent"),   QStringLiteral("&Save"),
-                                QStringLiteral("Save &As\u2026"), QString(),
+    QStringList fileCaptions = {QStringLiteral("&New"),
+                                QStringLiteral("&Open\u2026"),
+                                QStringLiteral("Open &Recent"),
+                                QStringLiteral("&Save"),
+                                QStringLiteral("Save &As\u2026"),
+                                QString(),
+                                QStringLiteral("Import\u2026"),
+                                QStringLiteral("Export Menu Data\u2026"),
+                                QString(),
                                 QStringLiteral("Menu Items")};
     for (const TemplateEntry& entry : templateEntries()) {
         fileNames << entry.menuEntry;
         fileCaptions << entry.title;
     }
-    fileNames << QStringLiteral("MenuCode1") << QStringLiteral("N1") << QStringLiteral("Exit1");
-    fileCaptions << QStringLiteral("Menu Code") << QString() << QStringLiteral("E&xit");
+    fileNames << QStringLiteral("MenuCode1") << QStringLiteral("FileSite") << QStringLiteral("N1")
+              << QStringLiteral("Exit1");
+    fileCaptions << QStringLiteral("Menu Code") << QStringLiteral("Site\u2026") << QString()
+                 << QStringLiteral("E&xit");
     QTest::newRow("File") << QStringLiteral("File1") << QStringLiteral("&File") << fileNames
                           << fileCaptions;
     QTest::newRow("Help") << QStringLiteral("Help1") << QStringLiteral("&Help")

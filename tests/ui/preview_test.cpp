@@ -1,17 +1,24 @@
 // The preview's three operations against a real web view, offscreen.
 
 #include "preview/preview.h"
+#include "preview/renderer_watch.h"
 #include "ui/main_window.h"
+#include "ui/template_page.h"
 #include "ui_test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <csignal>
+#include <sys/types.h>
 
 using larkspan::preview::clearlists;
 using larkspan::preview::NormaliseLineBreaks;
+using larkspan::preview::RendererWatch;
 using larkspan::preview::ShowPreviewFile;
 using larkspan::preview::WBLoadHTML;
 using larkspan::test::previewBodyText;
@@ -46,6 +53,30 @@ void writeFile(const QString& path, const QByteArray& content) {
     QCOMPARE(file.write(content), content.size());
 }
 
+// Ends the view's renderer the way the row names: a SIGKILL to its process, as the system does
+// when memory runs short, or the renderer's own crash on the debug address.
+void endRenderer(QWebEngineView* view, const QString& how) {
+    if (how == QLatin1String("kill")) {
+        const qint64 pid = view->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    } else {
+        view->load(QUrl(QStringLiteral("chrome://crash")));
+    }
+}
+
+// Presses Enter on the stop page's Reload link, as a keyboard user would.
+void pressReload(QWebEngineView* view) {
+    QTRY_VERIFY_WITH_TIMEOUT(
+        runJs(view, QStringLiteral("(function () { var a = document.getElementById('reload');"
+                                   " if (!a) return false; a.focus();"
+                                   " return document.activeElement === a; })()"))
+            .toBool(),
+        15000);
+    view->setFocus();
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+}
+
 } // namespace
 
 class PreviewTest : public QObject {
@@ -68,6 +99,11 @@ private slots:
     void lastOperationWins_data();
     void lastOperationWins();
     void windowStartsOnBlankPage();
+    void endedRendererIsSaidAndReloadShowsThePageAgain_data();
+    void endedRendererIsSaidAndReloadShowsThePageAgain();
+    void checkLineSaysThePreviewStoppedUntilItRunsAgain();
+    void pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt_data();
+    void pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt();
 
 private:
     QWebEngineView* view_ = nullptr;
@@ -263,6 +299,97 @@ void PreviewTest::windowStartsOnBlankPage() {
     QTRY_COMPARE_WITH_TIMEOUT(previewLocation(window.preview()), QStringLiteral("about:blank"),
                               15000);
     QCOMPARE(previewBodyText(window.preview()), QString());
+}
+
+void PreviewTest::endedRendererIsSaidAndReloadShowsThePageAgain_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("killed by a signal")
+        << QStringLiteral("kill")
+        << RendererWatch::describe(QWebEnginePage::KilledTerminationStatus, 9);
+    QTest::newRow("crashed") << QStringLiteral("crash")
+                             << RendererWatch::describe(QWebEnginePage::CrashedTerminationStatus,
+                                                        0);
+}
+
+void PreviewTest::endedRendererIsSaidAndReloadShowsThePageAgain() {
+    QFETCH(QString, how);
+    QFETCH(QString, problem);
+    auto* watch = new RendererWatch(view_);
+    QSignalSpy stopped(watch, &RendererWatch::stopped);
+    QSignalSpy running(watch, &RendererWatch::running);
+    const QString path = dir_.filePath(QStringLiteral("temp.html"));
+    writeFile(path, "<p>the menu page</p>");
+    ShowPreviewFile(view_, path);
+    QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(view_), QStringLiteral("the menu page"), 15000);
+
+    endRenderer(view_, how);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 15000);
+    QVERIFY(watch->isStopped());
+    QCOMPARE(watch->problem(), problem);
+    // Said in the view itself, in place of the grey of a dead page.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        previewBodyText(view_).startsWith(QStringLiteral("The preview stopped: ") + problem +
+                                          QStringLiteral(". Reload")),
+        15000);
+
+    pressReload(view_);
+    QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(view_), QStringLiteral("the menu page"), 15000);
+    QCOMPARE(previewLocation(view_), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    QTRY_COMPARE_WITH_TIMEOUT(running.count(), 1, 15000);
+    QVERIFY(!watch->isStopped());
+    QVERIFY(watch->problem().isEmpty());
+}
+
+void PreviewTest::checkLineSaysThePreviewStoppedUntilItRunsAgain() {
+    larkspan::ui::MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showPage(window.templatePage("horizontal"));
+    QTRY_VERIFY_WITH_TIMEOUT(previewBodyText(window.preview()).contains(QStringLiteral("Home")),
+                             15000);
+    QLabel* line = window.checkLine();
+    QCOMPARE(line->text(), QStringLiteral("No problems found"));
+
+    endRenderer(window.preview(), QStringLiteral("kill"));
+    const QString stopped = QStringLiteral("The preview stopped: ") +
+                            RendererWatch::describe(QWebEnginePage::KilledTerminationStatus, 9) +
+                            QStringLiteral(". The code checks found no problems.");
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(), stopped, 15000);
+    // A rebuild meanwhile keeps saying so until a page shows again.
+    pressReload(window.preview());
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("No problems found"), 15000);
+    QVERIFY(previewBodyText(window.preview()).contains(QStringLiteral("Home")));
+}
+
+void PreviewTest::pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("at the limit") << larkspan::preview::kMaxPreviewFileBytes << true;
+    QTest::newRow("one byte more") << larkspan::preview::kMaxPreviewFileBytes + 1 << false;
+}
+
+void PreviewTest::pageFileBeyondTheLimitIsSaidTooLargeWithoutLoadingIt() {
+    QFETCH(qint64, size);
+    QFETCH(bool, loaded);
+    // A page quick to load whatever its size: a paragraph, then a comment filling the rest.
+    QByteArray page("<p>big page</p><!--");
+    page.append(QByteArray(size - page.size() - 3, 'x'));
+    page.append("-->");
+    QCOMPARE(page.size(), size);
+    const QString path = dir_.filePath(QStringLiteral("temp.html"));
+    writeFile(path, page);
+    ShowPreviewFile(view_, path);
+    if (loaded) {
+        QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(view_, 30000), QStringLiteral("big page"), 60000);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        previewBodyText(view_).contains(QStringLiteral("Too large to preview")), 15000);
+    QVERIFY(
+        previewBodyText(view_).contains(QStringLiteral("This menu's page is 8.0 MB; the preview "
+                                                       "shows pages up to 8.0 MB.")));
+    QVERIFY(!previewLocation(view_).startsWith(QStringLiteral("file:")));
 }
 
 LARKSPAN_UI_TEST_MAIN(PreviewTest)

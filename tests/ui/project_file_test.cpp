@@ -6,9 +6,13 @@
 #include "ui/remembered_state.h"
 
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <iterator>
 
@@ -69,6 +73,8 @@ private slots:
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void fileWithoutFormatOpens();
+    void siteSectionSurvivesSaving();
+    void siteChangeIsAnUndoStep();
     void failedSaveKeepsFileAndMark();
     void saveAsAddsEnding();
     void recentFiles();
@@ -187,8 +193,8 @@ void ProjectFileTest::badFileChangesNothing_data() {
                                 << QStringLiteral("line 2, column");
     QTest::newRow("unknown key") << QByteArray("{\n\n\"colour\": \"red\"}")
                                  << QStringLiteral("line 3, column");
-    QTest::newRow("newer format") << QByteArray("{\"format\": 2, \"items\": []}")
-                                  << QStringLiteral("format 2 is newer");
+    QTest::newRow("newer format") << QByteArray("{\"format\": 3, \"items\": []}")
+                                  << QStringLiteral("format 3 is newer");
 }
 
 void ProjectFileTest::badFileChangesNothing() {
@@ -223,6 +229,53 @@ void ProjectFileTest::fileWithoutFormatOpens() {
     QCOMPARE(controlText(pageOf(*window.form, Horizontal)->fieldControl("className")),
              QStringLiteral("oldnav"));
     QCOMPARE(window.session()->filePath(), QFileInfo(file).absoluteFilePath());
+}
+
+void ProjectFileTest::siteSectionSurvivesSaving() {
+    const QString file = path("site.json");
+    writeFile(file, QByteArray(
+                        "{\"format\": 2, \"items\": [{\"caption\": \"A\", \"link\": \"/\"}],"
+                        " \"site\": {\"folder\": \"www\", \"baseUrl\": \"https://example.org\"}}"));
+    {
+        GuardedWindow window;
+        QVERIFY(window.session()->openFile(file));
+        QVERIFY(window.messages.isEmpty());
+        QVERIFY(window.session()->save());
+    }
+    QFile savedFile(file);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    QVERIFY2(saved.startsWith("{\n  \"format\": 2,\n"), saved.constData());
+    QVERIFY2(saved.contains(
+                 "  \"site\": {\"folder\": \"www\", \"baseUrl\": \"https://example.org\"},\n"),
+             saved.constData());
+    // A new project has no site.
+    GuardedWindow window;
+    QVERIFY(window.session()->openFile(file));
+    window.session()->newProject();
+    QCOMPARE(window->project().site, SiteSettings{});
+}
+
+void ProjectFileTest::siteChangeIsAnUndoStep() {
+    GuardedWindow window;
+    QVERIFY(!window->isWindowModified());
+    // The dialog is modal: it is edited and closed from the event loop it runs.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->objectName(), QStringLiteral("SiteDialog"));
+        auto* folder = dialog->findChild<QLineEdit*>(QStringLiteral("SiteFolder"));
+        folder->setFocus();
+        QTest::keyClicks(folder, QStringLiteral("www"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("SiteClose")),
+                          Qt::LeftButton);
+    });
+    window.find<QAction>("FileSite")->trigger();
+    QCOMPARE(window->project().site.folder, std::string("www"));
+    QVERIFY(window->isWindowModified());
+    window->undoStack()->undo();
+    QCOMPARE(window->project().site, SiteSettings{});
+    QVERIFY(!window->isWindowModified());
 }
 
 void ProjectFileTest::failedSaveKeepsFileAndMark() {
@@ -318,11 +371,15 @@ void ProjectFileTest::fileMenuEntries() {
     QVERIFY(action);
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut(), shortcut);
-    // The project entries come first in the File menu, then the ones it always had.
+    // The project entries come first in the File menu, then Import and Export Menu Data, then
+    // the ones it always had.
     const QList<QAction*> file = window.find<QMenu>("File1")->actions();
     QCOMPARE(file.at(0)->objectName(), QStringLiteral("FileNew"));
     QCOMPARE(file.at(5)->objectName(), QStringLiteral("FileProjectSeparator"));
-    QCOMPARE(file.at(6)->objectName(), QStringLiteral("MenuItems1"));
+    QCOMPARE(file.at(6)->objectName(), QStringLiteral("FileImport"));
+    QCOMPARE(file.at(7)->objectName(), QStringLiteral("FileExportMenuData"));
+    QCOMPARE(file.at(8)->objectName(), QStringLiteral("FileExchangeSeparator"));
+    QCOMPARE(file.at(9)->objectName(), QStringLiteral("MenuItems1"));
 }
 
 void ProjectFileTest::rememberedStateStaysInTestFolder() {

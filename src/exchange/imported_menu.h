@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/error.h"
+#include "model/menu_item_list.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace larkspan {
+
+// The deepest level an item may have: 0 is a top entry, 1 an entry inside one.
+inline constexpr int kDeepestLevel = 1;
+
+// Items read from menu data, and what the reader changed on the way (deeper nesting folded, an
+// entry without a link): one message per item, for the user to check.
+struct ImportedMenu {
+    std::vector<MenuItem> items;
+    std::vector<std::string> warnings;
+};
+
+// Every problem of a menu that cannot be imported, one message each (a CSV file's bad rows).
+// what() is the first one and how many more there are; nothing was imported.
+class ImportErrors : public Error {
+public:
+    explicit ImportErrors(std::vector<std::string> problems);
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    std::vector<std::string> problems_;
+};
+
+// Appends the item at the level its nesting depth asks for, folded into kDeepestLevel when it
+// is deeper, with a warning that names it.
+void AppendNestedItem(ImportedMenu& menu, MenuItem item, std::size_t depth);
+
+// The item as a message names it: its 1-based number and its caption.
+std::string ItemName(std::size_t position, const std::string& caption);
+
+} // namespace larkspan

@@ -1,0 +1,197 @@
+#include "ui/menu_data_exchange.h"
+
+#include "generator/page_file.h"
+#include "project/project_file.h"
+#include "ui/items_page.h"
+#include "ui/menu_import_dialog.h"
+#include "ui/message_boxes.h"
+#include "ui/next_answer.h"
+#include "ui/remembered_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <exception>
+
+namespace larkspan::ui {
+
+namespace {
+
+NextAnswer<QString>& nextImportFile() {
+    static NextAnswer<QString> instance;
+    return instance;
+}
+
+NextAnswer<std::pair<QString, MenuFormat>>& nextExportFile() {
+    static NextAnswer<std::pair<QString, MenuFormat>> instance;
+    return instance;
+}
+
+const QString kPageFilter = QStringLiteral("Web pages (*.html *.htm *.xhtml)");
+const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
+const QString kProjectFilter = QStringLiteral("Larkspan projects (*.larkspan.json)");
+const QString kMenuDataFilter = QStringLiteral("Menu data (*.json *.toml *.yml *.yaml)");
+const QString kAnyFilter = QStringLiteral("All files (*)");
+
+struct ExportChoice {
+    MenuFormat format;
+    const char* filter;
+    const char* suffix;
+};
+
+constexpr std::array<ExportChoice, 4> kExportChoices{{
+    {MenuFormat::kHugo, "Hugo menu, TOML (*.toml)", "toml"},
+    {MenuFormat::kJekyll, "Jekyll navigation, YAML (*.yml)", "yml"},
+    {MenuFormat::kJson, "JSON menu tree (*.json)", "json"},
+    {MenuFormat::kCsv, "CSV: caption, link, level (*.csv)", "csv"},
+}};
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A Larkspan project is read whole, by the project reader; anything else as menu data.
+bool IsProject(const QString& path, const std::string& text) {
+    if (path.endsWith(QStringLiteral(".larkspan.json"), Qt::CaseInsensitive)) {
+        return true;
+    }
+    const auto start = text.find_first_not_of(" \t\r\n");
+    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) &&
+           start != std::string::npos && text[start] == '{';
+}
+
+ImportedMenu ReadImport(const QString& path) {
+    const std::string localPath = LocalPath(path);
+    const std::string text = ReadMenuData(localPath);
+    if (IsProject(path, text)) {
+        return ImportedMenu{ParseProject(text, localPath).items.items(), {}};
+    }
+    return ImportMenu(text, GuessMenuFormat(localPath, text), "", localPath);
+}
+
+QString ErrorText(const Error& error) {
+    if (const auto* problems = dynamic_cast<const ImportErrors*>(&error)) {
+        QStringList lines;
+        for (const std::string& problem : problems->problems()) {
+            lines << QString::fromStdString(problem);
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+MenuDataExchange::MenuDataExchange(QWidget* window, ItemsPage* items)
+    : QObject(window), window_(window), items_(items) {}
+
+bool MenuDataExchange::importMenu() {
+    std::optional<QString> path;
+    if (std::optional<std::optional<QString>> answer = nextImportFile().take()) {
+        path = std::move(*answer);
+    } else {
+        QFileDialog dialog(window_);
+        dialog.setObjectName(QStringLiteral("ImportFileDialog"));
+        dialog.setWindowTitle(QStringLiteral("Import Menu Items"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(
+            {kPageFilter, kCsvFilter, kProjectFilter, kMenuDataFilter, kAnyFilter});
+        const QString folder = RememberedState::lastFolder(RememberedState::Folder::kProjects);
+        dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            path = dialog.selectedFiles().constFirst();
+        }
+    }
+    if (!path || path->isEmpty()) {
+        return false;
+    }
+    RememberedState::setLastFolder(RememberedState::Folder::kProjects,
+                                   QFileInfo(*path).absolutePath());
+    ImportedMenu menu;
+    try {
+        menu = ReadImport(*path);
+    } catch (const Error& error) {
+        ShowErrorReport(window_, ErrorText(error));
+        return false;
+    }
+    QStringList warnings;
+    for (const std::string& warning : menu.warnings) {
+        warnings << QString::fromStdString(warning);
+    }
+    const std::optional<ImportPlacement> placement =
+        MenuImportDialog::ask(window_, *path, static_cast<int>(menu.items.size()), warnings);
+    if (!placement) {
+        return false;
+    }
+    items_->importItems(std::move(menu.items), *placement == ImportPlacement::kAppend);
+    return true;
+}
+
+bool MenuDataExchange::exportMenu() {
+    std::optional<std::pair<QString, MenuFormat>> target;
+    if (std::optional<std::optional<std::pair<QString, MenuFormat>>> answer =
+            nextExportFile().take()) {
+        target = std::move(*answer);
+    } else {
+        QFileDialog dialog(window_);
+        dialog.setObjectName(QStringLiteral("ExportFileDialog"));
+        dialog.setWindowTitle(QStringLiteral("Export Menu Data"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QStringList filters;
+        for (const ExportChoice& choice : kExportChoices) {
+            filters << QLatin1String(choice.filter);
+        }
+        dialog.setNameFilters(filters);
+        const QString folder = RememberedState::lastFolder(RememberedState::Folder::kProjects);
+        dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+        dialog.selectFile(QStringLiteral("menus.toml"));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+            for (const ExportChoice& choice : kExportChoices) {
+                if (f == QLatin1String(choice.filter)) {
+                    dialog.setDefaultSuffix(QLatin1String(choice.suffix));
+                }
+            }
+        });
+        dialog.setDefaultSuffix(QLatin1String(kExportChoices.front().suffix));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            MenuFormat format = kExportChoices.front().format;
+            for (const ExportChoice& choice : kExportChoices) {
+                if (dialog.selectedNameFilter() == QLatin1String(choice.filter)) {
+                    format = choice.format;
+                }
+            }
+            target = std::pair{dialog.selectedFiles().constFirst(), format};
+        }
+    }
+    if (!target || target->first.isEmpty()) {
+        return false;
+    }
+    RememberedState::setLastFolder(RememberedState::Folder::kProjects,
+                                   QFileInfo(target->first).absolutePath());
+    try {
+        WriteFileAtomically(LocalPath(target->first),
+                            ExportMenu(items_->items().items(), target->second));
+    } catch (const Error& error) {
+        ShowErrorReport(window_, ErrorText(error));
+        return false;
+    } catch (const FileWriteError& error) {
+        ShowErrorReport(window_, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+void MenuDataExchange::setNextImportFile(std::optional<QString> path) {
+    nextImportFile().arm(std::move(path));
+}
+
+void MenuDataExchange::setNextExportFile(std::optional<std::pair<QString, MenuFormat>> target) {
+    nextExportFile().arm(std::move(target));
+}
+
+} // namespace larkspan::ui

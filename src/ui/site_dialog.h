@@ -1,0 +1,70 @@
+#pragma once
+
+#include "generator/menu_template.h"
+#include "model/project.h"
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace larkspan::ui {
+
+// The site of a project: its folder and base address, the pages in it that hold larkspan
+// markers with whether each one's menu is out of date, and Update, which writes the menu into
+// them as larkspan-gen --inject does: every page is checked first, each page is written whole
+// or not at all, and Cancel stops between two pages, so every page is old or new.
+class SiteDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // project is the menu as the window shows it; projectFile its file ("" while unsaved), to
+    // which the site folder is kept relative.
+    SiteDialog(const Project& project, const MenuTemplate& menuTemplate, QString projectFile,
+               QWidget* parent = nullptr);
+
+    // The folder and base address as the dialog shows them.
+    SiteSettings site() const;
+
+    // Lists the pages of the folder that hold markers and whether each would change.
+    void checkPages();
+    // Writes every page whose menu would change; returns how many were written.
+    int updatePages();
+
+protected:
+    // While pages are being written, Escape and closing the window cancel instead.
+    void reject() override;
+
+private:
+    QString folderPath() const;
+    void chooseFolder();
+    // Every .html and .htm file below the folder holding a larkspan marker, sorted.
+    std::vector<std::string> markedPages() const;
+    // project_ with the site as shown, or a message saying why it cannot be used.
+    bool siteProject(Project& project);
+    void showProblems(const std::vector<std::string>& problems);
+    void setUpdating(bool updating);
+
+    Project project_;
+    const MenuTemplate& menuTemplate_;
+    QString projectFolder_;
+    QLineEdit* folder_ = nullptr;
+    QLineEdit* baseUrl_ = nullptr;
+    QTreeWidget* pages_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* check_ = nullptr;
+    QPushButton* update_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* close_ = nullptr;
+    bool updating_ = false;
+    bool cancelled_ = false;
+};
+
+} // namespace larkspan::ui

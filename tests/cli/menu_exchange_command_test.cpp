@@ -1,0 +1,203 @@
+// larkspan-gen --import and --export, run as a separate process on real files.
+
+#include "project/project_file.h"
+#include "run_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace larkspan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CommandResult;
+
+const std::string kGen = LARKSPAN_GEN_PATH;
+
+constexpr const char* kPage = R"(<!DOCTYPE html><html lang="en"><head><title>Shop</title></head>
+<body><nav><ul>
+<li><a href="/">Home</a>
+<li><a href="/products/">Products &amp; Offers</a>
+  <ul><li><a href="/products/laptops/">Laptops</a>
+      <ul><li><a href="/products/laptops/small/">Small</a></ul>
+  </ul>
+<li><a href="/contact/"><svg aria-hidden="true"><title>mail</title></svg> Contact</a>
+</ul></nav>
+<footer><nav><ul><li><a href="/privacy/">Privacy</a></ul></nav></footer></body></html>)";
+
+const std::vector<MenuItem> kPageItems{{"Home", "/", 0},
+                                       {"Products & Offers", "/products/", 0},
+                                       {"Laptops", "/products/laptops/", 1},
+                                       {"Small", "/products/laptops/small/", 1},
+                                       {"Contact", "/contact/", 0}};
+
+class MenuExchangeCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-exchange-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+};
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(MenuExchangeCommand, ImportsAPageIntoAProjectWithAWarningPerChange) {
+    const fs::path page = Write("index.html", kPage);
+    const CommandResult result = test::RunCommand(kGen, {"--import", page.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ParseProject(result.out, "out").items.items(), kPageItems);
+    // The folded item and the second nav.
+    EXPECT_EQ(LineCount(result.err), 2u) << result.err;
+    EXPECT_NE(result.err.find("larkspan-gen: warning: item 4 \"Small\" is nested at level 2"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST_F(MenuExchangeCommand, ImportFromStandardInputReplacesTheItemsOfTheProject) {
+    const fs::path project = Write("site.json", R"({"template": "navbar",
+        "items": [{"caption": "Old", "link": "/old"}], "navbar": {"label": "Site"}})");
+    const CommandResult result = test::RunCommand(
+        kGen,
+        {"--import", "-", "--project", project.string(), "--output", (dir_ / "new.json").string()},
+        kPage);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    const Project written = LoadProject((dir_ / "new.json").string());
+    EXPECT_EQ(written.items.items(), kPageItems);
+    EXPECT_EQ(written.templateId, "navbar");
+    Project expected = ParseProject(R"({"template": "navbar", "navbar": {"label": "Site"}})", "x");
+    expected.items = written.items;
+    EXPECT_EQ(ProjectToJson(written), ProjectToJson(expected));
+}
+
+TEST_F(MenuExchangeCommand, BadCsvRowsAreEachReportedAndNothingIsWritten) {
+    const fs::path csv = Write("menu.csv", "caption,link\nHome,/\n\"Two\nlines\",/x\nA,/a,9x\n");
+    const fs::path output = Write("out.json", "old");
+    const CommandResult result =
+        test::RunCommand(kGen, {"--import", csv.string(), "--output", output.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "larkspan-gen: " + csv.string() +
+                              ": line 3: the caption holds a line break or NUL character; menu "
+                              "texts are single lines\n"
+                              "larkspan-gen: " +
+                              csv.string() +
+                              ": line 5: the level \"9x\" is not a whole number 0 or more\n");
+    EXPECT_EQ(Read("out.json"), "old");
+}
+
+// Export to a file of the format's usual name, import that file: the same items.
+class MenuExchangeRoundTrip
+    : public MenuExchangeCommand,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(MenuExchangeRoundTrip, ImportOfTheExportedFileGivesTheSameItems) {
+    const auto [format, fileName] = GetParam();
+    const fs::path project =
+        Write("site.json", ProjectToJson(Project{MenuItemList(kPageItems), "horizontal", {}, {}}));
+    const CommandResult exported =
+        test::RunCommand(kGen, {"--export", format, "--project", project.string(), "--output",
+                                (dir_ / fileName).string()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    const CommandResult imported = test::RunCommand(kGen, {"--import", (dir_ / fileName).string()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(ParseProject(imported.out, "out").items.items(), kPageItems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MenuExchangeRoundTrip,
+                         ::testing::Values(std::pair{"json", "menu.json"},
+                                           std::pair{"hugo", "menus.toml"},
+                                           std::pair{"jekyll", "navigation.yml"},
+                                           std::pair{"csv", "menu.csv"}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST_F(MenuExchangeCommand, ImportAndExportTogetherConvertAPageForHugo) {
+    const CommandResult result =
+        test::RunCommand(kGen, {"--import", "-", "--export", "hugo"}, kPage);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("[[menus.main]]\nidentifier = 'item-1'\nname = 'Home'\n"))
+        << result.out;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message; // a part of standard error
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuExchangeUsage : public MenuExchangeCommand,
+                          public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(MenuExchangeUsage, RefusesWithAReason) {
+    Write("index.html", kPage);
+    Write("menu.csv", "Home,/\n");
+    Write("plain.html", "<p>No menu</p>");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(arg.starts_with("@") ? (dir_ / arg.substr(1)).string() : arg);
+    }
+    const CommandResult result = test::RunCommand(kGen, args);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuExchangeUsage,
+    ::testing::Values(
+        UsageCase{"ExportAsHtml",
+                  {"--export", "html"},
+                  2,
+                  "unknown --export format \"html\": choose json, hugo, jekyll or csv"},
+        UsageCase{"UnknownImportFormat",
+                  {"--import", "@index.html", "--import-format", "xml"},
+                  2,
+                  "unknown --import-format format \"xml\""},
+        UsageCase{"IdWithoutImport", {"--import-id", "main"}, 2, "--import-id requires --import"},
+        UsageCase{
+            "IdForCsv", {"--import", "@menu.csv", "--import-id", "main"}, 2, "is read as csv"},
+        UsageCase{"ImportWithTemplate", {"navbar", "--import", "@index.html"}, 2, "excludes"},
+        UsageCase{"ExportWithPart", {"--export", "csv", "--part", "body"}, 2, "excludes"},
+        UsageCase{"MissingFile", {"--import", "@gone.html"}, 1, "No such file or directory"},
+        UsageCase{"Folder", {"--import", "@"}, 1, "Is a directory"},
+        UsageCase{"PageWithoutMenu",
+                  {"--import", "@plain.html"},
+                  2,
+                  "found no nav element holding a ul or ol list"},
+        UsageCase{"NoSuchId",
+                  {"--import", "@index.html", "--import-id", "side"},
+                  2,
+                  "no element has the id \"side\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace larkspan

@@ -1,0 +1,253 @@
+// Each export read back by the library its readers use, and import after export giving the
+// same items for a table of projects.
+
+#include "exchange/menu_exchange.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <toml++/toml.h>
+#include <vector>
+#include <yaml-cpp/yaml.h>
+
+namespace larkspan {
+namespace {
+
+// Texts that trip up naive quoting in one format or another.
+const std::vector<MenuItem> kAwkwardItems{
+    {"Home", "/", 0},
+    {"Fish, \"Chips\" & 'Peas'", "/menu?a=1&b=2#top", 0},
+    {"back\\slash", "https://example.org/x y", 1},
+    {"yes", "null", 1},
+    {"1.5", "~", 0},
+    {"#hash: colon", "- dash", 0},
+    {"Caf\u00E9 \u2603 \U0001F37A", "/caf\u00E9", 1},
+    {"  blanks  ", "", 0},
+    {"tab\there", "[x]", 0},
+};
+
+// The tree every format must hold for kAwkwardItems: caption, link, children.
+struct Entry {
+    std::string caption;
+    std::string link;
+    std::vector<Entry> children;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << "{" << ::testing::PrintToString(e.caption) << ", " << ::testing::PrintToString(e.link)
+        << ", " << ::testing::PrintToString(e.children) << "}";
+}
+
+const std::vector<Entry> kAwkwardTree{
+    {"Home", "/", {}},
+    {"Fish, \"Chips\" & 'Peas'",
+     "/menu?a=1&b=2#top",
+     {{"back\\slash", "https://example.org/x y", {}}, {"yes", "null", {}}}},
+    {"1.5", "~", {}},
+    {"#hash: colon", "- dash", {{"Caf\u00E9 \u2603 \U0001F37A", "/caf\u00E9", {}}}},
+    {"  blanks  ", "", {}},
+    {"tab\there", "[x]", {}},
+};
+
+std::vector<Entry> FromJson(const nlohmann::json& list) {
+    std::vector<Entry> entries;
+    for (const auto& value : list) {
+        EXPECT_EQ(value.size(), 3u) << value.dump();
+        entries.push_back({value.at("caption").get<std::string>(),
+                           value.at("link").get<std::string>(), FromJson(value.at("children"))});
+    }
+    return entries;
+}
+
+TEST(MenuExport, JsonReadsBackAsTheTree) {
+    const std::string json = ExportMenu(kAwkwardItems, MenuFormat::kJson);
+    EXPECT_EQ(FromJson(nlohmann::json::parse(json)), kAwkwardTree);
+}
+
+std::vector<Entry> FromYaml(const YAML::Node& list) {
+    std::vector<Entry> entries;
+    for (const auto& value : list) {
+        EXPECT_EQ(value.Tag(), "?") << "an untagged mapping";
+        const YAML::Node children = value["children"];
+        EXPECT_TRUE(!children || children.size() > 0) << "no empty children lists";
+        // Every scalar is quoted, so that YAML 1.1 readers take "yes" or "1.5" as text.
+        EXPECT_EQ(value["title"].Tag(), "!");
+        EXPECT_EQ(value["url"].Tag(), "!");
+        entries.push_back({value["title"].as<std::string>(), value["url"].as<std::string>(),
+                           children ? FromYaml(children) : std::vector<Entry>{}});
+    }
+    return entries;
+}
+
+TEST(MenuExport, JekyllReadsBackAsTheTree) {
+    const std::string yaml = ExportMenu(kAwkwardItems, MenuFormat::kJekyll);
+    EXPECT_EQ(FromYaml(YAML::Load(yaml)), kAwkwardTree);
+}
+
+// Hugo's menu is flat: each entry names its parent by identifier; weights give the order.
+TEST(MenuExport, HugoReadsBackAsTheTree) {
+    const toml::table document = toml::parse(ExportMenu(kAwkwardItems, MenuFormat::kHugo));
+    const toml::array* entries = document["menus"]["main"].as_array();
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(entries->size(), kAwkwardItems.size());
+    std::vector<Entry> tree;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> where; // identifier -> top index
+    std::int64_t lastWeight = 0;
+    for (const auto& node : *entries) {
+        const toml::table& entry = *node.as_table();
+        const auto weight = entry["weight"].value<std::int64_t>();
+        ASSERT_TRUE(weight.has_value());
+        EXPECT_GT(*weight, lastWeight);
+        lastWeight = *weight;
+        Entry read{*entry["name"].value<std::string>(), *entry["url"].value<std::string>(), {}};
+        const std::string identifier = *entry["identifier"].value<std::string>();
+        EXPECT_FALSE(where.contains(identifier)) << identifier;
+        if (const auto parent = entry["parent"].value<std::string>()) {
+            ASSERT_TRUE(where.contains(*parent)) << *parent;
+            tree[where[*parent].first].children.push_back(read);
+            where[identifier] = {where[*parent].first, 1};
+        } else {
+            tree.push_back(read);
+            where[identifier] = {tree.size() - 1, 0};
+        }
+    }
+    EXPECT_EQ(tree, kAwkwardTree);
+}
+
+TEST(MenuExport, CsvHoldsOneRowPerItem) {
+    const std::string csv = ExportMenu(kAwkwardItems, MenuFormat::kCsv);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n", csv.find("\r\n") + 2) + 2),
+              "caption,link,level\r\nHome,/,0\r\n");
+}
+
+TEST(MenuExport, HtmlIsNotAnExportFormat) {
+    EXPECT_THROW(ExportMenu(kAwkwardItems, MenuFormat::kHtml), Error);
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::vector<MenuItem> items;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<MenuItem> Many(int count) {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back({"Item " + std::to_string(i), "/" + std::to_string(i), i % 3 == 0 ? 0 : 1});
+    }
+    return items;
+}
+
+class MenuRoundTrip : public ::testing::TestWithParam<std::tuple<RoundTripCase, MenuFormat>> {};
+
+TEST_P(MenuRoundTrip, ImportOfTheExportGivesTheSameItems) {
+    const auto& [project, format] = GetParam();
+    const std::string data = ExportMenu(project.items, format);
+    const ImportedMenu menu = ImportMenu(data, format, "", "export");
+    EXPECT_EQ(menu.items, project.items) << data;
+    EXPECT_TRUE(menu.warnings.empty()) << ::testing::PrintToString(menu.warnings);
+}
+
+const std::vector<RoundTripCase> kProjects{
+    {"Empty", {}},
+    {"OneItem", {{"Home", "/", 0}}},
+    {"Flat", {{"A", "/a", 0}, {"B", "/b", 0}, {"C", "/c", 0}}},
+    {"TwoLevels",
+     {{"Home", "/", 0},
+      {"Products", "/p/", 0},
+      {"Laptops", "/p/l", 1},
+      {"Phones", "/p/p", 1},
+      {"Contact", "/c", 0},
+      {"Mail", "mailto:x@example.org", 1}}},
+    {"AwkwardTexts", kAwkwardItems},
+    {"SameCaptionsAndLinks", {{"Same", "/s", 0}, {"Same", "/s", 1}, {"Same", "/s", 0}}},
+    {"Hundreds", Many(300)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Projects, MenuRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kProjects),
+                                            ::testing::Values(MenuFormat::kJson, MenuFormat::kHugo,
+                                                              MenuFormat::kJekyll,
+                                                              MenuFormat::kCsv)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::string(MenuFormatName(std::get<1>(info.param)));
+                         });
+
+struct GuessCase {
+    const char* name;
+    std::string path;
+    std::string text;
+    MenuFormat format;
+};
+
+void PrintTo(const GuessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MenuFormatGuess : public ::testing::TestWithParam<GuessCase> {};
+
+TEST_P(MenuFormatGuess, TakesTheNameThenTheFirstCharacters) {
+    EXPECT_EQ(GuessMenuFormat(GetParam().path, GetParam().text), GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuFormatGuess,
+    ::testing::Values(GuessCase{"HtmEnding", "Site/INDEX.HTM", "a,b", MenuFormat::kHtml},
+                      GuessCase{"CsvEnding", "menu.csv", "<nav>", MenuFormat::kCsv},
+                      GuessCase{"TomlEnding", "hugo.toml", "", MenuFormat::kHugo},
+                      GuessCase{"YamlEnding", "_data/navigation.yml", "", MenuFormat::kJekyll},
+                      GuessCase{"JsonEnding", "menu.json", "", MenuFormat::kJson},
+                      GuessCase{"PipedPage", "-", "\xEF\xBB\xBF\r\n <!DOCTYPE html>",
+                                MenuFormat::kHtml},
+                      GuessCase{"PipedHugo", "-", "[[menus.main]]", MenuFormat::kHugo},
+                      GuessCase{"PipedJson", "-", " [{\"caption\":", MenuFormat::kJson},
+                      GuessCase{"PipedCsv", "-", "Home,/", MenuFormat::kCsv}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MenuImport, HugoEntriesWrittenByHandFollowHugosOrder) {
+    // No weight goes last; equal weights by name; a missing parent makes a top entry.
+    const std::string toml = R"(
+[[menu.main]]
+name = "Zeta"
+url = "/z"
+[[menu.main]]
+name = "Blog"
+pageRef = "/blog"
+weight = 2
+[[menu.main]]
+name = "About"
+url = "/about"
+weight = 2
+[[menu.main]]
+name = "Team"
+url = "/about/team"
+parent = "About"
+weight = 1
+[[menu.main]]
+name = "Lost"
+url = "/lost"
+parent = "nowhere"
+weight = 9
+)";
+    const ImportedMenu menu = ImportMenu(toml, MenuFormat::kHugo, "", "hugo.toml");
+    // Team sorts before About, its parent, and is About's child all the same.
+    const std::vector<MenuItem> nested{{"About", "/about", 0},
+                                       {"Team", "/about/team", 1},
+                                       {"Blog", "/blog", 0},
+                                       {"Lost", "/lost", 0},
+                                       {"Zeta", "/z", 0}};
+    EXPECT_EQ(menu.items, nested);
+    ASSERT_EQ(menu.warnings.size(), 1u);
+    EXPECT_NE(menu.warnings[0].find("\"Lost\" names the parent \"nowhere\""), std::string::npos);
+}
+
+} // namespace
+} // namespace larkspan

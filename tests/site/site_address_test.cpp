@@ -1,0 +1,155 @@
+// Links against page addresses, with the expected addresses written from how a browser resolves
+// and normalises a link (RFC 3986 resolution, the URL Standard's clean-up and escapes).
+
+#include "model/error.h"
+#include "site/site_address.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace larkspan {
+namespace {
+
+struct AddressCase {
+    const char* name;
+    const char* link;
+    const char* page;
+    const char* baseUrl;
+    std::optional<std::string> address;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SiteAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(SiteAddressTest, ResolvesAsABrowserDoes) {
+    const AddressCase& c = GetParam();
+    EXPECT_EQ(SiteAddressOf(c.link, c.page, SiteOrigin(c.baseUrl)), c.address)
+        << c.link << " on " << c.page;
+}
+
+const std::optional<std::string> kNone = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SiteAddressTest,
+    ::testing::Values(
+        AddressCase{"RootFromAnyPage", "/", "/products/phones.html", "", "/"},
+        AddressCase{"IndexHtmlIsItsFolder", "/index.html", "/about.html", "", "/"},
+        AddressCase{"IndexHtmIsItsFolder", "/products/index.htm", "/", "", "/products/"},
+        AddressCase{"IndexNameIsCaseSensitive", "/Index.html", "/", "", "/Index.html"},
+        AddressCase{"RelativeToAFolderPage", "laptops/", "/products/", "", "/products/laptops/"},
+        AddressCase{"RelativeToAFileInAFolder", "laptops/", "/products/index.html", "",
+                    "/products/laptops/"},
+        AddressCase{"ParentFolder", "../about.html", "/products/laptops/", "",
+                    "/products/about.html"},
+        AddressCase{"ParentsAboveTheRootStopAtIt", "../../../about.html", "/products/", "",
+                    "/about.html"},
+        AddressCase{"DotIsTheFolder", "./", "/products/phones.html", "", "/products/"},
+        AddressCase{"DotSegmentsInAnAbsolutePath", "/products/./laptops/../phones.html", "/", "",
+                    "/products/phones.html"},
+        AddressCase{"FragmentIgnored", "phones.html#specs", "/products/", "",
+                    "/products/phones.html"},
+        AddressCase{"FragmentAloneNamesNoPage", "#top", "/products/", "", kNone},
+        AddressCase{"EmptyLinkNamesNoPage", "", "/products/", "", kNone},
+        AddressCase{"QueryAloneKeepsThePagePath", "?page=2", "/search.html", "",
+                    "/search.html?page=2"},
+        AddressCase{"QueryIsKept", "/search.html?q=menu", "/", "", "/search.html?q=menu"},
+        AddressCase{"EmptyQueryIsKept", "/a?", "/", "", "/a?"},
+        AddressCase{"IndexDroppedBeforeTheQuery", "/a/index.html?x=1", "/", "", "/a/?x=1"},
+        AddressCase{"BlankInQueryEscaped", "/search.html?q=a b", "/", "", "/search.html?q=a%20b"},
+        AddressCase{"UnreservedEscapesDecoded", "/%7Euser/%41bout", "/", "", "/~user/About"},
+        AddressCase{"OtherEscapesUpperCase", "/caf%c3%a9/", "/", "", "/caf%C3%A9/"},
+        AddressCase{"NonAsciiEscaped", "/caf\xC3\xA9/", "/", "", "/caf%C3%A9/"},
+        AddressCase{"EscapedSlashStaysEscaped", "/a%2fb", "/", "", "/a%2Fb"},
+        AddressCase{"EscapedDotsAreDotSegments", "/x/%2e%2E/y", "/", "", "/y"},
+        AddressCase{"LonePercentStays", "/100%", "/", "", "/100%"},
+        AddressCase{"BackslashesAreSlashes", "\\products\\", "/", "", "/products/"},
+        AddressCase{"OuterBlanksAndTabsDropped", "  /ab\tout.html\n ", "/", "", "/about.html"},
+        AddressCase{"SameOriginAbsolute", "https://example.org/about.html", "/",
+                    "https://example.org", "/about.html"},
+        AddressCase{"OriginCaseAndDefaultPort", "HTTPS://Example.ORG:443/about.html", "/",
+                    "https://example.org/", "/about.html"},
+        AddressCase{"OriginWithoutPath", "https://example.org", "/x/", "https://example.org", "/"},
+        AddressCase{"SchemeRelative", "//example.org/about.html", "/x/", "https://example.org",
+                    "/about.html"},
+        AddressCase{"UserNameIgnored", "https://me@example.org/x", "/", "https://example.org",
+                    "/x"},
+        AddressCase{"SameSchemeWithoutSlashesIsRelative", "https:about.html", "/products/",
+                    "https://example.org", "/products/about.html"},
+        AddressCase{"OtherScheme", "http://example.org/about.html", "/", "https://example.org",
+                    kNone},
+        AddressCase{"OtherPort", "https://example.org:8443/", "/", "https://example.org", kNone},
+        AddressCase{"OtherHost", "https://other.example/", "/", "https://example.org", kNone},
+        AddressCase{"AbsoluteWithoutBaseUrl", "https://example.org/about.html", "/", "", kNone},
+        AddressCase{"Mail", "mailto:me@example.org", "/", "https://example.org", kNone},
+        AddressCase{"Script", "javascript:void(0)", "/", "", kNone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BaseUrlCase {
+    const char* name;
+    const char* baseUrl;
+    bool accepted;
+};
+
+void PrintTo(const BaseUrlCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BaseUrlTest : public ::testing::TestWithParam<BaseUrlCase> {};
+
+TEST_P(BaseUrlTest, TakesAnHttpOriginOnly) {
+    const BaseUrlCase& c = GetParam();
+    EXPECT_EQ(CheckBaseUrl(c.baseUrl).empty(), c.accepted) << CheckBaseUrl(c.baseUrl);
+    if (!c.accepted) {
+        EXPECT_THROW(SiteOrigin{c.baseUrl}, Error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BaseUrls, BaseUrlTest,
+    ::testing::Values(BaseUrlCase{"Empty", "", true},
+                      BaseUrlCase{"Https", "https://example.org", true},
+                      BaseUrlCase{"FinalSlash", "http://example.org/", true},
+                      BaseUrlCase{"Port", "http://localhost:8080", true},
+                      BaseUrlCase{"WithPath", "https://example.org/blog/", false},
+                      BaseUrlCase{"WithQuery", "https://example.org/?a", false},
+                      BaseUrlCase{"NoScheme", "example.org", false},
+                      BaseUrlCase{"Ftp", "ftp://example.org", false},
+                      BaseUrlCase{"NoHost", "https:///", false},
+                      BaseUrlCase{"BadPort", "https://example.org:x", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+MenuItemList Menu() {
+    return MenuItemList({{"Home", "/", 0},
+                         {"Products", "/products/", 0},
+                         {"All products", "/products/index.html", 1},
+                         {"Help", "#", 0}});
+}
+
+TEST(CurrentItemNumber, IsTheFirstItemLinkingToThePage) {
+    const SiteOrigin origin;
+    EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("/", origin), origin), 1);
+    EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("/products/index.html", origin), origin), 2);
+    EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("products/", origin), origin), 2);
+}
+
+TEST(CurrentItemNumber, IsNoneWhenNoLinkNamesThePage) {
+    const SiteOrigin origin;
+    // "#" stands for whichever page holds it, so it marks no page.
+    EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("/about.html", origin), origin), 0);
+    EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("/products/?all", origin), origin), 0);
+}
+
+TEST(PageAddress, RefusesWhatNamesNoPageOfTheSite) {
+    EXPECT_THROW(PageAddress("https://other.example/", SiteOrigin("https://example.org")), Error);
+    EXPECT_THROW(PageAddress("#top", SiteOrigin()), Error);
+    EXPECT_EQ(PageAddress("https://example.org/a/index.htm", SiteOrigin("https://example.org")),
+              "/a/");
+}
+
+} // namespace
+} // namespace larkspan

@@ -1,0 +1,217 @@
+// File > Import… and File > Export Menu Data… in the window: the import as one undo step,
+// replacing or appending, its warnings shown, errors reported with nothing changed.
+
+#include "exchange/menu_exchange.h"
+#include "project_window_support.h"
+#include "ui/menu_data_exchange.h"
+#include "ui/menu_import_dialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace larkspan;
+using namespace larkspan::test;
+
+namespace {
+
+const std::vector<MenuItem> kStartItems = {{"Old", "/old", 0}, {"Older", "/older", 1}};
+
+constexpr const char* kPage = R"(<!DOCTYPE html><title>Site</title>
+<nav><ul><li><a href="/">Home</a>
+<li><a href="/shop/">Shop &amp; More</a><ul><li><a href="/shop/a/">A</a>
+<ul><li><a href="/shop/a/deep/">Deep</a></ul></ul></ul></nav>)";
+
+const std::vector<MenuItem> kPageItems = {{"Home", "/", 0},
+                                          {"Shop & More", "/shop/", 0},
+                                          {"A", "/shop/a/", 1},
+                                          {"Deep", "/shop/a/deep/", 1}};
+
+// The start items as an opened project shows them: no undo steps, nothing modified.
+void showStartItems(const GuardedWindow& window) {
+    Project project = DefaultProject();
+    project.items = MenuItemList(kStartItems);
+    window->showProject(project);
+}
+
+std::vector<MenuItem> joined(std::vector<MenuItem> a, const std::vector<MenuItem>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+class MenuExchangeWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void importIsOneUndoStep_data();
+    void importIsOneUndoStep();
+    void dialogShowsTheWarnings();
+    void badFileChangesNothing_data();
+    void badFileChangesNothing();
+    void cancelChangesNothing();
+    void exportWritesTheChosenFormat();
+
+private:
+    QString path(const char* name) const { return folder_->filePath(QLatin1String(name)); }
+    void trigger(const GuardedWindow& window, const char* name) {
+        QAction* action = window->menuBar()->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action != nullptr, name);
+        action->trigger();
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void MenuExchangeWindowTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+}
+
+void MenuExchangeWindowTest::importIsOneUndoStep_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<std::vector<MenuItem>>("imported");
+
+    QTest::newRow("page replaces") << "index.html" << QByteArray(kPage) << false << kPageItems;
+    QTest::newRow("page appends") << "index.html" << QByteArray(kPage) << true << kPageItems;
+    QTest::newRow("csv with BOM and CR LF")
+        << "menu.csv"
+        << QByteArray("\xEF\xBB\xBF"
+                      "caption,link,level\r\n\"A, b\",/a,0\r\nC,/c,1\r\n")
+        << false << std::vector<MenuItem>{{"A, b", "/a", 0}, {"C", "/c", 1}};
+    QTest::newRow("project's items")
+        << "other.larkspan.json"
+        << QByteArray(R"({"template": "navbar", "items": [{"caption": "P", "link": "/p"},
+                      {"caption": "Q", "link": "/q", "level": 1}]})")
+        << true << std::vector<MenuItem>{{"P", "/p", 0}, {"Q", "/q", 1}};
+    QTest::newRow("hugo menu") << "menus.toml"
+                               << QByteArray("[[menus.main]]\nname = 'H'\nurl = '/h'\nweight = 1\n")
+                               << false << std::vector<MenuItem>{{"H", "/h", 0}};
+}
+
+void MenuExchangeWindowTest::importIsOneUndoStep() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, append);
+    QFETCH(std::vector<MenuItem>, imported);
+
+    GuardedWindow window;
+    showStartItems(window);
+    writeFile(folder_->filePath(file), content);
+    ui::MenuDataExchange::setNextImportFile(folder_->filePath(file));
+    ui::MenuImportDialog::setNextAnswer(append ? ui::ImportPlacement::kAppend
+                                               : ui::ImportPlacement::kReplace);
+    trigger(window, "FileImport");
+
+    QCOMPARE(window.items(), append ? joined(kStartItems, imported) : imported);
+    QCOMPARE(window.undo()->count(), 1);
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window.messages.isEmpty());
+    window.undo()->undo();
+    QCOMPARE(window.items(), kStartItems);
+    window.undo()->redo();
+    QCOMPARE(window.items(), append ? joined(kStartItems, imported) : imported);
+}
+
+void MenuExchangeWindowTest::dialogShowsTheWarnings() {
+    GuardedWindow window;
+    showStartItems(window);
+    writeFile(path("index.html"), QByteArray(kPage));
+    ui::MenuDataExchange::setNextImportFile(path("index.html"));
+    QString shown;
+    QString summary;
+    QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ui::MenuImportDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        shown = dialog->warningsText();
+        summary = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
+        dialog->findChild<QRadioButton*>(QStringLiteral("ImportAppend"))->click();
+        dialog->accept();
+    });
+    trigger(window, "FileImport");
+    delete watch;
+    QCOMPARE(summary, QStringLiteral("Read 4 items from index.html."));
+    QVERIFY2(shown.contains(QStringLiteral("item 4 \"Deep\" is nested at level 2")),
+             qPrintable(shown));
+    QCOMPARE(window.items(), joined(kStartItems, kPageItems));
+}
+
+void MenuExchangeWindowTest::badFileChangesNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("says");
+
+    QTest::newRow("csv rows") << "menu.csv" << QByteArray("A,/a\n\"B\nC\",/b\nD\n")
+                              << QStringList{
+                                     QStringLiteral("line 2: the caption holds a line break"),
+                                     QStringLiteral("line 4: expected caption,link")};
+    QTest::newRow("page without nav")
+        << "plain.html" << QByteArray("<p>text</p>")
+        << QStringList{QStringLiteral("found no nav element holding a ul or ol list")};
+    QTest::newRow("missing file") << "" << QByteArray()
+                                  << QStringList{QStringLiteral("No such file or directory")};
+}
+
+void MenuExchangeWindowTest::badFileChangesNothing() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, says);
+
+    GuardedWindow window;
+    showStartItems(window);
+    if (!file.isEmpty()) {
+        writeFile(folder_->filePath(file), content);
+    }
+    ui::MenuDataExchange::setNextImportFile(
+        folder_->filePath(file.isEmpty() ? QStringLiteral("gone.csv") : file));
+    trigger(window, "FileImport");
+
+    QCOMPARE(window.messages.size(), 1);
+    QCOMPARE(window.messages.front().icon, QMessageBox::Critical);
+    for (const QString& part : says) {
+        QVERIFY2(window.messages.front().text.contains(part),
+                 qPrintable(window.messages.front().text));
+    }
+    QCOMPARE(window.items(), kStartItems);
+    QCOMPARE(window.undo()->count(), 0);
+}
+
+void MenuExchangeWindowTest::cancelChangesNothing() {
+    GuardedWindow window;
+    showStartItems(window);
+    writeFile(path("index.html"), QByteArray(kPage));
+    ui::MenuDataExchange::setNextImportFile(path("index.html"));
+    ui::MenuImportDialog::setNextAnswer(std::nullopt);
+    trigger(window, "FileImport");
+    QCOMPARE(window.items(), kStartItems);
+    QCOMPARE(window.undo()->count(), 0);
+}
+
+void MenuExchangeWindowTest::exportWritesTheChosenFormat() {
+    GuardedWindow window;
+    window->itemsPage()->setItems(MenuItemList(kPageItems));
+    ui::MenuDataExchange::setNextExportFile(std::pair{path("navigation.yml"), MenuFormat::kJekyll});
+    trigger(window, "FileExportMenuData");
+    QVERIFY(window.messages.isEmpty());
+    QFile file(path("navigation.yml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("- title: \"Home\"\n  url: \"/\"\n"
+                                        "- title: \"Shop & More\"\n  url: \"/shop/\"\n"
+                                        "  children:\n"
+                                        "    - title: \"A\"\n      url: \"/shop/a/\"\n"
+                                        "    - title: \"Deep\"\n      url: \"/shop/a/deep/\"\n"));
+}
+
+LARKSPAN_UI_TEST_MAIN(MenuExchangeWindowTest)
+#include "menu_exchange_window_test.moc"
