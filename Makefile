@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config \
 	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
 	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev nettle-dev
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
 # npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
@@ -29,7 +29,8 @@ PREFIX ?= /usr/local
 
 # What make fuzz needs, so that make fuzz alone installs no Qt (make test builds the fuzz target
 # too, so PACKAGES holds these as well).
-FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev
+FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11-dev pkg-config \
+	nettle-dev libgumbo-dev
 
 .PHONY: all deps build test test-sanitized test-fuzz-target fuzz-target bench fuzz run screenshot template-screenshots clean \
 	format install package package-check

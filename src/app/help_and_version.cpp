@@ -1,23 +1,31 @@
 #include "app/help_and_version.h"
 
+#include "generator/template_registry.h"
 #include "larkspan_version.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace larkspan::app {
 
 namespace {
 
-// Laid out the way help2man reads it: the man page larkspan(1) is made from this text.
-constexpr const char* kHelp =
+// Laid out the way help2man reads it: the man page larkspan(1) is made from this text, the
+// templates' lines from the registry.
+constexpr const char* kHelpStart =
     R"(Usage: larkspan [OPTION]... [FILE]
 Build navigation menus for web pages, with a live preview.
 
-Keep an ordered list of menu items (caption and link), pick the horizontal,
-vertical or combobox template, set its colours, fonts, borders and sizes, and
-copy or save the generated head code, body code or whole XHTML page.
+Keep an ordered list of menu items (caption and link), pick a template, set its
+colours, fonts and sizes, and copy or save the generated head code, body code
+or whole page.
 
+Templates:
+)";
+
+constexpr const char* kHelpEnd =
+    R"(
 FILE is a Larkspan project file to open.
 
 Options:
@@ -28,6 +36,17 @@ Qt's standard options, such as -platform offscreen, are accepted as well.
 The window needs a display; larkspan-gen writes the same code without one.
 )";
 
+std::string HelpText() {
+    std::string text = kHelpStart;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const TemplateCapabilities& c = menuTemplate.capabilities();
+        text += "  " + menuTemplate.title() + " (" + menuTemplate.id() +
+                "): " + std::string(c.summary) + ", in an " +
+                (c.page == PageKind::kHtml5 ? "HTML5" : "XHTML 1.0") + " page\n";
+    }
+    return text + kHelpEnd;
+}
+
 } // namespace
 
 std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv) {
@@ -37,7 +56,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv) {
             break;
         }
         if (argument == "--help" || argument == "-h") {
-            std::fputs(kHelp, stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (argument == "--version") {

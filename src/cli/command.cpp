@@ -47,14 +47,17 @@ it splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = no
 an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
 no point or exponent.
 
-Texts may not hold a line break (CR or LF) or NUL. horizontal, vertical and combobox write
-every text verbatim. navbar, dropdown and jumpmenu write captions, links and labels
-HTML-escaped and a javascript:, data: or vbscript: link as "#"; their class names, CSS values
-and language tags are checked, and a bad one is an error.
+Texts may not hold a line break (CR or LF) or NUL. Templates that write texts verbatim
+write every text as typed; templates that escape them write captions, links and labels
+HTML-escaped and a javascript:, data: or vbscript: link as "#", and check their class
+names, colours, CSS values and language tags: a bad one is an error.
 With --check, a warning line goes to standard error for each value the browser would not
-take as plain text (a quote or "<" in a link, a "javascript:" link, "</style" in a setting,
-a class name that is no CSS class name, an empty item list...) and the output is written as
-usual; --strict also checks, and when there are warnings writes nothing and exits with 3.
+take as the template means it, by the template's own rules (for verbatim texts: a link that
+runs script once its character references are decoded, a quote in a link a script reads,
+"</style" in a setting, a colour that is none...), for each pair of colours below WCAG 2's
+contrast minimum (4.5:1 for text, 3:1 for the focus indicator) and for an empty item list;
+the output is written as usual. --strict also checks, and when there are warnings writes
+nothing and exits with 3.
 The output is the chosen part's lines, each ended by CR LF, bytes unchanged.
 The --output file is written whole or not at all ("-" is a file name there).
 
@@ -83,15 +86,29 @@ void WriteStandardOutput(std::string_view text) {
     }
 }
 
-// "Templates: id (Title), ..." for the help text.
+// "Templates:" and a paragraph per template for the help text: what it writes and, for a page
+// with a script, the script-src source that allows it.
 std::string TemplateListing() {
-    std::string listing = "Templates:";
-    const auto& templates = Templates();
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        listing += i == 0 ? " " : ", ";
-        listing += templates[i].id() + " (" + templates[i].title() + ")";
+    std::string listing = "Templates:\n";
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const TemplateCapabilities& c = menuTemplate.capabilities();
+        listing += "  " + menuTemplate.id() + " (" + menuTemplate.title() +
+                   "): " + std::string(c.summary) + ".\n    ";
+        listing += c.page == PageKind::kHtml5 ? "HTML5 page" : "XHTML 1.0 page";
+        listing += c.texts == TextHandling::kEscaped ? ", texts escaped" : ", texts verbatim";
+        if (c.maxDepth > 0) {
+            listing += ", items nested " + std::to_string(c.maxDepth) + " level" +
+                       (c.maxDepth > 1 ? "s" : "") + " deep";
+        }
+        if (c.marksCurrentItem) {
+            listing += ", marks the selected item";
+        }
+        listing += ".\n";
+        if (const std::string hash = ScriptHashSource(c); !hash.empty()) {
+            listing += "    Its script's script-src source: " + hash + "\n";
+        }
     }
-    return listing + ".\n\n";
+    return listing + "\n";
 }
 
 std::string TemplateIds() {
@@ -119,8 +136,7 @@ const MenuTemplate& ChosenTemplate(const std::string& templateName, const Projec
 } // namespace
 
 int RunCommand(int argc, const char* const* argv) {
-    CLI::App app{"Writes the head code, the body code or the whole XHTML or HTML5 page of a "
-                 "navigation menu.",
+    CLI::App app{"Writes the head code, the body code or the whole page of a navigation menu.",
                  kProgram};
     app.footer(TemplateListing() + kFooter);
 

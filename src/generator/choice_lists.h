@@ -32,4 +32,11 @@ inline constexpr std::array<std::string_view, 4> kFontWeight{"normal", "bold", "
 
 inline constexpr std::array<std::string_view, 3> kBorderWidth{"0", "1px", "2px"};
 
+// The colour schemes a newer template's page follows: the reader's light or dark preference, or
+// the light colours only.
+inline constexpr std::array<std::string_view, 2> kColourScheme{"light dark", "light"};
+
+// The writing directions of a newer template's page: "auto" follows the language.
+inline constexpr std::array<std::string_view, 3> kDirection{"auto", "ltr", "rtl"};
+
 } // namespace larkspan::choices

@@ -109,7 +109,17 @@ MenuTemplate ComboBoxMenuTemplate() {
         TextField("className", FieldKind::kText, &S::className),
         SelectedItemField("selectedItem", &S::selectedItem),
     };
-    return MakeMenuTemplate("combobox", "Combo-Box Menu", fields, &GenerateComboBoxMenu);
+    static constexpr std::array<ColourPair, 1> pairs{{
+        {"textColor", "backgroundColor", "normal"},
+    }};
+    TemplateCapabilities capabilities;
+    capabilities.marksCurrentItem = true;
+    // The script builds its code from the chosen option's value.
+    capabilities.linksInScript = true;
+    capabilities.colourPairs = pairs;
+    capabilities.summary = "a drop-down list that opens the chosen link";
+    return MakeMenuTemplate("combobox", "Combo-Box Menu", fields, &GenerateComboBoxMenu,
+                            capabilities);
 }
 
 } // namespace larkspan

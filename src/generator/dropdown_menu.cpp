@@ -1,6 +1,7 @@
 #include "generator/dropdown_menu.h"
 
 #include "generator/item_markup.h"
+#include "generator/line_builder.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
@@ -49,10 +50,12 @@ constexpr auto kFields = JoinFields(
         ColourField("darkFocusColor", &S::darkFocusColor),
         ColourField("darkBorderColor", &S::darkBorderColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
+        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
         CaptionField("label", &S::label),
+        CaptionField("toggleCaption", &S::toggleCaption),
         CaptionField("submenuCaption", &S::submenuCaption),
     },
     PageFields<S>());
@@ -60,16 +63,27 @@ constexpr auto kFields = JoinFields(
 // Turns the nested lists into disclosures once it runs. Enter and Space reach the buttons as
 // clicks. It finds its menu as the element before it and takes nothing from the settings: its
 // text is the same for every menu, so a Content-Security-Policy can allow it by one hash.
-constexpr std::array<std::string_view, 39> kScript{
+constexpr std::array<std::string_view, 66> kScript{
     "(function () {",
     "  var nav = document.currentScript.previousElementSibling;",
-    "  var buttons = Array.prototype.slice.call(nav.querySelectorAll(\"button[aria-controls]\"));",
+    "  var toggle = nav.querySelector(\":scope > button[aria-controls]\");",
+    "  var buttons = Array.prototype.slice.call(nav.querySelectorAll(\"li > "
+    "button[aria-controls]\"));",
     "  nav.setAttribute(\"data-enhanced\", \"\");",
     "  function setOpen(button, open) {",
     "    button.setAttribute(\"aria-expanded\", open ? \"true\" : \"false\");",
     "  }",
     "  function isOpen(button) {",
     "    return button.getAttribute(\"aria-expanded\") === \"true\";",
+    "  }",
+    "  // A submenu that would pass the window's edge hangs from its entry's other end.",
+    "  function place(button) {",
+    "    var sub = document.getElementById(button.getAttribute(\"aria-controls\"));",
+    "    sub.removeAttribute(\"data-end\");",
+    "    var box = sub.getBoundingClientRect();",
+    "    if (box.left < 0 || box.right > document.documentElement.clientWidth) {",
+    "      sub.setAttribute(\"data-end\", \"\");",
+    "    }",
     "  }",
     "  buttons.forEach(function (button) {",
     "    var item = button.parentNode;",
@@ -79,6 +93,9 @@ constexpr std::array<std::string_view, 39> kScript{
     "        setOpen(other, false);",
     "      });",
     "      setOpen(button, open);",
+    "      if (open) {",
+    "        place(button);",
+    "      }",
     "    });",
     "    item.addEventListener(\"focusout\", function (event) {",
     "      if (!item.contains(event.relatedTarget)) {",
@@ -87,11 +104,24 @@ constexpr std::array<std::string_view, 39> kScript{
     "    });",
     "    item.addEventListener(\"keydown\", function (event) {",
     "      if (event.key === \"Escape\" && isOpen(button)) {",
+    "        event.preventDefault();",
     "        setOpen(button, false);",
     "        button.focus();",
     "      }",
     "    });",
     "  });",
+    "  if (toggle) {",
+    "    toggle.addEventListener(\"click\", function () {",
+    "      setOpen(toggle, !isOpen(toggle));",
+    "    });",
+    "    nav.addEventListener(\"keydown\", function (event) {",
+    "      if (event.key === \"Escape\" && !event.defaultPrevented && toggle.offsetWidth > 0 &&",
+    "          isOpen(toggle)) {",
+    "        setOpen(toggle, false);",
+    "        toggle.focus();",
+    "      }",
+    "    });",
+    "  }",
     "  document.addEventListener(\"click\", function (event) {",
     "    if (!nav.contains(event.target)) {",
     "      buttons.forEach(function (button) {",
@@ -105,6 +135,7 @@ constexpr std::array<std::string_view, 39> kScript{
 Lines DropdownHeadCode(const S& s) {
     const std::string_view cls = s.className;
     const std::string stacked = "@media (max-width: " + s.stackWidth + ") {";
+    const std::string collapsed = "@media (max-width: " + s.collapseWidth + ") {";
     Lines css;
     css.reserve(200, 5120);
     css.push_back("<style>");
@@ -118,13 +149,13 @@ Lines DropdownHeadCode(const S& s) {
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
          {"focus", s.focusColor, s.darkFocusColor},
          {"border", s.borderColor, s.darkBorderColor}},
-        // Open submenus hang from the whole bar, so that on a bar of several rows they cover
-        // none of its entries.
-        {"position: relative;"});
+        {}, detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-button");
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
-    PushRule(css, cls, {".@-list > li"}, {"display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
+    // An open submenu hangs from its own entry.
+    PushRule(css, cls, {".@-list > li"},
+             {"display: flex;", "flex-wrap: wrap;", "min-width: 0;", "position: relative;"});
     PushRule(css, cls, {".@-list > li > a"}, {"flex: 1 1 auto;"});
     PushRule(css, cls, {".@-button"}, {"display: none;", "padding: 0.5em;", "cursor: pointer;"});
     detail::PushChevronRules(css, cls, ".@-button");
@@ -132,19 +163,33 @@ Lines DropdownHeadCode(const S& s) {
              {"position: absolute;", "width: 1px;", "height: 1px;", "margin: -1px;", "padding: 0;",
               "overflow: hidden;", "clip: rect(0 0 0 0);", "clip-path: inset(50%);",
               "white-space: nowrap;", "border: 0;"});
-    PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-left: 1em;"});
+    PushRule(css, cls, {".@ .@-sub"}, {"flex-basis: 100%;", "padding-inline-start: 1em;"});
     PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: block;"});
+    PushRule(css, cls, {".@-toggle"},
+             {"margin: 0.25em;", "border: 1px solid currentColor;", "border-radius: 0.25em;"});
+    PushRule(css, cls, {".@-toggle::after"}, {"margin-inline-start: 0.5em;"});
+    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: none;"});
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"display: none;", "position: absolute;", "top: 100%;", "left: 0;", "right: 0;",
-              "z-index: 10;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;",
-              "border: 1px solid var(--menu-border);", "background: var(--menu-background);"});
+             {"display: none;", "position: absolute;", "top: 100%;", "inset-inline-start: 0;",
+              "z-index: 10;", "flex-direction: column;", "gap: 0.25em;", "box-sizing: border-box;",
+              "min-width: 100%;", "width: max-content;", "max-width: min(20em, 100vw);",
+              "padding: 0.25em;", "border: 1px solid var(--menu-border);",
+              "background: var(--menu-background);"});
+    PushRule(css, cls, {".@[data-enhanced] .@-sub[data-end]"},
+             {"inset-inline-start: auto;", "inset-inline-end: 0;"});
     PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-sub"},
              {"display: flex;"});
     css.push_back(stacked);
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-sub"},
-             {"position: static;", "flex-direction: column;", "padding: 0 0 0 1em;", "border: 0;"},
+             {"position: static;", "flex-direction: column;", "width: auto;", "max-width: none;",
+              "padding: 0;", "padding-inline-start: 1em;", "border: 0;"},
              "  ");
+    css.push_back("}");
+    css.push_back(collapsed);
+    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-toggle[aria-expanded=\"false\"] + .@-list"},
+             {"display: none;"}, "  ");
     css.push_back("}");
     detail::PushPreferenceRules(css, cls, ".@-button", {".@ a", ".@-button", ".@-button::after"});
     css.push_back("</style>");
@@ -163,14 +208,24 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
-    const auto link = [&](int p) {
-        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+    const int selected = detail::SelectedPosition(s.selectedItem, count);
+    const auto link = [&](int p) { return LinkElement(element, items.ItemAt(p), p == selected); };
+    // A parent whose nested entry is the current page is marked as the current section.
+    const auto parentLink = [&](const TopEntry& entry) {
+        return detail::HoldsSelected(entry.position, entry.childCount, selected)
+                   ? detail::SectionLinkElement(element, items.ItemAt(entry.position))
+                   : link(entry.position);
     };
     std::string parentCaption;
-    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
-        body.push_back_joined("<ul class=\"", cls, "-list\">");
+        body.push_back_joined("<button type=\"button\" class=\"", cls, "-button ", cls,
+                              "-toggle\" aria-expanded=\"false\" aria-controls=\"", cls, "-list\">",
+                              EscapeHtml(s.toggleCaption), "</button>");
+        body.push_back_joined("<ul class=\"", cls, "-list\" id=\"", cls, "-list\">");
         const std::string submenuCaption = EscapeHtml(s.submenuCaption);
         for (const TopEntry& entry : tree) {
             if (entry.childCount == 0) {
@@ -179,7 +234,7 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
             }
             // Ids count the parent's list position from 1, as selectedItem does.
             const std::string id = std::string(cls) + "-sub-" + std::to_string(entry.position + 1);
-            body.push_back_joined("<li>", link(entry.position), "<button type=\"button\" class=\"",
+            body.push_back_joined("<li>", parentLink(entry), "<button type=\"button\" class=\"",
                                   cls, "-button\" aria-expanded=\"false\" aria-controls=\"", id,
                                   "\"><span class=\"", cls, "-hidden\">",
                                   EscapedCaption(parentCaption, items.ItemAt(entry.position)), " ",
@@ -205,7 +260,10 @@ GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings
 }
 
 MenuTemplate DropdownTemplate() {
-    return MakeMenuTemplate("dropdown", "Drop-down Menu", kFields, &GenerateDropdown);
+    return MakeMenuTemplate("dropdown", "Drop-down Menu", kFields, &GenerateDropdown,
+                            detail::Html5Capabilities(kScript, detail::kBarColourPairs,
+                                                      "a navigation bar whose entries open their "
+                                                      "submenus from buttons"));
 }
 
 } // namespace larkspan

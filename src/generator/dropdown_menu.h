@@ -27,14 +27,22 @@ struct DropdownSettings {
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
     std::string darkBorderColor = "#64748b";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     // Below this viewport width the entries stack and submenus open in place.
     std::string stackWidth = "40em";
+    // Below this viewport width the whole list folds behind the toggle button.
+    std::string collapseWidth = "40em";
     std::string label = "Main";
+    std::string toggleCaption = "Menu";
     // Follows the parent's caption in the hidden name of its submenu button.
     std::string submenuCaption = "submenu";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "dropdown";
     SelectedItemIndex selectedItem = 0;
@@ -43,8 +51,9 @@ struct DropdownSettings {
 };
 
 // Navigation with submenus as disclosures: each top entry with level-1 items under it gets a
-// button beside its link that shows and hides them, one submenu open at a time. Without the
-// script every submenu shows as a nested list.
+// button beside its link that shows and hides them under the entry, one submenu open at a time;
+// on narrow screens the whole list folds behind a toggle button. Without the script every
+// submenu shows as a nested list.
 GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings);
 
 } // namespace larkspan

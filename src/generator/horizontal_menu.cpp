@@ -157,7 +157,17 @@ MenuTemplate HorizontalMenuTemplate() {
         TextField("className", FieldKind::kText, &S::className),
         SelectedItemField("selectedItem", &S::selectedItem),
     };
-    return MakeMenuTemplate("horizontal", "Horizontal Menu", fields, &GenerateHorizontalMenu);
+    static constexpr std::array<ColourPair, 3> pairs{{
+        {"textColor", "backgroundColor", "normal"},
+        {"activeTextColor", "activeBackgroundColor", "hover"},
+        {"activeTextColor", "activeBackgroundColor", "current"},
+    }};
+    TemplateCapabilities capabilities;
+    capabilities.marksCurrentItem = true;
+    capabilities.colourPairs = pairs;
+    capabilities.summary = "a horizontal bar of links styled with CSS";
+    return MakeMenuTemplate("horizontal", "Horizontal Menu", fields, &GenerateHorizontalMenu,
+                            capabilities);
 }
 
 } // namespace larkspan

@@ -18,7 +18,8 @@ constexpr std::size_t kFixedBytes = 256;
 
 } // namespace
 
-GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::string_view title,
+GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language,
+                                std::string_view direction, std::string_view title,
                                 std::size_t bodyLineCount, std::size_t bodyByteCount,
                                 const std::function<void(Lines& page)>& appendBody) {
     const std::string escapedLanguage = EscapeHtml(language);
@@ -28,7 +29,8 @@ GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::
                  kFixedBytes + escapedLanguage.size() + escapedTitle.size() +
                      headCode.text().size() + bodyByteCount);
     page.push_back(kDoctype);
-    page.push_back_joined("<html lang=\"", escapedLanguage, "\">");
+    page.push_back_joined("<html lang=\"", escapedLanguage, "\" dir=\"", EscapeHtml(direction),
+                          "\">");
     page.push_back("<head>");
     page.push_back(kCharset);
     page.push_back(kViewport);

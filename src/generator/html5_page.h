@@ -14,7 +14,8 @@ namespace larkspan {
 // AssembleGeneratedCode does for the XHTML page: one buffer, sized once for the head code and
 // for about bodyLineCount lines of bodyByteCount bytes (line breaks included). The result's
 // bodyCode is the slice of the page that appendBody wrote.
-GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language, std::string_view title,
+GeneratedCode AssembleHtml5Code(Lines headCode, std::string_view language,
+                                std::string_view direction, std::string_view title,
                                 std::size_t bodyLineCount, std::size_t bodyByteCount,
                                 const std::function<void(Lines& page)>& appendBody);
 

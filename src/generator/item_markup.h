@@ -29,6 +29,17 @@ inline std::string_view LinkElement(std::string& out, const MenuItem& item, bool
                        "</a>");
 }
 
+// <a href="link" aria-current="true">caption</a>: the entry of the section that holds the
+// current page.
+inline std::string_view SectionLinkElement(std::string& out, const MenuItem& item) {
+    return ItemElement(out, "<a href=\"", item, "\" aria-current=\"true\">", "</a>");
+}
+
+// Whether the entry at position holds the selected position among its nested entries.
+inline bool HoldsSelected(int position, int childCount, int selected) {
+    return selected > position && selected <= position + childCount;
+}
+
 // <option value="link">caption</option>, marked selected when current.
 inline std::string_view OptionElement(std::string& out, const MenuItem& item, bool current) {
     return ItemElement(out, "<option value=\"", item, current ? "\" selected>" : "\">",

@@ -21,6 +21,7 @@ using detail::EscapedCaption;
 using detail::FontFields;
 using detail::GenerateHtml5Menu;
 using detail::JoinFields;
+using detail::LinkElement;
 using detail::OptionElement;
 using detail::PageFields;
 using detail::PushRule;
@@ -51,10 +52,11 @@ constexpr auto kFields = JoinFields(
         ColourField("darkHoverTextColor", &S::darkHoverTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CaptionField("label", &S::label),
         CaptionField("buttonCaption", &S::buttonCaption),
+        CaptionField("navigationLabel", &S::navigationLabel),
     },
     PageFields<S>());
 
@@ -64,7 +66,7 @@ constexpr auto kFields = JoinFields(
 // it by one hash.
 constexpr std::array<std::string_view, 11> kScript{
     "(function () {",
-    "  var form = document.currentScript.previousElementSibling;",
+    "  var form = document.currentScript.previousElementSibling.querySelector(\"form\");",
     "  var select = form.querySelector(\"select\");",
     "  form.addEventListener(\"submit\", function (event) {",
     "    event.preventDefault();",
@@ -76,8 +78,23 @@ constexpr std::array<std::string_view, 11> kScript{
     "})();",
 };
 
+// The label and the select stand on the form, the button's text on the button.
+constexpr std::array<ColourPair, 10> kColourPairs{{
+    {"textColor", "backgroundColor", "normal"},
+    {"textColor", "fieldBackgroundColor", "normal"},
+    {"buttonTextColor", "buttonBackgroundColor", "normal"},
+    {"hoverTextColor", "hoverBackgroundColor", "hover"},
+    {"focusColor", "backgroundColor", "focus", true},
+    {"darkTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkTextColor", "darkFieldBackgroundColor", "normal", false, true},
+    {"darkButtonTextColor", "darkButtonBackgroundColor", "normal", false, true},
+    {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
+    {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+}};
+
 Lines JumpMenuHeadCode(const S& s) {
     const std::string_view cls = s.className;
+    const std::string colourSchemeDeclaration = "color-scheme: " + s.colorScheme + ";";
     Lines css;
     css.reserve(120, 3072);
     css.push_back("<style>");
@@ -92,8 +109,17 @@ Lines JumpMenuHeadCode(const S& s) {
          {"hover-background", s.hoverBackgroundColor, s.darkHoverBackgroundColor},
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
          {"focus", s.focusColor, s.darkFocusColor}},
-        {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
-         "padding: 0.25em;", "color-scheme: light dark;"});
+        {"padding: 0.25em;", colourSchemeDeclaration}, detail::FollowsDarkScheme(s.colorScheme));
+    PushRule(css, cls, {".@-form"},
+             {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
+              "margin: 0;"});
+    // A long caption without blanks wraps instead of pushing the page sideways.
+    PushRule(css, cls, {".@-form > *", ".@-links a"},
+             {"min-width: 0;", "overflow-wrap: anywhere;"});
+    PushRule(css, cls, {".@-links", ".@-links ul"},
+             {"margin: 0;", "padding-inline-start: 1.25em;"});
+    PushRule(css, cls, {".@-links a"},
+             {"display: inline-block;", "min-height: 24px;", "color: var(--menu-text);"});
     PushRule(css, cls, {".@ select", ".@ button"},
              {"box-sizing: border-box;", "min-width: 24px;", "min-height: 24px;",
               "max-width: 100%;", "margin: 0;", "padding: 0.375em 0.75em;",
@@ -102,7 +128,7 @@ Lines JumpMenuHeadCode(const S& s) {
              {"background: var(--menu-field-background);", "color: var(--menu-text);"});
     PushRule(css, cls, {".@ button"},
              {"background: var(--menu-button-background);", "color: var(--menu-button-text);",
-              "cursor: pointer;",
+              "overflow-wrap: anywhere;", "cursor: pointer;",
               "transition: background-color 0.15s ease-in-out, color 0.15s ease-in-out;"});
     PushRule(css, cls, {".@ button:hover"},
              {"background: var(--menu-hover-background);", "color: var(--menu-hover-text);",
@@ -122,10 +148,17 @@ Lines JumpMenuHeadCode(const S& s) {
 }
 
 BodySize JumpMenuBodySize(const MenuItemList& items, const S& s) {
-    // An item's line adds <option value=""></option> and its line break; a group adds its
-    // start with the parent's caption and its end.
-    return detail::EstimateBody(
-        items, 28, 96, 4096 + 8 * s.className.size() + s.label.size() + s.buttonCaption.size());
+    // An item's lines add <option value=""></option> and <li><a href=""></a></li> with its
+    // link and caption once more; a group adds its start with the parent's caption, its end and
+    // its nested list.
+    BodySize size = detail::EstimateBody(items, 56, 144,
+                                         4096 + 8 * s.className.size() + s.label.size() +
+                                             s.buttonCaption.size() + s.navigationLabel.size());
+    for (const MenuItem& item : items.items()) {
+        size.lineCount += 1;
+        size.byteCount += item.caption.size() + item.link.size();
+    }
+    return size;
 }
 
 void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
@@ -136,10 +169,14 @@ void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
         return OptionElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
     };
     const std::string id = std::string(cls) + "-select";
-    body.push_back_joined("<form class=\"", cls, "\">");
+    const std::vector<TopEntry> tree = NestItems(items);
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.navigationLabel), "\">");
+    body.push_back_joined("<form class=\"", cls, "-form\">");
     body.push_back_joined("<label for=\"", id, "\">", EscapeHtml(s.label), "</label>");
     body.push_back_joined("<select id=\"", id, "\" name=\"go\">");
-    for (const TopEntry& entry : NestItems(items)) {
+    for (const TopEntry& entry : tree) {
         body.push_back(option(entry.position));
         if (entry.childCount == 0) {
             continue;
@@ -154,6 +191,26 @@ void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
     body.push_back("</select>");
     body.push_back_joined("<button type=\"submit\">", EscapeHtml(s.buttonCaption), "</button>");
     body.push_back("</form>");
+    // Without script every destination stays one link away.
+    const auto link = [&](int p) { return LinkElement(element, items.ItemAt(p), false); };
+    body.push_back("<noscript>");
+    body.push_back_joined("<ul class=\"", cls, "-links\">");
+    for (const TopEntry& entry : tree) {
+        if (entry.childCount == 0) {
+            body.push_back_joined("<li>", link(entry.position), "</li>");
+            continue;
+        }
+        body.push_back_joined("<li>", link(entry.position));
+        body.push_back("<ul>");
+        for (const int child : entry.children()) {
+            body.push_back_joined("<li>", link(child), "</li>");
+        }
+        body.push_back("</ul>");
+        body.push_back("</li>");
+    }
+    body.push_back("</ul>");
+    body.push_back("</noscript>");
+    body.push_back("</nav>");
     PushScript(body, kScript);
 }
 
@@ -165,7 +222,10 @@ GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings
 }
 
 MenuTemplate JumpMenuTemplate() {
-    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu);
+    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu,
+                            detail::Html5Capabilities(kScript, kColourPairs,
+                                                      "a jump menu: a labelled list of the pages "
+                                                      "and a Go button"));
 }
 
 } // namespace larkspan

@@ -29,11 +29,18 @@ struct JumpMenuSettings {
     std::string darkHoverBackgroundColor = "#93c5fd";
     std::string darkHoverTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     std::string label = "Go to";
     std::string buttonCaption = "Go";
+    // The name screen readers give the menu's navigation landmark.
+    std::string navigationLabel = "Pages";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "jumpmenu";
     SelectedItemIndex selectedItem = 0;
@@ -41,10 +48,11 @@ struct JumpMenuSettings {
     friend bool operator==(const JumpMenuSettings&, const JumpMenuSettings&) = default;
 };
 
-// A form with a visible label, a select of the items (level-1 items grouped under their parent)
-// and a Go button. Only submitting the form goes anywhere: choosing with arrow keys or by typing
-// does not. The script reads the chosen link from the DOM; there is no inline handler and no
-// eval. Without the script, Go submits the form to the page itself as ?go=<link>.
+// A navigation landmark with its own label around a form with a visible label, a select of the
+// items (level-1 items grouped under their parent) and a Go button. Only submitting the form
+// goes anywhere: choosing with arrow keys or by typing does not. The script reads the chosen
+// link from the DOM; there is no inline handler and no eval. Without the script a noscript list
+// links every item, and Go submits the form to the page itself as ?go=<link>.
 GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings);
 
 } // namespace larkspan

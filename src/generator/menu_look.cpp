@@ -29,7 +29,7 @@ void PushRule(Lines& css, std::string_view cls, std::initializer_list<std::strin
 
 void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily,
                    std::string_view fontSize, std::initializer_list<ColourProperty> colours,
-                   std::initializer_list<std::string_view> extra) {
+                   std::initializer_list<std::string_view> extra, bool dark) {
     css.push_back_joined(".", cls, " {");
     for (const ColourProperty& colour : colours) {
         css.push_back_joined("  --menu-", colour.name, ": ", colour.light, ";");
@@ -43,6 +43,9 @@ void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily
         css.push_back_joined("  ", declaration);
     }
     css.push_back("}");
+    if (!dark) {
+        return;
+    }
     css.push_back("@media (prefers-color-scheme: dark) {");
     css.push_back_joined("  .", cls, " {");
     for (const ColourProperty& colour : colours) {
@@ -71,6 +74,9 @@ void PushControlRules(Lines& css, std::string_view cls, std::string_view button)
     PushRule(css, cls, {".@ a[aria-current=\"page\"]"},
              {"background: var(--menu-current-background);", "color: var(--menu-current-text);",
               "border-bottom-color: var(--menu-current-text);", "text-decoration: underline;"});
+    // The section of the current page: a bar under it in its text colour, open or closed.
+    PushRule(css, cls, {".@ a[aria-current=\"true\"]"},
+             {"border-bottom-color: currentColor;", "font-weight: bold;"});
 }
 
 void PushChevronRules(Lines& css, std::string_view cls, std::string_view button) {
@@ -100,7 +106,7 @@ void PushPreferenceRules(Lines& css, std::string_view cls, std::string_view butt
     const std::string buttonFocus = std::string(button) + ":focus-visible";
     PushRule(css, cls, {".@ a", button}, {"border-bottom-color: Canvas;"}, "  ");
     PushRule(css, cls, {button}, {"border: 1px solid ButtonText;"}, "  ");
-    PushRule(css, cls, {".@ a[aria-current=\"page\"]"},
+    PushRule(css, cls, {".@ a[aria-current=\"page\"]", ".@ a[aria-current=\"true\"]"},
              {"border-bottom-color: CanvasText;", "font-weight: bold;"}, "  ");
     PushRule(css, cls, {".@ a:focus-visible", buttonFocus}, {"outline-color: Highlight;"}, "  ");
     css.push_back("}");

@@ -28,9 +28,10 @@ void PushRule(Lines& css, std::string_view cls, std::initializer_list<std::strin
 
 // The rule of the menu's root ".cls": its colour properties, font and colours, then the
 // properties' dark-scheme values. More declarations for the root may follow in extra.
+// Without dark (colorScheme "light") the dark-scheme values are left out.
 void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily,
                    std::string_view fontSize, std::initializer_list<ColourProperty> colours,
-                   std::initializer_list<std::string_view> extra = {});
+                   std::initializer_list<std::string_view> extra = {}, bool dark = true);
 
 // The look of the links and buttons of a bar menu (button a selector pattern): a target of
 // 24 px at least, a hover state, a 3 px focus outline 2 px outside the control, the current

@@ -47,17 +47,70 @@ std::string ValidateFieldValue(const Field& field, std::string_view value);
 // value.
 void RequireValidFieldValue(const Field& field, std::string_view value, const std::string& context);
 
+// How a template writes captions, links and labels into the page.
+enum class TextHandling {
+    kVerbatim, // as typed: the author writes markup and character references
+    kEscaped,  // HTML-escaped, a scripting link written as "#"
+};
+
+// The kind of page a template's page code is.
+enum class PageKind {
+    kXhtml10, // XHTML 1.0 Transitional
+    kHtml5,
+};
+
+// Two colour fields the page shows one on the other, for the contrast check: the text (or the
+// focus indicator) and what it stands on.
+struct ColourPair {
+    std::string_view foreground;
+    std::string_view background;
+    // "normal", "hover", "current" or "focus": when the page shows the pair.
+    std::string_view state;
+    // A focus indicator needs 3:1 against its background, text 4.5:1.
+    bool focusIndicator = false;
+    // Shown under prefers-color-scheme: dark only.
+    bool dark = false;
+};
+
+// What a template is, for the checks, the help texts and the tests that pick templates by it.
+struct TemplateCapabilities {
+    TextHandling texts = TextHandling::kVerbatim;
+    PageKind page = PageKind::kXhtml10;
+    // The deepest item level written nested under its parent; 0 writes every item flat.
+    int maxDepth = 0;
+    // Whether the selectedItem field marks an item as the current one.
+    bool marksCurrentItem = false;
+    // The lines of the page's script, the same text for every menu; empty when the page has no
+    // such script.
+    std::span<const std::string_view> script = {};
+    // Whether the page's script reads links as text of its own code, where ' and \ change
+    // what runs.
+    bool linksInScript = false;
+    // Every text/background pair the page shows.
+    std::span<const ColourPair> colourPairs = {};
+    // One line for help texts and package metadata: what the menu is, e.g. "a horizontal bar of
+    // links styled with CSS".
+    std::string_view summary;
+};
+
+// The Content-Security-Policy source that allows the template's script ('sha256-…', computed
+// over the script element's text as browsers parse it), or "" when it has none.
+std::string ScriptHashSource(const TemplateCapabilities& capabilities);
+
 // One menu template: its id (used by the command line and in project files), its title (the
 // window's tab and menu entry), its fields in order, and the generator working on their values.
 class MenuTemplate {
 public:
     using Generator = std::function<GeneratedCode(const MenuItemList&, const FieldValues&)>;
 
-    MenuTemplate(std::string id, std::string title, std::vector<Field> fields, Generator generator);
+    MenuTemplate(std::string id, std::string title, std::vector<Field> fields, Generator generator,
+                 TemplateCapabilities capabilities = {});
 
     const std::string& id() const { return id_; }
     const std::string& title() const { return title_; }
     const std::vector<Field>& fields() const { return fields_; }
+    const TemplateCapabilities& capabilities() const { return capabilities_; }
+    bool escapesTexts() const { return capabilities_.texts == TextHandling::kEscaped; }
 
     std::optional<std::size_t> fieldIndex(std::string_view name) const;
     // Every field's default, in order.
@@ -70,6 +123,7 @@ private:
     std::string title_;
     std::vector<Field> fields_;
     Generator generator_;
+    TemplateCapabilities capabilities_;
 };
 
 // A field of a template whose generator takes a settings record: its name, its kind and the
@@ -123,7 +177,8 @@ Settings WithRefusedValuesReset(Settings settings,
 template <class Settings, std::size_t N>
 MenuTemplate MakeMenuTemplate(std::string id, std::string title,
                               const std::array<FieldBinding<Settings>, N>& bindings,
-                              GeneratedCode (*generate)(const MenuItemList&, const Settings&)) {
+                              GeneratedCode (*generate)(const MenuItemList&, const Settings&),
+                              const TemplateCapabilities& capabilities) {
     const Settings defaults{};
     std::vector<Field> fields;
     fields.reserve(N);
@@ -144,7 +199,8 @@ MenuTemplate MakeMenuTemplate(std::string id, std::string title,
         }
         return generate(items, settings);
     };
-    return MenuTemplate(std::move(id), std::move(title), std::move(fields), std::move(generator));
+    return MenuTemplate(std::move(id), std::move(title), std::move(fields), std::move(generator),
+                        capabilities);
 }
 
 } // namespace larkspan

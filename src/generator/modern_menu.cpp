@@ -1,6 +1,18 @@
 #include "generator/modern_menu.h"
 
+#include <algorithm>
+
 namespace larkspan::detail {
+
+std::string CheckColourScheme(std::string_view value) {
+    for (const std::string_view scheme : choices::kColourScheme) {
+        if (value == scheme) {
+            return {};
+        }
+    }
+    return "must be \"light dark\" (the reader's preference picks the light or the dark colours) "
+           "or \"light\" (the light colours only)";
+}
 
 void PushScript(Lines& body, std::span<const std::string_view> script) {
     body.push_back("<script>");
@@ -8,6 +20,32 @@ void PushScript(Lines& body, std::span<const std::string_view> script) {
         body.push_back(line);
     }
     body.push_back("</script>");
+}
+
+std::string CheckDirection(std::string_view value) {
+    for (const std::string_view direction : choices::kDirection) {
+        if (value == direction) {
+            return {};
+        }
+    }
+    return "must be \"auto\" (from the language), \"ltr\" (left to right) or \"rtl\" (right to "
+           "left)";
+}
+
+std::string_view ResolvedDirection(std::string_view language, std::string_view direction) {
+    if (direction == "ltr" || direction == "rtl") {
+        return direction;
+    }
+    std::string primary(language.substr(0, language.find('-')));
+    std::transform(primary.begin(), primary.end(), primary.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    for (const std::string_view rtl :
+         {"ar", "he", "fa", "ur", "ps", "sd", "ug", "yi", "dv", "ckb"}) {
+        if (primary == rtl) {
+            return "rtl";
+        }
+    }
+    return "ltr";
 }
 
 BodySize EstimateBody(const MenuItemList& items, std::size_t perItemBytes,

@@ -4,6 +4,7 @@
 // generating an HTML5 page. Their settings records name the shared fields alike.
 
 #include "generator/choice_lists.h"
+#include "generator/css_colour.h"
 #include "generator/generated_code.h"
 #include "generator/html5_page.h"
 #include "generator/menu_template.h"
@@ -19,10 +20,61 @@
 
 namespace larkspan::detail {
 
-// A colour: one CSS value, as the style sheet writes it.
+// A colour: one CSS colour, as the style sheet writes it.
 template <class Settings>
 constexpr FieldBinding<Settings> ColourField(std::string_view name, std::string Settings::*member) {
-    return CheckedTextField(name, FieldKind::kColour, member, CheckCssValue);
+    return CheckedTextField(name, FieldKind::kColour, member, CheckCssColour);
+}
+
+// "light dark" or "light".
+std::string CheckColourScheme(std::string_view value);
+
+// "auto", "ltr" or "rtl".
+std::string CheckDirection(std::string_view value);
+
+// The page's writing direction, "ltr" or "rtl": direction itself, or for "auto" the direction
+// of the language's script (right to left for Arabic, Hebrew, Persian, Urdu, Pashto, Sindhi,
+// Uyghur, Yiddish, Dhivehi and Central Kurdish).
+std::string_view ResolvedDirection(std::string_view language, std::string_view direction);
+
+// colorScheme: whether the page follows a dark preference with the dark colours.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 1> SchemeFields() {
+    return {CheckedTextField("colorScheme", FieldKind::kChoice, &Settings::colorScheme,
+                             CheckColourScheme,
+                             std::span<const std::string_view>(choices::kColourScheme))};
+}
+
+// Whether a colorScheme value writes the dark colours.
+inline bool FollowsDarkScheme(std::string_view colorScheme) {
+    return colorScheme != "light";
+}
+
+// The text/background pairs of a bar of links and buttons, light and dark.
+inline constexpr std::array<ColourPair, 8> kBarColourPairs{{
+    {"textColor", "backgroundColor", "normal"},
+    {"hoverTextColor", "hoverBackgroundColor", "hover"},
+    {"currentTextColor", "currentBackgroundColor", "current"},
+    {"focusColor", "backgroundColor", "focus", true},
+    {"darkTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
+    {"darkCurrentTextColor", "darkCurrentBackgroundColor", "current", false, true},
+    {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+}};
+
+// What the newer templates share: escaped texts in an HTML5 page, level-1 items nested, the
+// selected item marked.
+inline TemplateCapabilities Html5Capabilities(std::span<const std::string_view> script,
+                                              std::span<const ColourPair> pairs,
+                                              std::string_view summary) {
+    TemplateCapabilities capabilities;
+    capabilities.texts = TextHandling::kEscaped;
+    capabilities.page = PageKind::kHtml5;
+    capabilities.maxDepth = 1;
+    capabilities.marksCurrentItem = true;
+    capabilities.script = script;
+    capabilities.colourPairs = pairs;
+    capabilities.summary = summary;
+    return capabilities;
 }
 
 // A text the menu shows or reads out: anything but blanks.
@@ -42,8 +94,10 @@ template <class Settings> constexpr std::array<FieldBinding<Settings>, 2> FontFi
 
 // The last rows of every table: the page's language and title, the menu's class name and its
 // selected item.
-template <class Settings> constexpr std::array<FieldBinding<Settings>, 4> PageFields() {
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 5> PageFields() {
     return {CheckedTextField("language", FieldKind::kText, &Settings::language, CheckLanguageTag),
+            CheckedTextField("direction", FieldKind::kChoice, &Settings::direction, CheckDirection,
+                             std::span<const std::string_view>(choices::kDirection)),
             CaptionField("title", &Settings::title),
             CheckedTextField("className", FieldKind::kText, &Settings::className, CheckClassName),
             SelectedItemField("selectedItem", &Settings::selectedItem)};
@@ -57,6 +111,10 @@ constexpr std::array<Binding, (N + ...)> JoinFields(const std::array<Binding, N>
     ((std::copy(parts.begin(), parts.end(), joined.begin() + at), at += N), ...);
     return joined;
 }
+
+// The whole body code of a menu without items.
+inline constexpr std::string_view kEmptyMenuComment =
+    "<!-- This menu is empty: it has no items to show. -->";
 
 // "<script>", the script's lines, "</script>".
 void PushScript(Lines& body, std::span<const std::string_view> script);
@@ -85,9 +143,17 @@ GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& setti
                                                    const Settings&)) {
     const Settings checked = WithRefusedValuesReset(settings, fields);
     const BodySize size = bodySize(items, checked);
-    return AssembleHtml5Code(headCode(checked), checked.language, checked.title, size.lineCount,
-                             size.byteCount,
-                             [&](Lines& page) { appendBody(page, items, checked); });
+    return AssembleHtml5Code(headCode(checked), checked.language,
+                             ResolvedDirection(checked.language, checked.direction), checked.title,
+                             size.lineCount, size.byteCount, [&](Lines& page) {
+                                 // An empty landmark or form would be announced with nothing
+                                 // in it.
+                                 if (items.Count() == 0) {
+                                     page.push_back(kEmptyMenuComment);
+                                 } else {
+                                     appendBody(page, items, checked);
+                                 }
+                             });
 }
 
 } // namespace larkspan::detail

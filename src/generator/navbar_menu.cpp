@@ -1,6 +1,7 @@
 #include "generator/navbar_menu.h"
 
 #include "generator/item_markup.h"
+#include "generator/line_builder.h"
 #include "generator/menu_look.h"
 #include "generator/menu_nesting.h"
 #include "generator/menu_template.h"
@@ -45,7 +46,7 @@ constexpr auto kFields = JoinFields(
         ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
     },
-    FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
         CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
         CaptionField("label", &S::label),
@@ -93,17 +94,18 @@ Lines NavbarHeadCode(const S& s) {
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
          {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
-         {"focus", s.focusColor, s.darkFocusColor}});
+         {"focus", s.focusColor, s.darkFocusColor}},
+        {}, detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-toggle");
     PushRule(css, cls, {".@-list"},
              {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
     PushRule(css, cls, {".@-list > li"}, {"min-width: 0;"});
-    PushRule(css, cls, {".@-list ul"}, {"padding-left: 1em;"});
+    PushRule(css, cls, {".@-list ul"}, {"padding-inline-start: 1em;"});
     PushRule(css, cls, {".@-toggle"},
              {"display: none;", "margin: 0.25em;", "border: 1px solid currentColor;",
               "border-radius: 0.25em;", "cursor: pointer;"});
     detail::PushChevronRules(css, cls, ".@-toggle");
-    PushRule(css, cls, {".@-toggle::after"}, {"margin-left: 0.5em;"});
+    PushRule(css, cls, {".@-toggle::after"}, {"margin-inline-start: 0.5em;"});
     css.push_back_joined("@media (max-width: ", s.collapseWidth, ") {");
     PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
@@ -126,10 +128,17 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
-    const auto link = [&](int p) {
-        return LinkElement(element, items.ItemAt(p), IsSelectedItem(s.selectedItem, p, count));
+    const int selected = detail::SelectedPosition(s.selectedItem, count);
+    const auto link = [&](int p) { return LinkElement(element, items.ItemAt(p), p == selected); };
+    // A parent whose nested entry is the current page is marked as the current section.
+    const auto parentLink = [&](const TopEntry& entry) {
+        return detail::HoldsSelected(entry.position, entry.childCount, selected)
+                   ? detail::SectionLinkElement(element, items.ItemAt(entry.position))
+                   : link(entry.position);
     };
-    body.push_back_joined("<nav class=\"", cls, "\" aria-label=\"", EscapeHtml(s.label), "\">");
+    body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
+                          detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
+                          EscapeHtml(s.label), "\">");
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
         body.push_back_joined("<button type=\"button\" class=\"", cls,
@@ -141,7 +150,7 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
                 body.push_back_joined("<li>", link(entry.position), "</li>");
                 continue;
             }
-            body.push_back_joined("<li>", link(entry.position));
+            body.push_back_joined("<li>", parentLink(entry));
             body.push_back("<ul>");
             for (const int child : entry.children()) {
                 body.push_back_joined("<li>", link(child), "</li>");
@@ -163,7 +172,10 @@ GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& se
 }
 
 MenuTemplate NavbarTemplate() {
-    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar);
+    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar,
+                            detail::Html5Capabilities(kScript, detail::kBarColourPairs,
+                                                      "a navigation bar whose list folds behind a "
+                                                      "Menu button on narrow screens"));
 }
 
 } // namespace larkspan

@@ -25,6 +25,9 @@ struct NavbarSettings {
     std::string darkCurrentBackgroundColor = "#bfdbfe";
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
     // Below this viewport width the list stacks and hides behind the toggle button.
@@ -32,6 +35,8 @@ struct NavbarSettings {
     std::string label = "Main";
     std::string toggleCaption = "Menu";
     std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
     std::string title = "Menu";
     std::string className = "navbar";
     SelectedItemIndex selectedItem = 0;

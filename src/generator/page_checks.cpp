@@ -1,5 +1,7 @@
 #include "generator/page_checks.h"
 
+#include "generator/browser_reading.h"
+#include "generator/css_colour.h"
 #include "model/error.h"
 
 #include <algorithm>
@@ -138,29 +140,48 @@ void Add(std::string& problems, std::string_view problem) {
     problems += problem;
 }
 
-std::string LinkProblems(std::string_view link) {
-    std::string problems;
-    const std::string scheme = LinkScheme(link);
+std::string SchemeProblem(const std::string& scheme) {
     if (scheme == "javascript" || scheme == "vbscript") {
-        Add(problems, "starts with \"" + scheme +
-                          ":\", so following it runs the code it holds instead of opening a page");
-    } else if (scheme == "data") {
-        Add(problems, "starts with \"data:\", so following it opens a document the link itself "
-                      "carries, which may run script, instead of a page");
+        return "starts with \"" + scheme +
+               ":\", so following it runs the code it holds instead of opening a page";
     }
-    if (Holds(link, '\'')) {
-        Add(problems, "holds ', which ends the address in the drop-down menu's script, so the "
-                      "rest of the link runs as script code (write %27 instead)");
+    if (scheme == "data") {
+        return "starts with \"data:\", so following it opens a document the link itself carries, "
+               "which may run script, instead of a page";
     }
+    return {};
+}
+
+// A link of a verbatim template, read as the browser reads the attribute it is written into:
+// character references decoded first, then the address's scheme and the script's quotes.
+std::string VerbatimLinkProblems(std::string_view link, const TemplateCapabilities& capabilities) {
+    std::string problems;
+    const std::string parsed = AttributeValueAsParsed(link);
+    std::string decodedProblems;
+    Add(decodedProblems, SchemeProblem(LinkScheme(parsed)));
+    if (capabilities.linksInScript) {
+        if (Holds(parsed, '\'')) {
+            Add(decodedProblems,
+                "holds ', which ends the address in the drop-down menu's script, so the rest of "
+                "the link runs as script code (write %27 instead)");
+        }
+        if (Holds(parsed, '\\')) {
+            Add(decodedProblems,
+                "holds \\, which the drop-down menu's script reads as an escape, so the browser "
+                "opens another address (write %5C or / instead)");
+        }
+    }
+    if (!decodedProblems.empty() && parsed != link) {
+        decodedProblems = "reads as " + Quoted(parsed) +
+                          " once the browser has decoded its character references, which " +
+                          decodedProblems;
+    }
+    Add(problems, decodedProblems);
     if (Holds(link, '"')) {
         Add(problems, "holds \", which ends the link's attribute, so the browser reads the rest "
                       "of the link as markup (write %22 instead)");
     }
-    if (Holds(link, '\\')) {
-        Add(problems, "holds \\, which the drop-down menu's script reads as an escape, so the "
-                      "browser opens another address (write %5C or / instead)");
-    }
-    if (Holds(link, '<')) {
+    if (capabilities.page == PageKind::kXhtml10 && Holds(link, '<')) {
         Add(problems, "holds <, which an XHTML page may not hold in an attribute, so validators "
                       "and XML parsers reject the page (write %3C instead)");
     }
@@ -169,6 +190,17 @@ std::string LinkProblems(std::string_view link) {
                       "text after it as one and open another address (write &amp; instead)");
     }
     return problems;
+}
+
+// A link of an escaping template: the page holds it as typed, but a scripting link is
+// written as "#".
+std::string EscapedLinkProblems(std::string_view link) {
+    const std::string scheme = LinkScheme(link);
+    if (scheme == "javascript" || scheme == "vbscript" || scheme == "data") {
+        return "starts with \"" + scheme +
+               ":\", which the menu writes as \"#\", so the entry leads nowhere";
+    }
+    return {};
 }
 
 std::string CaptionProblems(std::string_view caption) {
@@ -220,19 +252,92 @@ std::string ClassNameProblems(std::string_view value) {
            "digit), so the browser does not apply the menu's style rules to the menu";
 }
 
+std::string ColourProblems(std::string_view value) {
+    if (ParseCssColour(value)) {
+        return {};
+    }
+    return "is not a CSS colour, so the browser drops the declaration and shows its own colour "
+           "there (write #rrggbb, a colour name such as navy, rgb(…) or hsl(…))";
+}
+
+// One warning per pair of colour fields whose contrast is below WCAG 2's minimum, naming the
+// states in which the page shows the pair.
+void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate& menuTemplate,
+                         const FieldValues& values) {
+    const auto valueOf = [&](std::string_view name) -> std::string {
+        const auto index = menuTemplate.fieldIndex(name);
+        if (!index) {
+            return {};
+        }
+        return *index < values.size() ? values[*index] : menuTemplate.fields()[*index].defaultValue;
+    };
+    const auto schemeIndex = menuTemplate.fieldIndex("colorScheme");
+    const bool dark = !schemeIndex || valueOf("colorScheme") != "light";
+    struct Failure {
+        const ColourPair* pair;
+        double ratio;
+        std::string states;
+    };
+    std::vector<Failure> failures;
+    for (const ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+        if (pair.dark && !dark) {
+            continue;
+        }
+        const std::string foreground = valueOf(pair.foreground);
+        const std::string background = valueOf(pair.background);
+        const auto fg = ParseCssColour(foreground);
+        const auto bg = ParseCssColour(background);
+        if (!fg || !bg) {
+            continue; // refused or warned about as no colour
+        }
+        // A translucent background shows the canvas of its scheme through it.
+        const RgbaColour canvas = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
+        const double ratio = ContrastRatio(*fg, *bg, canvas);
+        const double minimum = pair.focusIndicator ? kFocusContrastMinimum : kTextContrastMinimum;
+        if (ratio >= minimum) {
+            continue;
+        }
+        const auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) {
+            return f.pair->foreground == pair.foreground && f.pair->background == pair.background;
+        });
+        if (same != failures.end()) {
+            same->states += " and " + std::string(pair.state);
+            continue;
+        }
+        failures.push_back({&pair, ratio, std::string(pair.state)});
+    }
+    for (const Failure& failure : failures) {
+        const ColourPair& pair = *failure.pair;
+        const std::string what = pair.focusIndicator ? "the focus indicator" : "text";
+        warnings.push_back(
+            {0, std::string(pair.foreground),
+             "fields " + Quoted(pair.foreground) + " (" + Quoted(valueOf(pair.foreground)) +
+                 ") on " + Quoted(pair.background) + " (" + Quoted(valueOf(pair.background)) +
+                 "): contrast " + ContrastRatioText(failure.ratio) + " in the " + failure.states +
+                 " state" + (failure.states.find(" and ") != std::string::npos ? "s" : "") +
+                 (pair.dark ? " of the dark colour scheme" : "") + ", below the " +
+                 (pair.focusIndicator ? "3:1" : "4.5:1") + " WCAG 2 asks for " + what +
+                 ", so some readers cannot make it out"});
+    }
+}
+
 } // namespace
 
 std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const MenuItemList& items,
                                     const FieldValues& values) {
     std::vector<CheckWarning> warnings;
+    const TemplateCapabilities& capabilities = menuTemplate.capabilities();
+    const bool escapes = menuTemplate.escapesTexts();
     if (items.Count() == 0) {
         warnings.push_back(
             {0, {}, "the item list is empty, so the browser shows a menu without entries"});
     }
     for (int p = 0; p < items.Count(); ++p) {
         const MenuItem& item = items.ItemAt(p);
-        const std::string captionProblems = CaptionProblems(item.caption);
-        const std::string linkProblems = LinkProblems(item.link);
+        // An escaping template shows every caption as typed.
+        const std::string captionProblems = escapes ? std::string() : CaptionProblems(item.caption);
+        const std::string linkProblems = escapes ? EscapedLinkProblems(item.link)
+                                                 : VerbatimLinkProblems(item.link, capabilities);
         if (captionProblems.empty() && linkProblems.empty()) {
             continue;
         }
@@ -253,14 +358,29 @@ std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const Menu
             continue;
         }
         const std::string& value = i < values.size() ? values[i] : field.defaultValue;
-        const std::string problems =
-            field.name == "className" ? ClassNameProblems(value) : SettingProblems(value);
+        std::string problems;
+        if (escapes) {
+            // Its fields' own checks keep every value in its place; one they refuse is written
+            // as the default.
+            if (const std::string reason = ValidateFieldValue(field, value); !reason.empty()) {
+                problems = reason + ", so the menu is written with the default " +
+                           Quoted(field.defaultValue);
+            }
+        } else if (field.name == "className") {
+            problems = ClassNameProblems(value);
+        } else {
+            problems = SettingProblems(value);
+            if (field.kind == FieldKind::kColour && problems.empty()) {
+                problems = ColourProblems(value);
+            }
+        }
         if (!problems.empty()) {
             warnings.push_back(
                 {0, field.name,
                  "field " + Quoted(field.name) + " (" + Quoted(value) + ") " + problems});
         }
     }
+    AddContrastWarnings(warnings, menuTemplate, values);
     return warnings;
 }
 

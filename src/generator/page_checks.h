@@ -1,9 +1,12 @@
 #pragma once
 
-// Values that go into the page verbatim but make the browser do something other than show a
-// menu entry or apply a style: a link that runs script, a quote that ends an attribute or the
-// drop-down menu's script text, a setting that closes the style block. The generators keep
-// writing such values unchanged; these checks let the user see them.
+// Values that make the browser do something other than show a menu entry or apply a style, by
+// the template's own rules. For a template that writes texts verbatim: a link that runs script
+// once the browser has decoded its character references, a quote that ends an attribute or the
+// drop-down menu's script text, a setting that closes the style block, a colour that is none.
+// For one that escapes them: a scripting link it writes as "#". For every template: colour
+// pairs below WCAG 2's contrast minimum. The generators keep writing such values unchanged;
+// these checks let the user see them.
 
 #include "generator/menu_template.h"
 #include "model/menu_item_list.h"

@@ -169,7 +169,15 @@ MenuTemplate VerticalMenuTemplate() {
                   std::span<const std::string_view>(choices::kBorderWidth)),
         TextField("className", FieldKind::kText, &S::className),
     };
-    return MakeMenuTemplate("vertical", "Vertical Menu", fields, &GenerateVerticalMenu);
+    static constexpr std::array<ColourPair, 2> pairs{{
+        {"textColor", "backgroundColor", "normal"},
+        {"activeTextColor", "activeBackgroundColor", "hover"},
+    }};
+    TemplateCapabilities capabilities;
+    capabilities.colourPairs = pairs;
+    capabilities.summary = "a vertical column of links styled with CSS";
+    return MakeMenuTemplate("vertical", "Vertical Menu", fields, &GenerateVerticalMenu,
+                            capabilities);
 }
 
 } // namespace larkspan

@@ -1,5 +1,6 @@
 #include "ui/template_page.h"
 
+#include "generator/css_colour.h"
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
@@ -236,6 +237,13 @@ void TemplatePage::buildForm(ColorDialog* colours) {
             named(colourField->button(), name + QStringLiteral("Button"));
             pair->addWidget(colourField);
             pair->addWidget(colourField->button());
+            const auto& pairs = menuTemplate_.capabilities().colourPairs;
+            if (std::any_of(pairs.begin(), pairs.end(),
+                            [&](const ColourPair& p) { return p.foreground == field.name; })) {
+                fields_[i].contrast = named(new QLabel(row), name + QStringLiteral("Contrast"));
+                fields_[i].contrast->setTextFormat(Qt::PlainText);
+                pair->addWidget(fields_[i].contrast);
+            }
             pair->addStretch(1);
             control = colourField;
             fields_[i].text = control;
@@ -273,6 +281,19 @@ void TemplatePage::buildForm(ColorDialog* colours) {
         label->setBuddy(control);
         rows->addRow(label, row != nullptr ? row : control);
     }
+
+    // Any colour, or the colour scheme, changes the ratios.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto* edit = qobject_cast<QLineEdit*>(fields_[i].text);
+        if (auto* box = qobject_cast<QComboBox*>(fields_[i].text)) {
+            edit = box->lineEdit();
+        }
+        if (edit != nullptr &&
+            (fields[i].kind == FieldKind::kColour || fields[i].name == "colorScheme")) {
+            connect(edit, &QLineEdit::textChanged, this, &TemplatePage::showContrast);
+        }
+    }
+    showContrast();
 
     refusals_ = named(new QLabel(this), id + QStringLiteral("Refusals"));
     refusals_->setWordWrap(true);
@@ -403,6 +424,64 @@ void TemplatePage::showRefusal(std::size_t index) {
     }
     refusals_->setText(lines.join(QLatin1Char('\n')));
     refusals_->setVisible(!lines.isEmpty());
+}
+
+void TemplatePage::showContrast() {
+    const FieldValues current = values();
+    const auto valueOf = [&](std::string_view name) {
+        const auto index = menuTemplate_.fieldIndex(name);
+        return index ? current[*index] : std::string();
+    };
+    const bool dark = valueOf("colorScheme") != "light";
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        QLabel* label = fields_[i].contrast;
+        if (label == nullptr) {
+            continue;
+        }
+        const Field& field = menuTemplate_.fields()[i];
+        std::optional<double> lowest;
+        bool failing = false;
+        QStringList pairs;
+        for (const ColourPair& pair : menuTemplate_.capabilities().colourPairs) {
+            if (pair.foreground != field.name || (pair.dark && !dark)) {
+                continue;
+            }
+            const auto fg = ParseCssColour(valueOf(pair.foreground));
+            const auto bg = ParseCssColour(valueOf(pair.background));
+            const auto background = menuTemplate_.fieldIndex(pair.background);
+            if (!fg || !bg || !background) {
+                continue;
+            }
+            const RgbaColour canvas = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
+            const double ratio = ContrastRatio(*fg, *bg, canvas);
+            const double minimum =
+                pair.focusIndicator ? kFocusContrastMinimum : kTextContrastMinimum;
+            const bool low = ratio < minimum;
+            failing = failing || low;
+            lowest = lowest ? std::min(*lowest, ratio) : ratio;
+            pairs << QStringLiteral("%1 on %2, %3 state: %4%5")
+                         .arg(captionOf(field), captionOf(menuTemplate_.fields()[*background]),
+                              QString::fromUtf8(pair.state.data(),
+                                                static_cast<qsizetype>(pair.state.size())),
+                              QString::fromStdString(ContrastRatioText(ratio)),
+                              low ? QStringLiteral(", below %1:1")
+                                        .arg(pair.focusIndicator ? QStringLiteral("3")
+                                                                 : QStringLiteral("4.5"))
+                                  : QString());
+        }
+        const QString ratio =
+            lowest ? QString::fromStdString(ContrastRatioText(*lowest)) : QStringLiteral("–");
+        label->setText(failing ? QStringLiteral("⚠ %1 too low").arg(ratio) : ratio);
+        label->setToolTip(pairs.join(QLatin1Char('\n')));
+        label->setAccessibleName(captionOf(field) + QStringLiteral(" contrast"));
+        label->setAccessibleDescription(pairs.join(QStringLiteral("; ")));
+        label->setProperty("failing", failing);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, failing
+                                                   ? QColor(0xb0, 0x00, 0x20)
+                                                   : this->palette().color(QPalette::WindowText));
+        label->setPalette(palette);
+    }
 }
 
 QString TemplatePage::refusal(std::string_view fieldName) const {

@@ -78,6 +78,9 @@ private:
         // A checked field's warning sign, shown in its text while the check refuses the text.
         QAction* refusedMark = nullptr;
         QString refusal;
+        // A colour field's contrast against what it stands on, when it is text or a focus
+        // indicator of the page.
+        QLabel* contrast = nullptr;
     };
 
     void buildPlaced(const TemplatePlacement& placement, ColorDialog* colours);
@@ -95,6 +98,8 @@ private:
     void watchValue(const Field& field, QLineEdit* edit);
     // Marks the field by what its check says of its text and lists every refused field.
     void showRefusal(std::size_t index);
+    // Shows each contrast label's lowest ratio and marks the pairs below WCAG 2's minimum.
+    void showContrast();
     // Makes the selector show the entry its store names, or none.
     void showStoredEntry(const FieldControls& controls);
     void showStoredEntries();

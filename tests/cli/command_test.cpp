@@ -290,10 +290,21 @@ TEST_F(CommandTest, HelpDocumentsEveryOptionAndExitsZero) {
     const CommandResult result = test::RunCommand(kGen, {"--help"});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* word : {"TEMPLATE", "horizontal", "vertical", "combobox", "--project", "--set",
-                             "FIELD=VALUE", "--part", "head|body|page", "--output", "--list-fields",
-                             "--list-templates", "selectedItem", "Exit status"}) {
+    for (const char* word :
+         {"TEMPLATE", "--project", "--set", "FIELD=VALUE", "--part", "head|body|page", "--output",
+          "--list-fields", "--list-templates", "selectedItem", "Exit status"}) {
         EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+    // Each template with what it is and, when its page has a script, the source that allows it.
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const TemplateCapabilities& c = menuTemplate.capabilities();
+        const std::string line = "  " + menuTemplate.id() + " (" + menuTemplate.title() +
+                                 "): " + std::string(c.summary) + ".\n    " +
+                                 (c.page == PageKind::kHtml5 ? "HTML5" : "XHTML 1.0") + " page";
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
+        if (!c.script.empty()) {
+            EXPECT_NE(result.out.find(ScriptHashSource(c)), std::string::npos);
+        }
     }
 }
 
@@ -429,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase("SetClassNameBreakingMarkup", "className=x\"><script>",
                 R"(is not a class name: use one CSS identifier)", "jumpmenu"),
         SetCase("SetColourEndingTheStyle", "backgroundColor=red}</style>",
-                R"(field "backgroundColor": "red}</style>" is not a CSS colour or length)",
+                R"(field "backgroundColor": "red}</style>" is not a CSS colour: write #rgb)",
                 "navbar"),
         SetCase("SetLanguageWithBlank", "language=en US",
                 R"(field "language": "en US" is not a language tag)", "jumpmenu"),

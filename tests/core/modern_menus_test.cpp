@@ -1,5 +1,6 @@
-// The three newer templates (navbar, dropdown, jumpmenu) through the registry: the HTML5 page,
-// escaping, neutralised links, nesting, the selected item, refused values and the empty list.
+// The templates that escape their texts, picked from the registry by that capability: the HTML5
+// page, escaping, neutralised links, nesting, the selected item, refused values and the empty
+// list; then each newer template's own markup.
 // How the pages behave in a browser is tested in tests/web.
 
 #include "generator/dropdown_menu.h"
@@ -19,6 +20,8 @@ namespace larkspan {
 namespace {
 
 using testing::ListOf;
+
+std::vector<std::string> EscapingTemplateIds();
 
 std::string Text(const Lines& lines) {
     return LinesToText(lines);
@@ -57,9 +60,11 @@ protected:
         }
         return Template().generate(items, values);
     }
-    // The attribute that marks the current item: aria-current on links, selected on options.
+    // The attribute that marks the current item: selected on options, aria-current on links.
     std::string CurrentMark() const {
-        return GetParam() == "jumpmenu" ? "\" selected>" : "\" aria-current=\"page\">";
+        const std::string body = Text(Generate(kTwoLevels).bodyCode);
+        return body.find("<option") != std::string::npos ? "\" selected>"
+                                                         : "\" aria-current=\"page\">";
     }
 };
 
@@ -68,7 +73,7 @@ TEST_P(ModernMenuTest, PageIsHtml5WithTheLanguageAndTitleAroundHeadAndBody) {
     std::vector<std::string> page(code.page.begin(), code.page.end());
     const std::vector<std::string> start{
         "<!DOCTYPE html>",
-        "<html lang=\"pt-BR\">",
+        "<html lang=\"pt-BR\" dir=\"ltr\">",
         "<head>",
         "<meta charset=\"utf-8\">",
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
@@ -115,8 +120,10 @@ TEST_P(ModernMenuTest, ScriptingLinksAreWrittenAsHash) {
                                                    {"C", "vb\tscript:x", 0},
                                                    {"D", "/ok", 0}}))
                                       .bodyCode);
-    EXPECT_EQ(CountOf(body, "=\"#\""), 3u);
-    EXPECT_EQ(CountOf(body, "=\"/ok\""), 1u);
+    // Each place that writes an item's link (a link, an option) writes the three as "#".
+    const std::size_t places = CountOf(body, "=\"/ok\"");
+    EXPECT_GE(places, 1u);
+    EXPECT_EQ(CountOf(body, "=\"#\""), 3 * places);
     EXPECT_EQ(body.find("alert"), std::string::npos);
     EXPECT_EQ(body.find("data:"), std::string::npos);
 }
@@ -171,19 +178,101 @@ TEST_P(ModernMenuTest, EveryCheckedFieldRefusesAMarkupBreakingValueWithAReason) 
     }
 }
 
-TEST_P(ModernMenuTest, EmptyListWritesNoListEntries) {
-    const std::string body = Text(Generate(MenuItemList(std::vector<MenuItem>{})).bodyCode);
-    EXPECT_EQ(body.find("<li"), std::string::npos);
-    EXPECT_EQ(body.find("<option"), std::string::npos);
-    EXPECT_EQ(body.find("aria-controls=\""), std::string::npos);
-    EXPECT_EQ(CountOf(body, "<script>"), 1u);
+// No empty landmark, form or script: one comment says why nothing shows.
+TEST_P(ModernMenuTest, EmptyListWritesOnlyACommentSayingTheMenuIsEmpty) {
+    const GeneratedCode code = Generate(MenuItemList(std::vector<MenuItem>{}));
+    EXPECT_EQ(Text(code.bodyCode), "<!-- This menu is empty: it has no items to show. -->\r\n");
+    EXPECT_NE(Text(code.page).find("<body>\r\n<!-- This menu is empty"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest,
-                         ::testing::Values("navbar", "dropdown", "jumpmenu"),
+// A selected nested item marks its parent as the current section; a selected top entry marks
+// no section.
+TEST_P(ModernMenuTest, TheParentOfASelectedNestedItemIsTheCurrentSection) {
+    if (Template().capabilities().maxDepth == 0) {
+        GTEST_SKIP() << "writes no nested items";
+    }
+    const std::string nested = Text(Generate(kTwoLevels, {{"selectedItem", "3"}}).bodyCode);
+    if (nested.find("<option") != std::string::npos) {
+        // A select shows its chosen option inside its group.
+        EXPECT_NE(
+            nested.find(
+                "<optgroup label=\"Products\">\r\n<option value=\"/products/laptops/\" selected>"),
+            std::string::npos);
+        return;
+    }
+    EXPECT_EQ(CountOf(nested, "aria-current=\"true\""), 1u);
+    EXPECT_NE(nested.find("<a href=\"/products/\" aria-current=\"true\">Products</a>"),
+              std::string::npos);
+    EXPECT_EQ(CountOf(Text(Generate(kTwoLevels, {{"selectedItem", "2"}}).bodyCode),
+                      "aria-current=\"true\""),
+              0u);
+    EXPECT_EQ(CountOf(Text(Generate(kTwoLevels, {{"selectedItem", "5"}}).bodyCode),
+                      "aria-current=\"true\""),
+              0u);
+}
+
+std::vector<std::string> EscapingTemplateIds() {
+    std::vector<std::string> ids;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        if (menuTemplate.capabilities().texts == TextHandling::kEscaped) {
+            ids.push_back(menuTemplate.id());
+        }
+    }
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ModernMenuTest, ::testing::ValuesIn(EscapingTemplateIds()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+struct DirectionCase {
+    const char* language;
+    const char* direction;
+    const char* written;
+};
+
+class DirectionTest : public ::testing::TestWithParam<DirectionCase> {};
+
+// The page and the menu's root element carry the direction: the field's, or for "auto" the one
+// of the language's script.
+TEST_P(DirectionTest, PageAndMenuCarryTheDirection) {
+    const DirectionCase& row = GetParam();
+    for (const std::string& id : EscapingTemplateIds()) {
+        const MenuTemplate& menuTemplate = *FindTemplate(id);
+        FieldValues values = menuTemplate.defaults();
+        values[*menuTemplate.fieldIndex("language")] = row.language;
+        values[*menuTemplate.fieldIndex("direction")] = row.direction;
+        const GeneratedCode code = menuTemplate.generate(kTwoLevels, values);
+        const std::string dir = std::string("dir=\"") + row.written + "\"";
+        EXPECT_EQ(code.page[1], "<html lang=\"" + std::string(row.language) + "\" " + dir + ">")
+            << id;
+        EXPECT_NE(code.bodyCode[0].find(dir), std::string::npos) << id << " " << code.bodyCode[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, DirectionTest,
+    ::testing::Values(DirectionCase{"en", "auto", "ltr"}, DirectionCase{"ar", "auto", "rtl"},
+                      DirectionCase{"he-IL", "auto", "rtl"}, DirectionCase{"FA", "auto", "rtl"},
+                      DirectionCase{"ur", "auto", "rtl"}, DirectionCase{"ps", "auto", "rtl"},
+                      DirectionCase{"sd", "auto", "rtl"}, DirectionCase{"ug", "auto", "rtl"},
+                      DirectionCase{"yi", "auto", "rtl"}, DirectionCase{"dv", "auto", "rtl"},
+                      DirectionCase{"ckb", "auto", "rtl"}, DirectionCase{"ar", "ltr", "ltr"},
+                      DirectionCase{"en", "rtl", "rtl"}, DirectionCase{"arc", "auto", "ltr"}));
+
+// The newer templates' style sheets place by logical properties only, so that a right-to-left
+// menu mirrors.
+TEST(LogicalPropertiesTest, NoStyleSheetNamesALeftOrRightSideForLayout) {
+    for (const std::string& id : EscapingTemplateIds()) {
+        const std::string head =
+            Text(FindTemplate(id)->generate(kTwoLevels, FindTemplate(id)->defaults()).headCode);
+        for (const char* physical : {"padding-left", "padding-right", "margin-left", "margin-right",
+                                     " left:", " right:", "border-left", "text-align: left"}) {
+            EXPECT_EQ(head.find(physical), std::string::npos) << id << ": " << physical;
+        }
+    }
+}
 
 TEST(NavbarTest, LevelOneItemsAreANestedListInTheirParentsEntry) {
     const Lines body = GenerateNavbar(kTwoLevels, NavbarSettings{}).bodyCode;
@@ -217,12 +306,13 @@ TEST(NavbarTest, LevelOneItemWithoutAParentAboveIsATopEntry) {
         << body;
 }
 
-TEST(NavbarTest, EmptyListLeavesAnEmptyNavWithoutToggle) {
+TEST(NavbarTest, EmptyListWritesNoNavNorToggle) {
     NavbarSettings s;
     s.label = "Site";
-    const Lines body = GenerateNavbar(MenuItemList(std::vector<MenuItem>{}), s).bodyCode;
-    EXPECT_EQ(body[0], "<nav class=\"navbar\" aria-label=\"Site\">");
-    EXPECT_EQ(body[1], "</nav>");
+    const std::string body =
+        Text(GenerateNavbar(MenuItemList(std::vector<MenuItem>{}), s).bodyCode);
+    EXPECT_EQ(body.find("<nav"), std::string::npos);
+    EXPECT_EQ(body.find("<button"), std::string::npos);
 }
 
 TEST(NavbarTest, CollapseWidthIsTheMediaQueryThatHidesTheListBehindTheToggle) {
@@ -244,7 +334,10 @@ TEST(DropdownTest, ParentsWithChildrenGetAButtonControllingTheirSubmenu) {
     const Lines body = GenerateDropdown(kTwoLevels, s).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
                          {
-                             "<ul class=\"dropdown-list\">",
+                             "<button type=\"button\" class=\"dropdown-button dropdown-toggle\" "
+                             "aria-expanded=\"false\" aria-controls=\"dropdown-list\">Menu"
+                             "</button>",
+                             "<ul class=\"dropdown-list\" id=\"dropdown-list\">",
                              "<li><a href=\"/\">Home</a></li>",
                              "<li><a href=\"/products/\">Products</a><button type=\"button\" "
                              "class=\"dropdown-button\" aria-expanded=\"false\" "
@@ -268,7 +361,9 @@ TEST(DropdownTest, TopEntriesWithoutChildrenGetNoButton) {
         Text(GenerateDropdown(ListOf({{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 0}}),
                               DropdownSettings{})
                  .bodyCode);
-    EXPECT_EQ(CountOf(body, "<button"), 1u);
+    // The toggle and one submenu button.
+    EXPECT_EQ(CountOf(body, "<button"), 2u);
+    EXPECT_EQ(CountOf(body, "aria-controls=\"dropdown-sub-"), 1u);
     EXPECT_NE(body.find("aria-controls=\"dropdown-sub-1\""), std::string::npos);
 }
 
@@ -276,10 +371,12 @@ TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton
     JumpMenuSettings s;
     s.label = "Jump to";
     s.buttonCaption = "Open";
+    s.navigationLabel = "Site pages";
     const Lines body = GenerateJumpMenu(kTwoLevels, s).bodyCode;
     EXPECT_TRUE(HoldsRun(body,
                          {
-                             "<form class=\"jumpmenu\">",
+                             "<nav class=\"jumpmenu\" dir=\"ltr\" aria-label=\"Site pages\">",
+                             "<form class=\"jumpmenu-form\">",
                              "<label for=\"jumpmenu-select\">Jump to</label>",
                              "<select id=\"jumpmenu-select\" name=\"go\">",
                              "<option value=\"/\">Home</option>",
@@ -296,6 +393,19 @@ TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton
         << body;
 }
 
+// Without script every item is one link away, nested as the select groups them.
+TEST(JumpMenuTest, NoscriptListLinksEveryItemInsideTheLandmark) {
+    const Lines body = GenerateJumpMenu(kTwoLevels, JumpMenuSettings{}).bodyCode;
+    EXPECT_TRUE(HoldsRun(body, {"</form>", "<noscript>", "<ul class=\"jumpmenu-links\">",
+                                "<li><a href=\"/\">Home</a></li>",
+                                "<li><a href=\"/products/\">Products</a>", "<ul>",
+                                "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                                "<li><a href=\"/products/phones/\">Phones</a></li>", "</ul>",
+                                "</li>", "<li><a href=\"/support/\">Support</a></li>", "</ul>",
+                                "</noscript>", "</nav>", "<script>"}))
+        << body;
+}
+
 TEST(JumpMenuTest, ScriptNavigatesOnSubmitOnlyAndHoldsNoEvalNorHandlerAttributes) {
     const GeneratedCode code =
         GenerateJumpMenu(ListOf({{"It's", "/a'b\"c&d", 0}}), JumpMenuSettings{});
@@ -305,8 +415,11 @@ TEST(JumpMenuTest, ScriptNavigatesOnSubmitOnlyAndHoldsNoEvalNorHandlerAttributes
     EXPECT_NE(page.find("addEventListener(\"submit\""), std::string::npos);
     EXPECT_EQ(page.find("\"change\""), std::string::npos);
     EXPECT_EQ(page.find("\"keydown\""), std::string::npos);
-    // The link is only in the option's value, escaped: never in script text.
-    EXPECT_EQ(CountOf(page, "/a&#39;b&quot;c&amp;d"), 1u);
+    // The link is only in the option's value and the noscript link, escaped: never in script
+    // text.
+    EXPECT_EQ(CountOf(page, "/a&#39;b&quot;c&amp;d"), 2u);
+    EXPECT_NE(page.find("<option value=\"/a&#39;b&quot;c&amp;d\">"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"/a&#39;b&quot;c&amp;d\">"), std::string::npos);
 }
 
 TEST(ModernScriptTest, ScriptTextIsTheSameForEveryMenuOfATemplate) {

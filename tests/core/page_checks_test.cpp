@@ -4,6 +4,9 @@
 #include "generator/template_registry.h"
 #include "model/error.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,9 +14,32 @@
 namespace larkspan {
 namespace {
 
+// Which templates a case runs on, by what the registry says they are.
+enum class Pick {
+    kVerbatimWithLinksInScript, // verbatim, its script reads links as code
+    kVerbatimWithoutLinkScript, // verbatim, no script reads links
+    kVerbatim,
+    kEscaping,
+};
+
+bool Matches(const MenuTemplate& menuTemplate, Pick pick) {
+    const TemplateCapabilities& c = menuTemplate.capabilities();
+    switch (pick) {
+    case Pick::kVerbatimWithLinksInScript:
+        return c.texts == TextHandling::kVerbatim && c.linksInScript;
+    case Pick::kVerbatimWithoutLinkScript:
+        return c.texts == TextHandling::kVerbatim && !c.linksInScript;
+    case Pick::kVerbatim:
+        return c.texts == TextHandling::kVerbatim;
+    case Pick::kEscaping:
+        return c.texts == TextHandling::kEscaped;
+    }
+    return false;
+}
+
 struct CheckCase {
     std::string name;
-    std::string templateId;
+    Pick pick;
     std::vector<MenuItem> items;
     // Field name -> value; the other fields keep their defaults.
     std::vector<std::pair<std::string, std::string>> fields;
@@ -33,9 +59,26 @@ void PrintTo(const CheckCase& row, std::ostream* os) {
 
 class CheckMenuTest : public ::testing::TestWithParam<CheckCase> {};
 
+void ExpectWarnings(const CheckCase& row, const MenuTemplate& menuTemplate);
+
+// Runs the case on every template it picks that has all of its fields.
 TEST_P(CheckMenuTest, WarnsOncePerRiskyValue) {
     const CheckCase& row = GetParam();
-    const MenuTemplate& menuTemplate = *FindTemplate(row.templateId);
+    int checked = 0;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        if (!Matches(menuTemplate, row.pick) ||
+            !std::all_of(row.fields.begin(), row.fields.end(),
+                         [&](const auto& field) { return menuTemplate.fieldIndex(field.first); })) {
+            continue;
+        }
+        ++checked;
+        SCOPED_TRACE(menuTemplate.id());
+        ExpectWarnings(row, menuTemplate);
+    }
+    EXPECT_GT(checked, 0) << "no template of the registry fits the case";
+}
+
+void ExpectWarnings(const CheckCase& row, const MenuTemplate& menuTemplate) {
     FieldValues values = menuTemplate.defaults();
     for (const auto& [name, value] : row.fields) {
         values[*menuTemplate.fieldIndex(name)] = value;
@@ -60,10 +103,11 @@ std::vector<MenuItem> Home(std::string caption, std::string link) {
     return {{"Home", "/"}, {std::move(caption), std::move(link)}};
 }
 
-CheckCase LinkCase(std::string name, std::string link, std::string says) {
+CheckCase LinkCase(std::string name, std::string link, std::string says,
+                   Pick pick = Pick::kVerbatimWithLinksInScript) {
     const bool warns = !says.empty();
     return {std::move(name),
-            "combobox",
+            pick,
             Home("About", std::move(link)),
             {},
             warns ? std::vector<CheckCase::Expected>{{2, "", std::move(says)}}
@@ -73,7 +117,7 @@ CheckCase LinkCase(std::string name, std::string link, std::string says) {
 CheckCase CaptionCase(std::string name, std::string caption, std::string says) {
     const bool warns = !says.empty();
     return {std::move(name),
-            "horizontal",
+            Pick::kVerbatim,
             Home(std::move(caption), "/about"),
             {},
             warns ? std::vector<CheckCase::Expected>{{2, "", std::move(says)}}
@@ -84,7 +128,7 @@ CheckCase FieldCase(std::string name, std::string field, std::string value, std:
     const bool warns = !says.empty();
     std::string fieldName = field;
     return {std::move(name),
-            "vertical",
+            Pick::kVerbatim,
             Home("About", "/about"),
             {{std::move(field), std::move(value)}},
             warns ? std::vector<CheckCase::Expected>{{0, std::move(fieldName), std::move(says)}}
@@ -119,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase("SchemeWordLater", "https://example.org/?u=javascript:x", ""),
         LinkCase("MailTo", "mailto:someone@example.org", ""),
         CheckCase{"SeveralProblemsMakeOneWarning",
-                  "combobox",
+                  Pick::kVerbatimWithLinksInScript,
                   Home("About", "javascript:alert('x')"),
                   {},
                   {{2, "",
@@ -137,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase("ClosingScript", "x</script>", "the caption holds <"),
         CaptionCase("BareAmpersand", "Fish & Chips", "the caption holds & that starts no"),
         CheckCase{"CaptionAndLinkMakeOneWarning",
-                  "vertical",
+                  Pick::kVerbatim,
                   Home("<i>", "/a\"b"),
                   {},
                   {{2, "",
@@ -183,38 +227,209 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Menus, CheckMenuTest,
     ::testing::Values(
-        CheckCase{"StartListHorizontal", "horizontal", {{"Home", "/"}}, {}, {}},
-        CheckCase{"StartListVertical", "vertical", {{"Home", "/"}}, {}, {}},
-        CheckCase{"StartListComboBox", "combobox", {{"Home", "/"}}, {}, {}},
+        CheckCase{"StartListVerbatim", Pick::kVerbatim, {{"Home", "/"}}, {}, {}},
+        CheckCase{"StartListEscaping", Pick::kEscaping, {{"Home", "/"}}, {}, {}},
         CheckCase{"EmptyList",
-                  "combobox",
+                  Pick::kVerbatim,
                   {},
                   {},
                   {{0, "", "the item list is empty, so the browser shows a menu without entries"}}},
         CheckCase{"ItemsInListOrderThenFieldsInFieldOrder",
-                  "horizontal",
-                  {{"A", "/a"}, {"B", "/b'"}, {"C", "/c"}, {"D&", "/d"}},
+                  Pick::kVerbatim,
+                  {{"A", "/a"}, {"B", "/b\""}, {"C", "/c"}, {"D&", "/d"}},
                   {{"className", "a b"}, {"fontFamily", "</style>"}},
-                  {{2, "", "item 2 (\"B\"): the link \"/b'\" holds '"},
+                  {{2, "", "item 2 (\"B\"): the link \"/b\"\" holds \""},
                    {4, "", "item 4 (\"D&\"): the caption holds &"},
                    {0, "fontFamily", "field \"fontFamily\""},
                    {0, "className", "field \"className\""}}},
         CheckCase{"LongValuesAreQuotedShort",
-                  "vertical",
+                  Pick::kVerbatim,
                   {{std::string(5000, 'c'), std::string(5000, '"')}},
                   {},
                   {{1, "", std::string(kQuotedBytes, 'c') + "\xE2\x80\xA6\")"}}}),
     [](const auto& info) { return info.param.name; });
 
+// Links that run script once the browser has decoded the attribute they are written into. Each
+// is also clicked in a real browser engine by the web tests (verbatimHostileLinksRunScript).
+INSTANTIATE_TEST_SUITE_P(
+    HostileLinks, CheckMenuTest,
+    ::testing::Values(
+        LinkCase("NamedColon", "javascript&colon;alert(1)",
+                 "reads as \"javascript:alert(1)\" once the browser", Pick::kVerbatim),
+        LinkCase("DecimalLetter", "&#106;avascript:alert(1)", "starts with \"javascript:\"",
+                 Pick::kVerbatim),
+        LinkCase("DecimalLetterWithoutSemicolon", "&#106avascript:alert(1)",
+                 "starts with \"javascript:\"", Pick::kVerbatim),
+        LinkCase("HexTab", "jav&#x09;ascript:alert(1)", "starts with \"javascript:\"",
+                 Pick::kVerbatim),
+        LinkCase("NamedTab", "java&Tab;script:alert(1)", "starts with \"javascript:\"",
+                 Pick::kVerbatim),
+        LinkCase("NamedNewLine", "java&NewLine;script:alert(1)", "starts with \"javascript:\"",
+                 Pick::kVerbatim),
+        LinkCase("HexColonWithoutSemicolon", "javascript&#x3a alert(1)",
+                 "starts with \"javascript:\"", Pick::kVerbatim),
+        LinkCase("DecimalQuote", "/x&#39;;alert(1);//", "reads as \"/x';alert(1);//\""),
+        LinkCase("NamedApos", "/x&apos;;alert(1);//", "holds ', which ends the address"),
+        LinkCase("HexQuote", "/x&#x27;;alert(1);//", "holds ', which ends the address"),
+        LinkCase("DecimalBackslash", "/x&#92;u0027", "holds \\, which the drop-down menu's"),
+        // Without a script that reads links, a quote is only part of the address.
+        LinkCase("QuoteWithoutScript", "/o'neil", "", Pick::kVerbatimWithoutLinkScript),
+        LinkCase("DecodedQuoteWithoutScript", "/x&#39;y", "", Pick::kVerbatimWithoutLinkScript),
+        // A name the parser does not take without its semicolon before "=" stays as typed.
+        LinkCase("LegacyNameBeforeEquals", "/a?x=1&copy=2", "holds & that starts no",
+                 Pick::kVerbatim),
+        LinkCase("SchemeInDecodedPath", "/a&#47;javascript:x", "", Pick::kVerbatim)),
+    [](const auto& info) { return info.param.name; });
+
+CheckCase EscapingCase(std::string name, std::vector<MenuItem> items,
+                       std::vector<std::pair<std::string, std::string>> fields,
+                       std::vector<CheckCase::Expected> expected) {
+    return {std::move(name), Pick::kEscaping, std::move(items), std::move(fields),
+            std::move(expected)};
+}
+
+// An escaping template writes every text so that the browser shows it as typed: no advice to
+// write &amp; or %27, which would come out doubled.
+INSTANTIATE_TEST_SUITE_P(
+    Escaping, CheckMenuTest,
+    ::testing::Values(
+        EscapingCase("TwoQueryParameters", Home("Search", "/search?a=1&b=2"), {}, {}),
+        EscapingCase("AmpersandInCaption", Home("Tools & Parts", "/tools"), {}, {}),
+        EscapingCase("QuotesAndTags", Home("<b>\"Rock 'n' roll\"</b>", "/o'neil\"<x>\\"), {}, {}),
+        EscapingCase("ReferencesStayAsTyped", Home("&amp;", "javascript&colon;x"), {}, {}),
+        EscapingCase("AmpersandInLabel", Home("About", "/about"), {{"title", "Tools & Parts"}}, {}),
+        EscapingCase("ScriptingLinkIsWrittenAsHash", Home("Run", " JavaScript:go()"), {},
+                     {{2, "", "starts with \"javascript:\", which the menu writes as \"#\""}}),
+        EscapingCase("RefusedValueIsWrittenAsTheDefault", Home("About", "/about"),
+                     {{"className", "a b"}},
+                     {{0, "className", "so the menu is written with the default"}})),
+    [](const auto& info) { return info.param.name; });
+
+// The colour fields of a verbatim template take any text and warn about one that is no colour.
+INSTANTIATE_TEST_SUITE_P(
+    Colours, CheckMenuTest,
+    ::testing::Values(FieldCase("FiveHexDigits", "textColor", "#5b3a2",
+                                "field \"textColor\" (\"#5b3a2\") is not a CSS colour"),
+                      FieldCase("UnknownName", "backgroundColor", "blu", "is not a CSS colour"),
+                      FieldCase("NamedColour", "backgroundColor", "Black", ""),
+                      FieldCase("FunctionalColour", "backgroundColor", "rgb(0 0 0 / 100%)", "")),
+    [](const auto& info) { return info.param.name; });
+
 TEST(CheckMenuTest, SelectedItemFieldsAreNotChecked) {
-    const MenuTemplate& menuTemplate = *FindTemplate("combobox");
-    FieldValues values = menuTemplate.defaults();
-    values[*menuTemplate.fieldIndex("selectedItem")] = "-5";
-    EXPECT_TRUE(CheckMenu(menuTemplate, MenuItemList(), values).empty());
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        if (const auto index = menuTemplate.fieldIndex("selectedItem")) {
+            FieldValues values = menuTemplate.defaults();
+            values[*index] = "-5";
+            EXPECT_TRUE(
+                CheckMenu(menuTemplate, MenuItemList(std::vector<MenuItem>{{"Home", "/"}}), values)
+                    .empty())
+                << menuTemplate.id();
+        }
+    }
 }
 
 TEST(CheckMenuTest, FieldsMissingFromTheValuesAreCheckedAtTheirDefaults) {
-    EXPECT_TRUE(CheckMenu(*FindTemplate("vertical"), MenuItemList(), {}).empty());
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        EXPECT_TRUE(
+            CheckMenu(menuTemplate, MenuItemList(std::vector<MenuItem>{{"Home", "/"}}), {}).empty())
+            << menuTemplate.id();
+    }
+}
+
+// WCAG 2's relative luminance of #rrggbb, written out from the published definition.
+double Luminance(const std::string& hex) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c =
+            std::stoi(hex.substr(1 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16) / 255.0;
+        sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double Ratio(const std::string& a, const std::string& b) {
+    const double x = Luminance(a);
+    const double y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+struct ColourPairCase {
+    std::string name;
+    std::string foreground;
+    std::string background;
+};
+
+void PrintTo(const ColourPairCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ContrastTest : public ::testing::TestWithParam<ColourPairCase> {};
+
+// Every pair of colour fields a template declares, set to the row's colours: a warning naming
+// both fields and the ratio when it is below 4.5:1 for text or 3:1 for a focus indicator.
+TEST_P(ContrastTest, WarnsBelowTheMinimumNamingBothFieldsAndTheRatio) {
+    const ColourPairCase& row = GetParam();
+    const double ratio = Ratio(row.foreground, row.background);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f:1", std::floor(ratio * 100) / 100);
+    int pairs = 0;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        for (const ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+            SCOPED_TRACE(menuTemplate.id() + " " + std::string(pair.foreground) + " on " +
+                         std::string(pair.background));
+            ++pairs;
+            FieldValues values = menuTemplate.defaults();
+            values[*menuTemplate.fieldIndex(pair.foreground)] = row.foreground;
+            values[*menuTemplate.fieldIndex(pair.background)] = row.background;
+            const std::string names = "fields \"" + std::string(pair.foreground) + "\" (\"" +
+                                      row.foreground + "\") on \"" + std::string(pair.background) +
+                                      "\" (\"" + row.background + "\"): contrast " + shown;
+            const auto warnings =
+                CheckMenu(menuTemplate, MenuItemList(std::vector<MenuItem>{{"Home", "/"}}), values);
+            const bool warned = std::any_of(warnings.begin(), warnings.end(), [&](const auto& w) {
+                return w.field == pair.foreground && w.message.find(names) != std::string::npos;
+            });
+            EXPECT_EQ(warned, ratio < (pair.focusIndicator ? 3.0 : 4.5)) << shown;
+        }
+    }
+    EXPECT_GT(pairs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ContrastTest,
+    ::testing::Values(ColourPairCase{"GreyOnWhiteJustBelowText", "#777777", "#ffffff"},
+                      ColourPairCase{"GreyOnWhiteJustAboveText", "#767676", "#ffffff"},
+                      ColourPairCase{"DarkGreyOnNearBlack", "#7c7c7c", "#121212"},
+                      ColourPairCase{"JustBelowFocus", "#959595", "#ffffff"},
+                      ColourPairCase{"JustAboveFocus", "#939393", "#ffffff"},
+                      ColourPairCase{"BlackOnWhite", "#000000", "#ffffff"},
+                      ColourPairCase{"SameColour", "#336699", "#336699"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ContrastTest, ALightOnlySchemeLeavesTheDarkColoursUnchecked) {
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const auto scheme = menuTemplate.fieldIndex("colorScheme");
+        if (!scheme) {
+            continue;
+        }
+        for (const ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+            if (!pair.dark) {
+                continue;
+            }
+            FieldValues values = menuTemplate.defaults();
+            values[*menuTemplate.fieldIndex(pair.foreground)] = "#000000";
+            values[*menuTemplate.fieldIndex(pair.background)] = "#000000";
+            EXPECT_FALSE(
+                CheckMenu(menuTemplate, MenuItemList(std::vector<MenuItem>{{"Home", "/"}}), values)
+                    .empty());
+            values[*scheme] = "light";
+            EXPECT_TRUE(
+                CheckMenu(menuTemplate, MenuItemList(std::vector<MenuItem>{{"Home", "/"}}), values)
+                    .empty())
+                << menuTemplate.id() << " " << pair.foreground;
+        }
+    }
 }
 
 } // namespace

@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(p.json: duplicate key "format" (line 1, column 15))"}),
     [](const auto& info) { return info.param.name; });
 
+// Every id of the registry in its order, as "a, b or c".
+std::string TemplateChoices() {
+    std::string choices;
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        choices += i == 0 ? "" : (i + 1 == templates.size() ? " or " : ", ");
+        choices += templates[i].id();
+    }
+    return choices;
+}
+
 // "{}" and {"items": []} in the encodings a text editor may save in, told by their byte order
 // marks or by the NULs of their ASCII characters (RFC 4627, section 3).
 const std::string kUtf16Refusal = "p.json: this file is UTF-16; save it as UTF-8";
@@ -114,17 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Template, ProjectReadTest,
-    ::testing::Values(
-        ReadCase{"Known", R"({"template": "combobox"})", ""},
-        ReadCase{"Unknown", R"({"template": "diagonal"})",
-                 R"(p.json: "template": unknown template "diagonal": choose horizontal, vertical)"
-                 R"(, combobox, navbar, dropdown or jumpmenu (line 1, column 14))"},
-        ReadCase{"CaseMatters", R"({"template": "Vertical"})",
-                 R"(p.json: "template": unknown template "Vertical": choose horizontal, vertical)"
-                 R"(, combobox, navbar, dropdown or jumpmenu (line 1, column 14))"},
-        ReadCase{"Null", R"({"template": null})",
-                 R"(p.json: "template" must be the id of a template as a string, not null)"
-                 R"( (line 1, column 14))"}),
+    ::testing::Values(ReadCase{"Known", R"({"template": "combobox"})", ""},
+                      ReadCase{"Unknown", R"({"template": "diagonal"})",
+                               R"(p.json: "template": unknown template "diagonal": choose )" +
+                                   TemplateChoices() + " (line 1, column 14)"},
+                      ReadCase{"CaseMatters", R"({"template": "Vertical"})",
+                               R"(p.json: "template": unknown template "Vertical": choose )" +
+                                   TemplateChoices() + " (line 1, column 14)"},
+                      ReadCase{
+                          "Null", R"({"template": null})",
+                          R"(p.json: "template" must be the id of a template as a string, not null)"
+                          R"( (line 1, column 14))"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,8 +2,10 @@
 // lists and item indexes, layout and keyboard order; for a template without a placement the
 // automatic form; for both, reading the controls into the template's field values.
 
+#include "generator/template_registry.h"
 #include "pages_test_support.h"
 #include "ui/color_dialog.h"
+#include "ui/template_placements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using larkspan::test::pageOf;
 using larkspan::test::ShownWindow;
@@ -132,6 +135,8 @@ private slots:
     void setValuesShowsValuesWithoutSignals();
     void refusedValuesAreMarkedWithTheReason_data();
     void refusedValuesAreMarkedWithTheReason();
+    void contrastShowsBesideTextColours_data();
+    void contrastShowsBesideTextColours();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -699,7 +704,7 @@ void TemplatePageTest::refusedValuesAreMarkedWithTheReason_data() {
         << "backgroundColor"
         << "red}"
         << "#102030"
-        << "Background color: \"red}\" is not a CSS colour or length";
+        << "Background color: \"red}\" is not a CSS colour: write #rgb";
 }
 
 void TemplatePageTest::refusedValuesAreMarkedWithTheReason() {
@@ -745,6 +750,101 @@ void TemplatePageTest::refusedValuesAreMarkedWithTheReason() {
     QVERIFY(refusals->isHidden());
     QCOMPARE(page->refusal(field.toStdString()), QString());
     QCOMPARE(control->accessibleDescription(), QString());
+}
+
+namespace {
+
+// WCAG 2's contrast ratio of two #rrggbb colours, from the published formula.
+double wcagRatio(const QString& a, const QString& b) {
+    const auto luminance = [](const QString& hex) {
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        double sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double c = hex.mid(1 + 2 * i, 2).toInt(nullptr, 16) / 255.0;
+            sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+} // namespace
+
+void TemplatePageTest::contrastShowsBesideTextColours_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("foreground");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("typed");
+    // Every light pair of the templates whose settings page is the automatic form.
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        const QString id = QString::fromStdString(menuTemplate.id());
+        for (const larkspan::ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+            if (pair.dark || larkspan::ui::FindPlacement(menuTemplate.id()) != nullptr) {
+                continue;
+            }
+            const QString fg = QString::fromUtf8(pair.foreground.data(),
+                                                 static_cast<qsizetype>(pair.foreground.size()));
+            const QString bg = QString::fromUtf8(pair.background.data(),
+                                                 static_cast<qsizetype>(pair.background.size()));
+            for (const char* typed : {"#777777", "#767676", "#959595", "#000000"}) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 %2 %3 on %4").arg(id, fg, QLatin1String(typed), bg)))
+                    << id << fg << bg << QString::fromLatin1(typed);
+            }
+        }
+    }
+}
+
+// The label beside a text or focus colour shows the lowest ratio of its pairs and marks it when
+// a pair is below 4.5:1 (text) or 3:1 (focus indicator).
+void TemplatePageTest::contrastShowsBesideTextColours() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, foreground);
+    QFETCH(QString, background);
+    QFETCH(QString, typed);
+    larkspan::ui::TemplatePage* page = window->form->templatePage(templateId.toStdString());
+    window->form->showPage(page);
+    const larkspan::MenuTemplate& menuTemplate = page->menuTemplate();
+    const larkspan::FieldValues before = page->values();
+    const auto restore = qScopeGuard([&] { page->setValues(before); });
+    auto* fg = qobject_cast<QLineEdit*>(page->fieldControl(foreground.toStdString()));
+    auto* bg = qobject_cast<QLineEdit*>(page->fieldControl(background.toStdString()));
+    auto* label = page->findChild<QLabel*>(templateId + QLatin1Char('_') + foreground +
+                                           QStringLiteral("Contrast"));
+    QVERIFY(fg && bg && label);
+    const auto type = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    };
+    type(bg, QStringLiteral("#ffffff"));
+    type(fg, typed);
+
+    // The lowest of the foreground's light pairs, at the values the page now holds.
+    const larkspan::FieldValues values = page->values();
+    double lowest = 99;
+    bool failing = false;
+    for (const larkspan::ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+        if (pair.dark || pair.foreground != foreground.toStdString()) {
+            continue;
+        }
+        const double ratio =
+            wcagRatio(QString::fromStdString(values[*menuTemplate.fieldIndex(pair.foreground)]),
+                      QString::fromStdString(values[*menuTemplate.fieldIndex(pair.background)]));
+        lowest = std::min(lowest, ratio);
+        failing = failing || ratio < (pair.focusIndicator ? 3.0 : 4.5);
+    }
+    // Dark pairs of the same field at their defaults pass.
+    const QString shown =
+        QString::number(std::floor(lowest * 100) / 100, 'f', 2) + QStringLiteral(":1");
+    QVERIFY2(label->text().contains(shown),
+             qPrintable(label->text() + QStringLiteral(" / ") + shown));
+    QCOMPARE(label->property("failing").toBool(), failing);
+    QCOMPARE(label->text().contains(QStringLiteral("too low")), failing);
+    QVERIFY(label->isVisibleTo(page));
 }
 
 LARKSPAN_UI_TEST_MAIN(TemplatePageTest)

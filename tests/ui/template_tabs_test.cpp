@@ -116,6 +116,7 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
 
     const int before = window->rebuilds();
     QString value;
+    bool onlyChoices = false;
     if (described.kind == larkspan::FieldKind::kSelectedItem) {
         auto* selector = qobject_cast<QComboBox*>(control);
         QVERIFY(selector != nullptr);
@@ -127,8 +128,22 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
         // Typed over the start text, then "Refresh". A field that checks its values (a
         // language tag, say) gets a marker of letters only.
         value = QStringLiteral("mark3r") + QString::number(index);
-        if (!larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
+        if (described.kind == larkspan::FieldKind::kColour) {
+            // A colour field may take colours only: a colour no default uses.
+            value = QStringLiteral("#a1b2%1").arg(index, 2, 16, QLatin1Char('0'));
+        } else if (!larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
             value = QStringLiteral("markr") + QChar(u'a' + static_cast<char16_t>(index % 26));
+        }
+        // A field that takes its choices only gets another of them, the last (the first may
+        // write the same page as an "auto" default).
+        onlyChoices = !larkspan::ValidateFieldValue(described, value.toStdString()).empty() &&
+                      !described.choices.empty();
+        if (onlyChoices) {
+            for (const std::string_view choice : described.choices) {
+                if (choice != described.defaultValue) {
+                    value = QString::fromUtf8(choice.data(), static_cast<qsizetype>(choice.size()));
+                }
+            }
         }
         control->setFocus();
         if (auto* box = qobject_cast<QComboBox*>(control)) {
@@ -151,8 +166,8 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
     QCOMPARE(QString::fromStdString(page->values().at(index)), value);
     const larkspan::GeneratedCode code = larkspan::test::expected(*window->form, menuTemplate);
     QVERIFY(larkspan::test::showsGenerated(*window, code));
-    if (described.kind == larkspan::FieldKind::kSelectedItem) {
-        // The mark moves to the second item.
+    if (described.kind == larkspan::FieldKind::kSelectedItem || onlyChoices) {
+        // The mark moves to the second item; the other choice writes another page.
         QVERIFY(code.page !=
                 menuTemplate.generate(window->form->itemsPage()->items(), menuTemplate.defaults())
                     .page);
@@ -187,7 +202,12 @@ void TemplateTabsTest::checkLineListsTheShownTemplatesWarnings() {
                          {"A <b>", "javascript:alert(1)"},
                          {"C", "/c'd"},
                          {"D & E", "/d</script>"},
-                         {"F", "/f\\g"}});
+                         {"F", "/f\\g"},
+                         // Links that every template warns about, escaping or not.
+                         {"G", "data:text/html,x"},
+                         {"H", "vbscript:x"},
+                         {"I", " javascript:void(0)"},
+                         {"J", "JAVASCRIPT:go()"}});
     menuEntryOf(*window, menuTemplate)->trigger();
     const larkspan::ui::TemplatePage* page = window->form->templatePage(menuTemplate.id());
     const std::vector<larkspan::CheckWarning> warnings =

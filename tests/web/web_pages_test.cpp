@@ -1,11 +1,13 @@
-// The pages of the newer templates (navbar, dropdown, jumpmenu) in a real browser engine, Qt
-// WebEngine, offscreen: axe-core finds no violations; real key events walk the menus; the default
-// colours keep their contrast in every state; nothing scrolls sideways at 320 px; the menus work
-// without script and under a Content-Security-Policy that allows their script by its hash.
+// The pages of the templates that write HTML5 pages (picked from the registry by that
+// capability) in a real browser engine, Qt WebEngine, offscreen: axe-core finds no violations; real
+// key events walk the menus; the default colours keep their contrast in every state; nothing
+// scrolls sideways at 320 px; the menus work without script and under a Content-Security-Policy
+// that allows their script by its hash.
 //
 // Run with LARKSPAN_COLOUR_SCHEME=dark and QTWEBENGINE_CHROMIUM_FLAGS=--force-dark-mode, the
 // same checks run against the dark colours (ctest does both).
 
+#include "generator/page_checks.h"
 #include "generator/safe_markup.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
@@ -35,8 +37,19 @@ namespace {
 
 const QString kCasesDir = QStringLiteral(LARKSPAN_WEB_CASES_DIR);
 const QString kAxePath = QStringLiteral(LARKSPAN_AXE_PATH);
-const QStringList kTemplates{QStringLiteral("navbar"), QStringLiteral("dropdown"),
-                             QStringLiteral("jumpmenu")};
+// The ids of the registry's templates that have the capability test.
+QStringList templatesWhere(const std::function<bool(const larkspan::TemplateCapabilities&)>& test) {
+    QStringList ids;
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        if (test(menuTemplate.capabilities())) {
+            ids << QString::fromStdString(menuTemplate.id());
+        }
+    }
+    return ids;
+}
+
+const QStringList kTemplates = templatesWhere(
+    [](const larkspan::TemplateCapabilities& c) { return c.page == larkspan::PageKind::kHtml5; });
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -280,8 +293,24 @@ public:
             " rules: {'landmark-one-main': {enabled: false}, 'page-has-heading-one': {enabled: "
             "false}, 'region': {enabled: false}},"
             " resultTypes: ['violations']})"
-            ".then(function (r) { window.axeOutcome = r.violations.map(function (v) {"
-            "   return v.id + ': ' + v.help + ' (' + v.nodes.map(function (n) {"
+            // An open submenu lies over the entries below its own: those are covered while it
+            // is open, by the user's choice, and reachable once it closes.
+            ".then(function (r) { function covered(v, n) {"
+            "   if (v.id !== 'target-size' || !/partially obscured/.test(n.failureSummary))"
+            "     return false;"
+            "   var e = document.querySelector(n.target[0]); var a = e.getBoundingClientRect();"
+            "   return Array.prototype.some.call(document.querySelectorAll("
+            "     'button[aria-expanded=\"true\"]'), function (b) {"
+            "     var p = document.getElementById(b.getAttribute('aria-controls'));"
+            "     if (!p || p.contains(e) || getComputedStyle(p).position !== 'absolute')"
+            "       return false;"
+            "     var q = p.getBoundingClientRect();"
+            "     return q.left < a.right && a.left < q.right && q.top < a.bottom &&"
+            "       a.top < q.bottom; }); }"
+            " window.axeOutcome = r.violations.map(function (v) {"
+            "   return [v, v.nodes.filter(function (n) { return !covered(v, n); })]; })"
+            " .filter(function (p) { return p[1].length > 0; }).map(function (p) {"
+            "   return p[0].id + ': ' + p[0].help + ' (' + p[1].map(function (n) {"
             "     return n.target.join(' ') + ' - ' + n.failureSummary; }).join('; ') + ')'; }); },"
             " function (e) { window.axeOutcome = ['axe failed: ' + e]; }); true"));
         QJsonValue outcome;
@@ -374,6 +403,18 @@ private slots:
 
     void everyLinkShowsWithoutScript_data();
     void everyLinkShowsWithoutScript();
+    void keyboardReachesEveryDestination_data();
+    void keyboardReachesEveryDestination();
+    void currentSectionShowsWhileClosed_data();
+    void currentSectionShowsWhileClosed();
+    void submenusOpenUnderTheirOwnEntry_data();
+    void submenusOpenUnderTheirOwnEntry();
+    void narrowPagesFoldTheListBehindAToggle_data();
+    void narrowPagesFoldTheListBehindAToggle();
+    void rightToLeftPagesAreMirrored_data();
+    void rightToLeftPagesAreMirrored();
+    void verbatimHostileLinksRunScript_data();
+    void verbatimHostileLinksRunScript();
     void scriptRunsUnderAPolicyThatAllowsItsHash_data();
     void scriptRunsUnderAPolicyThatAllowsItsHash();
 
@@ -404,15 +445,13 @@ void WebPagesTest::cleanupTestCase() {
     browser.reset();
 }
 
-bool WebPagesTest::expand(const QString& templateId) {
-    if (templateId == QLatin1String("jumpmenu")) {
-        return false;
-    }
-    // The navbar's toggle only shows on narrow screens; the dropdown's buttons always do.
+bool WebPagesTest::expand(const QString&) {
+    // The first closed disclosure button that shows: a toggle may show on narrow screens only.
     const QString script = QStringLiteral(
-        "(function (b) { if (!b || !larkspanTest.visible(b)) return false; b.click();"
-        " return b.getAttribute('aria-expanded') === 'true'; })"
-        "(document.querySelector('button[aria-controls]'))");
+        "(function () { var b = Array.prototype.filter.call(document.querySelectorAll("
+        "'button[aria-controls][aria-expanded=\"false\"]'), larkspanTest.visible)[0];"
+        " if (!b) return false; b.click(); return b.getAttribute('aria-expanded') === 'true'; "
+        "})()");
     return browser->js(script).toBool();
 }
 
@@ -456,15 +495,8 @@ void WebPagesTest::axeFindsNoViolations_data() {
             for (const int width : {1280, 360}) {
                 const QByteArray row = QStringLiteral("%1/%2/%3").arg(id, name).arg(width).toUtf8();
                 QTest::newRow(row.constData()) << id << name << width << false;
-                const bool hasToggle =
-                    (id == QLatin1String("navbar") && width == 360 &&
-                     name != QLatin1String("empty")) ||
-                    (id == QLatin1String("dropdown") &&
-                     QList<QString>{QStringLiteral("two_levels"), QStringLiteral("selected_item"),
-                                    QStringLiteral("many_items"), QStringLiteral("unicode"),
-                                    QStringLiteral("special_characters")}
-                         .contains(name));
-                if (hasToggle) {
+                // Pages with a disclosure button are checked with it open too, where it shows.
+                if (pageOf(id, loadCase(name)).contains("aria-controls=\"")) {
                     QTest::newRow((row + "/expanded").constData()) << id << name << width << true;
                 }
             }
@@ -478,8 +510,8 @@ void WebPagesTest::axeFindsNoViolations() {
     QFETCH(int, width);
     QFETCH(bool, expanded);
     QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), width));
-    if (expanded) {
-        QVERIFY2(expand(templateId), "nothing to expand");
+    if (expanded && !expand(templateId)) {
+        QSKIP("no disclosure button shows at this width");
     }
     const QStringList violations = browser->axeViolations();
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
@@ -571,6 +603,18 @@ void WebPagesTest::dropdownKeyboardWalk() {
             .toBool();
     };
 
+    // Narrow: the list folds behind the toggle, which Enter opens first.
+    if (width < 640) {
+        browser->key(Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
+        QVERIFY(!browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))"))
+                     .toBool());
+        browser->key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
+        QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(document.querySelector('a'))"))
+                    .toBool());
+    }
+
     // Tab: top links, and the button after its parent's link; the closed submenu is skipped.
     for (const char* href : {"/", "/products/"}) {
         browser->key(Qt::Key_Tab);
@@ -593,11 +637,11 @@ void WebPagesTest::dropdownKeyboardWalk() {
         QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!submenuShows(), 5000);
-    QCOMPARE(
-        browser
-            ->js(QStringLiteral("document.querySelector('button').getAttribute('aria-expanded')"))
-            .toString(),
-        QStringLiteral("false"));
+    QCOMPARE(browser
+                 ->js(QStringLiteral("document.querySelector('li > button').getAttribute("
+                                     "'aria-expanded')"))
+                 .toString(),
+             QStringLiteral("false"));
     browser->key(Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 5000);
 
@@ -628,13 +672,15 @@ void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
         "Array.prototype.map.call(document.querySelectorAll('button[aria-expanded=\"true\"]'),"
         " function (b) { return b.getAttribute('aria-controls'); })");
     QVERIFY(tabTo([](const QJsonObject& f) {
-        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button");
+        return f.value(QStringLiteral("tag")).toString() == QLatin1String("button") &&
+               f.value(QStringLiteral("text")).toString() != QLatin1String("Menu");
     }));
     browser->key(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
                               QJsonArray{QStringLiteral("dropdown-sub-1")}, 5000);
     // A click on another button (focus staying in the first submenu) swaps the open submenu.
-    browser->js(QStringLiteral("document.querySelectorAll('button[aria-controls]')[1].click()"));
+    browser->js(
+        QStringLiteral("document.querySelectorAll('li > button[aria-controls]')[1].click()"));
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
                               QJsonArray{QStringLiteral("dropdown-sub-6")}, 5000);
     // A click outside the menu closes it.
@@ -735,9 +781,14 @@ void WebPagesTest::defaultColoursKeepContrast_data() {
         << QStringLiteral("dropdown") << QStringLiteral("a[href='/products/phones/']")
         << QStringLiteral("normal");
     QTest::newRow("dropdown button focus")
-        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("focus");
+        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("focus");
     QTest::newRow("dropdown button hover")
-        << QStringLiteral("dropdown") << QStringLiteral("button") << QStringLiteral("hover");
+        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("hover");
+    for (const QString& state :
+         {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
+        QTest::newRow(qPrintable(QStringLiteral("dropdown toggle ") + state))
+            << QStringLiteral("dropdown") << QStringLiteral("nav > button") << state;
+    }
     for (const QString& element :
          {QStringLiteral("label"), QStringLiteral("select"), QStringLiteral("button")}) {
         QTest::newRow(qPrintable(QStringLiteral("jumpmenu ") + element + QStringLiteral(" normal")))
@@ -755,13 +806,15 @@ void WebPagesTest::defaultColoursKeepContrast() {
     QFETCH(QString, templateId);
     QFETCH(QString, selector);
     QFETCH(QString, state);
-    // The navbar's toggle only shows on narrow screens.
-    const int width =
-        templateId == QLatin1String("navbar") && selector == QLatin1String("button") ? 360 : 1280;
+    // Toggles only show on narrow screens.
+    const bool toggle =
+        (templateId == QLatin1String("navbar") && selector == QLatin1String("button")) ||
+        selector == QLatin1String("nav > button");
+    const int width = toggle ? 360 : 1280;
     QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
     const QString element =
         QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
-    if (templateId == QLatin1String("dropdown") && selector != QLatin1String("button")) {
+    if (templateId == QLatin1String("dropdown") && !selector.endsWith(QLatin1String("button"))) {
         expand(templateId); // the current item and the measured submenu link sit in the submenu
     }
     QVERIFY2(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool(),
@@ -823,7 +876,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels_data() {
     for (const QString& id : kTemplates) {
         for (const QString& name : {QStringLiteral("many_items"), QStringLiteral("unicode")}) {
             QTest::newRow(qPrintable(id + QLatin1Char('/') + name)) << id << name << false;
-            if (id != QLatin1String("jumpmenu")) {
+            if (pageOf(id, loadCase(name)).contains("aria-controls=\"")) {
                 QTest::newRow(
                     qPrintable(id + QLatin1Char('/') + name + QStringLiteral("/expanded")))
                     << id << name << true;
@@ -839,6 +892,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
     QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), 320, 640));
     if (expanded) {
         QVERIFY(expand(templateId));
+        expand(templateId); // a submenu too, where the first was a toggle
     }
     const QJsonArray widths = browser
                                   ->json(QStringLiteral("[document.documentElement.scrollWidth, "
@@ -854,7 +908,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
 void WebPagesTest::everyLinkShowsWithoutScript_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<int>("width");
-    for (const QString& id : {QStringLiteral("navbar"), QStringLiteral("dropdown")}) {
+    for (const QString& id : kTemplates) {
         for (const int width : {1280, 360}) {
             QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
         }
@@ -868,9 +922,13 @@ void WebPagesTest::everyLinkShowsWithoutScript() {
     const auto restore = qScopeGuard([&] { browser->setScriptsEnabled(true); });
     const larkspan::Project project = loadCase(QStringLiteral("two_levels"));
     QVERIFY(browser->show(pageOf(templateId, project), width));
-    QVERIFY(
-        !browser->js(QStringLiteral("document.querySelector('nav').hasAttribute('data-enhanced')"))
-             .toBool());
+    QVERIFY(!browser->js(QStringLiteral("document.querySelector('[data-enhanced]') !== null"))
+                 .toBool());
+    // Every link shows inside the navigation landmark, as a link (a noscript list included).
+    QVERIFY(browser
+                ->js(QStringLiteral("Array.prototype.every.call(document.querySelectorAll('a'),"
+                                    " function (a) { return a.closest('nav') !== null; })"))
+                .toBool());
     const QJsonArray shown =
         browser
             ->json(QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a'),"
@@ -885,10 +943,349 @@ void WebPagesTest::everyLinkShowsWithoutScript() {
     // Buttons that could do nothing without script do not show.
     QCOMPARE(browser
                  ->js(QStringLiteral("Array.prototype.filter.call("
-                                     "document.querySelectorAll('button'),"
+                                     "document.querySelectorAll('button[aria-controls]'),"
                                      " larkspanTest.visible).length"))
                  .toInt(),
              0);
+}
+
+void WebPagesTest::keyboardReachesEveryDestination_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Tab, with Enter on each closed disclosure button, reaches every item's link, or a select that
+// offers it.
+void WebPagesTest::keyboardReachesEveryDestination() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    const larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    QSet<QString> wanted;
+    for (const larkspan::MenuItem& item : project.items.items()) {
+        wanted << expectedHref(item);
+    }
+    QSet<QString> reached;
+    const QString markFocused =
+        QStringLiteral("(function (e) { var n = (window.tabCount || 0) + 1; window.tabCount = n;"
+                       " e.setAttribute('data-tab-mark', n); return n; })(document.activeElement)");
+    for (int i = 0; i < 40 && !wanted.subtract(reached).isEmpty(); ++i) {
+        const int mark = browser->js(markFocused).toInt();
+        browser->key(Qt::Key_Tab);
+        if (!Browser::waitUntil(
+                [&] {
+                    return browser
+                               ->js(QStringLiteral("document.activeElement.getAttribute("
+                                                   "'data-tab-mark')"))
+                               .toString() != QString::number(mark);
+                },
+                3000)) {
+            break; // focus left the page
+        }
+        const QJsonObject f = browser->focused();
+        const QString tag = f.value(QStringLiteral("tag")).toString();
+        if (tag == QLatin1String("a")) {
+            reached << f.value(QStringLiteral("href")).toString();
+        } else if (tag == QLatin1String("select")) {
+            for (const QJsonValue& value :
+                 browser
+                     ->json(QStringLiteral("Array.prototype.map.call(document.activeElement."
+                                           "options, function (o) { return o.value; })"))
+                     .toArray()) {
+                reached << value.toString();
+            }
+        } else if (tag == QLatin1String("button") &&
+                   f.value(QStringLiteral("expanded")).toString() == QLatin1String("false")) {
+            browser->key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                browser->focused().value(QStringLiteral("expanded")).toString(),
+                QStringLiteral("true"), 5000);
+        }
+    }
+    QVERIFY2(wanted.subtract(reached).isEmpty(),
+             qPrintable(QStringList(wanted.values()).join(QStringLiteral(", ")) +
+                        QStringLiteral(" not reached")));
+    QVERIFY(browser->page()->refused.isEmpty());
+}
+
+// The page of two_levels with its first nested item ("Laptops", item 3) selected.
+QByteArray selectedChildPage(const QString& templateId) {
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    // The third item, nested under the second.
+    values[*menuTemplate.fieldIndex("selectedItem")] = std::to_string(3);
+    project.settings[menuTemplate.id()] = values;
+    const larkspan::GeneratedCode code = menuTemplate.generate(project.items, values);
+    return QByteArray::fromStdString(larkspan::LinesToText(code.page));
+}
+
+void WebPagesTest::currentSectionShowsWhileClosed_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
+             return c.page == larkspan::PageKind::kHtml5 && c.marksCurrentItem && c.maxDepth > 0;
+         })) {
+        // Pages that show a selected nested item as an option of a select mark no section.
+        const QByteArray page = selectedChildPage(id);
+        if (!page.mid(page.indexOf("<body>")).contains("aria-current=\"true\"")) {
+            continue;
+        }
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// The selected item is nested: its parent is the current section, marked by a bar under it in
+// its text colour (at least 3:1 against the background) in the normal and hover states, with
+// every submenu and toggle closed.
+void WebPagesTest::currentSectionShowsWhileClosed() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(selectedChildPage(templateId), width));
+    const QString selector = QStringLiteral("a[aria-current='true']");
+    const QString element = QStringLiteral("document.querySelector(\"%1\")").arg(selector);
+    QCOMPARE(browser->js(QStringLiteral("document.querySelectorAll(\"%1\").length").arg(selector))
+                 .toInt(),
+             1);
+    QCOMPARE(browser->js(element + QStringLiteral(".getAttribute('href')")).toString(),
+             QStringLiteral("/products/"));
+    // A narrow page may hide the whole list behind its toggle: open that, not the submenu.
+    if (!browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool()) {
+        QVERIFY(expand(templateId));
+    }
+    QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool());
+    const QString bar =
+        QStringLiteral("(function (e) { var s = getComputedStyle(e); return {width: parseFloat("
+                       "s.borderBottomWidth), style: s.borderBottomStyle, contrast: "
+                       "larkspanTest.textContrast(e),"
+                       " same: s.borderBottomColor === s.color}; })(%1)")
+            .arg(element);
+    for (const bool hover : {false, true}) {
+        if (hover) {
+            browser->hover(browser->centreOf(selector));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 5000);
+            QTest::qWait(300); // the colour transition
+        }
+        const QJsonObject mark = browser->json(bar).toObject();
+        QVERIFY2(mark.value(QStringLiteral("width")).toDouble() >= 2 &&
+                     mark.value(QStringLiteral("style")).toString() == QLatin1String("solid") &&
+                     mark.value(QStringLiteral("same")).toBool(),
+                 qPrintable(QString::fromUtf8(QJsonDocument(mark).toJson())));
+        QVERIFY(mark.value(QStringLiteral("contrast")).toDouble() >= 3);
+    }
+}
+
+void WebPagesTest::submenusOpenUnderTheirOwnEntry_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        // Submenu buttons sit in the list's entries, after the entry's link.
+        if (!pageOf(id, loadCase(QStringLiteral("two_levels")))
+                 .contains("</a><button type=\"button\"")) {
+            continue;
+        }
+        for (const int width : {1280, 768}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// With 40 parents the bar takes several rows: each submenu still opens right under its own
+// entry, starting at the entry's edge (or ending at it where it would pass the window's edge),
+// and stays inside the window.
+void WebPagesTest::submenusOpenUnderTheirOwnEntry() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("many_items"))), width));
+    const int count =
+        browser
+            ->js(QStringLiteral("document.querySelectorAll('li > button[aria-controls]').length"))
+            .toInt();
+    QVERIFY(count >= 40);
+    for (const int i : {0, 1, count / 2, count - 1}) {
+        const QJsonObject box =
+            browser
+                ->json(QStringLiteral(
+                           "(function (b) { b.click(); var s = document.getElementById("
+                           "b.getAttribute('aria-controls')); var e = b.parentNode"
+                           ".getBoundingClientRect(); var r = s.getBoundingClientRect();"
+                           " var bb = b.getBoundingClientRect();"
+                           " return {open: larkspanTest.visible(s), gap: r.top - bb.bottom,"
+                           " startGap: r.left - e.left, endGap: e.right - r.right, left: r.left,"
+                           " right: r.right, width: document.documentElement.clientWidth}; })"
+                           "(document.querySelectorAll('li > button[aria-controls]')[%1])")
+                           .arg(i))
+                .toObject();
+        const auto v = [&](const char* key) { return box.value(QLatin1String(key)).toDouble(); };
+        const QString what = QString::fromUtf8(QJsonDocument(box).toJson(QJsonDocument::Compact));
+        QVERIFY2(box.value(QStringLiteral("open")).toBool(), qPrintable(what));
+        // Right under the entry's button row, not below the whole bar.
+        QVERIFY2(v("gap") >= -1 && v("gap") <= 8, qPrintable(what));
+        QVERIFY2(std::abs(v("startGap")) <= 1 || std::abs(v("endGap")) <= 1, qPrintable(what));
+        QVERIFY2(v("left") >= -0.5 && v("right") <= v("width") + 0.5, qPrintable(what));
+        const QStringList violations = i == 0 ? browser->axeViolations() : QStringList();
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    }
+}
+
+void WebPagesTest::narrowPagesFoldTheListBehindAToggle_data() {
+    QTest::addColumn<QString>("templateId");
+    for (const QString& id : kTemplates) {
+        // A toggle controls the whole list.
+        if (pageOf(id, loadCase(QStringLiteral("two_levels")))
+                .contains("-toggle\" aria-expanded")) {
+            QTest::newRow(qPrintable(id)) << id;
+        }
+    }
+}
+
+// At 375 px the list starts folded behind the Menu button: the menu takes one short row
+// before the page's content, and the button opens every entry.
+void WebPagesTest::narrowPagesFoldTheListBehindAToggle() {
+    QFETCH(QString, templateId);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("many_items"))), 375));
+    const auto shownLinks = [&] {
+        return browser
+            ->js(QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('a'), "
+                                "larkspanTest.visible).length"))
+            .toInt();
+    };
+    QCOMPARE(shownLinks(), 0);
+    const double height =
+        browser->js(QStringLiteral("document.querySelector('nav').getBoundingClientRect().height"))
+            .toDouble();
+    QVERIFY2(height <= 64, qPrintable(QString::number(height)));
+    QVERIFY(expand(templateId));
+    QVERIFY(shownLinks() >= 40);
+}
+
+void WebPagesTest::rightToLeftPagesAreMirrored_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("expanded");
+    for (const QString& id : kTemplates) {
+        const bool hasButtons =
+            pageOf(id, loadCase(QStringLiteral("two_levels"))).contains("aria-controls=\"");
+        for (const int width : {1280, 360}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width)))
+                << id << width << false;
+            if (hasButtons) {
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/expanded").arg(id).arg(width)))
+                    << id << width << true;
+            }
+        }
+    }
+}
+
+// In Arabic the page and the menu are right to left, and every control's box is the mirror of
+// its box in the English page: submenus, indents and the toggle included.
+void WebPagesTest::rightToLeftPagesAreMirrored() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QFETCH(bool, expanded);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    bool nothingToExpand = false;
+    const auto boxes = [&](const QString& language) -> QJsonArray {
+        larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+        values[*menuTemplate.fieldIndex("language")] = language.toStdString();
+        project.settings[menuTemplate.id()] = values;
+        if (!browser->show(pageOf(templateId, project), width)) {
+            return {};
+        }
+        if (expanded && !expand(templateId)) {
+            nothingToExpand = true;
+            return {};
+        }
+        return browser
+            ->json(QStringLiteral(
+                "(function () { var w = document.documentElement.clientWidth;"
+                " return Array.prototype.filter.call(document.querySelectorAll("
+                "'a, button, select, label'), larkspanTest.visible).map(function (e) {"
+                " var r = e.getBoundingClientRect(); return {what: e.outerHTML.slice(0, 60),"
+                " left: r.left, right: w - r.right, top: r.top}; }); })()"))
+            .toArray();
+    };
+    const QJsonArray ltr = boxes(QStringLiteral("en"));
+    if (nothingToExpand) {
+        QSKIP("no disclosure button shows at this width");
+    }
+    QVERIFY(!ltr.isEmpty());
+    QCOMPARE(browser->js(QStringLiteral("document.documentElement.dir")).toString(),
+             QStringLiteral("ltr"));
+    const QJsonArray rtl = boxes(QStringLiteral("ar"));
+    QCOMPARE(browser->js(QStringLiteral("document.documentElement.dir")).toString(),
+             QStringLiteral("rtl"));
+    QCOMPARE(browser->js(QStringLiteral("document.querySelector('nav').dir")).toString(),
+             QStringLiteral("rtl"));
+    QCOMPARE(rtl.size(), ltr.size());
+    for (qsizetype i = 0; i < ltr.size(); ++i) {
+        const QJsonObject l = ltr.at(i).toObject();
+        const QJsonObject r = rtl.at(i).toObject();
+        const QString what = l.value(QStringLiteral("what")).toString();
+        // The left gap in English is the right gap in Arabic, and the other way round.
+        QVERIFY2(std::abs(l.value(QStringLiteral("left")).toDouble() -
+                          r.value(QStringLiteral("right")).toDouble()) <= 1.5 &&
+                     std::abs(l.value(QStringLiteral("right")).toDouble() -
+                              r.value(QStringLiteral("left")).toDouble()) <= 1.5 &&
+                     std::abs(l.value(QStringLiteral("top")).toDouble() -
+                              r.value(QStringLiteral("top")).toDouble()) <= 1.5,
+                 qPrintable(what + QStringLiteral(": ltr %1 %2, rtl %3 %4")
+                                       .arg(l.value(QStringLiteral("left")).toDouble())
+                                       .arg(l.value(QStringLiteral("right")).toDouble())
+                                       .arg(r.value(QStringLiteral("left")).toDouble())
+                                       .arg(r.value(QStringLiteral("right")).toDouble())));
+    }
+}
+
+void WebPagesTest::verbatimHostileLinksRunScript_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("link");
+    const QStringList verbatim = templatesWhere([](const larkspan::TemplateCapabilities& c) {
+        return c.texts == larkspan::TextHandling::kVerbatim;
+    });
+    const QStringList scheme{QStringLiteral("javascript&colon;window.ran=1"),
+                             QStringLiteral("&#106;avascript:window.ran=1"),
+                             QStringLiteral("jav&#x09;ascript:window.ran=1"),
+                             QStringLiteral("java&Tab;script:window.ran=1")};
+    const QStringList quote{QStringLiteral("/x&#39;;window.ran=1;//"),
+                            QStringLiteral("/x&apos;;window.ran=1;//"),
+                            QStringLiteral("/x&#x27;;window.ran=1;//")};
+    for (const QString& id : verbatim) {
+        const bool linksInScript =
+            larkspan::FindTemplate(id.toStdString())->capabilities().linksInScript;
+        for (const QString& link : linksInScript ? scheme + quote : scheme) {
+            QTest::newRow(qPrintable(id + QLatin1Char(' ') + link)) << id << link;
+        }
+    }
+}
+
+// Each hostile link of the checks' table, followed in the page of a verbatim template, runs its
+// script: so the warning is needed. A select follows its link on change.
+void WebPagesTest::verbatimHostileLinksRunScript() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, link);
+    larkspan::Project project = larkspan::DefaultProject();
+    project.items = larkspan::MenuItemList(
+        std::vector<larkspan::MenuItem>{{"Home", "/"}, {"Go", link.toStdString()}});
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    QVERIFY(!larkspan::CheckMenu(menuTemplate, project.items,
+                                 larkspan::SettingsFor(project, menuTemplate))
+                 .empty());
+    QVERIFY(browser->show(pageOf(templateId, project), 1280));
+    browser->js(QStringLiteral(
+        "(function () { var a = document.querySelectorAll('a')[1]; if (a) { a.click(); return; }"
+        " var s = document.querySelector('select'); s.selectedIndex = 1;"
+        " s.dispatchEvent(new Event('change')); })()"));
+    QTRY_VERIFY_WITH_TIMEOUT(browser->js(QStringLiteral("window.ran === 1")).toBool(), 5000);
 }
 
 void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash_data() {
@@ -913,6 +1310,10 @@ void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
     if (rightHash) {
         QVERIFY2(readFile(QStringLiteral(LARKSPAN_README_PATH)).contains("'sha256-" + hash + "'"),
                  "the README lists another hash for this script");
+        // The registry's hash, which the help text gives, is the one the browser computes.
+        QCOMPARE(QByteArray::fromStdString(larkspan::ScriptHashSource(
+                     larkspan::FindTemplate(templateId.toStdString())->capabilities())),
+                 "'sha256-" + hash + "'");
     }
     QVERIFY(browser->show(withContentSecurityPolicy(page, hash), 1280));
     if (templateId == QLatin1String("jumpmenu")) {
