@@ -5,6 +5,7 @@
 #include "ui/item_row_delegate.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
+#include "ui/reading_order.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -86,13 +87,9 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
     anchors->follow(editButton_);
     anchors->follow(deleteButton_);
 
-    setTabOrder(list_, newButton_);
-    setTabOrder(newButton_, deleteButton_);
-    setTabOrder(deleteButton_, downButton_);
-    setTabOrder(downButton_, upButton_);
-    setTabOrder(upButton_, indentButton_);
-    setTabOrder(indentButton_, outdentButton_);
-    setTabOrder(outdentButton_, editButton_);
+    // Tab goes where the eye reads: New above the list, then the button row left to right.
+    SetKeyboardOrder({newButton_, list_, upButton_, downButton_, indentButton_, outdentButton_,
+                      editButton_, deleteButton_});
 
     // The Delete key deletes the current item, as the Delete button does.
     auto* deleteKey = new QShortcut(QKeySequence::Delete, list_);

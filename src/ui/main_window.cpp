@@ -729,7 +729,7 @@ void MainWindow::previewTemplate(TemplatePage* page) {
     const MenuTemplate& menuTemplate = page->menuTemplate();
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
-    page->showItemChoices(items, itemsPage_->edits());
+    page->showItemChoices(itemsPage_->model());
     const FieldValues values = page->values();
     const GeneratedCode code = menuTemplate.generate(items, values);
     if (menuTemplate.id() == projectTemplateId_) {

@@ -663,19 +663,20 @@ void ItemsPageTest::pageTabOrder() {
                   QStringLiteral("/2"), QStringLiteral("ok"));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    list()->setFocus();
+    button("BitBtn1")->setFocus();
     QStringList order;
-    // Dn (the last item goes no further) and Outdent (a top entry) are disabled for "Second"
-    // and left out.
+    // The order the eye reads: New above the list, the list, then the row under it left to
+    // right (Up, Dn, Indent, Outdent, Edit, Delete). Dn (the last item goes no further) and
+    // Outdent (a top entry) are disabled for "Second" and left out.
     for (int i = 0; i < 6; ++i) {
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         order << focus->objectName();
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(order, (QStringList{QStringLiteral("ListBox1"), QStringLiteral("BitBtn1"),
-                                 QStringLiteral("BitBtn2"), QStringLiteral("BitBtn4"),
-                                 QStringLiteral("IndentButton"), QStringLiteral("BitBtn5")}));
+    QCOMPARE(order, (QStringList{QStringLiteral("BitBtn1"), QStringLiteral("ListBox1"),
+                                 QStringLiteral("BitBtn4"), QStringLiteral("IndentButton"),
+                                 QStringLiteral("BitBtn5"), QStringLiteral("BitBtn2")}));
 }
 
 void ItemsPageTest::laterShowsKeepTheCurrentItem() {
