@@ -140,7 +140,8 @@ void WindowChoicesTest::theTemplateChangesOnlyByChoice() {
 void WindowChoicesTest::typingAColourShowsItLiveInOneRebuild() {
     larkspan::ui::MainWindow& form = *window->form;
     showPage(kDropdown);
-    QTRY_VERIFY(larkspan::test::previewBodyText(form.preview()).contains(QStringLiteral("Home")));
+    // The markup, not the text shown: in a narrow window the list is folded behind its toggle.
+    QTRY_VERIFY(larkspan::test::previewHtml(form.preview()).contains(QStringLiteral("Home")));
     auto* field = window->find<QLineEdit>(fieldName(kDropdown, "backgroundColor"));
     const int before = form.rebuildCount();
     field->setFocus();
