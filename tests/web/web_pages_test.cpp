@@ -849,7 +849,8 @@ void WebPagesTest::defaultColoursKeepContrast() {
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
 }
 
-void WebPagesTest::targetsAreAtLeast24Pixels_data() {
+// One row per template at a desktop and a phone width: columns templateId and width.
+static void addTemplateAtEachWidthRows() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<int>("width");
     for (const QString& id : kTemplates) {
@@ -857,6 +858,10 @@ void WebPagesTest::targetsAreAtLeast24Pixels_data() {
             QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
         }
     }
+}
+
+void WebPagesTest::targetsAreAtLeast24Pixels_data() {
+    addTemplateAtEachWidthRows();
 }
 
 void WebPagesTest::targetsAreAtLeast24Pixels() {
@@ -906,13 +911,7 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels() {
 }
 
 void WebPagesTest::everyLinkShowsWithoutScript_data() {
-    QTest::addColumn<QString>("templateId");
-    QTest::addColumn<int>("width");
-    for (const QString& id : kTemplates) {
-        for (const int width : {1280, 360}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
-        }
-    }
+    addTemplateAtEachWidthRows();
 }
 
 void WebPagesTest::everyLinkShowsWithoutScript() {
@@ -950,13 +949,7 @@ void WebPagesTest::everyLinkShowsWithoutScript() {
 }
 
 void WebPagesTest::keyboardReachesEveryDestination_data() {
-    QTest::addColumn<QString>("templateId");
-    QTest::addColumn<int>("width");
-    for (const QString& id : kTemplates) {
-        for (const int width : {1280, 360}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
-        }
-    }
+    addTemplateAtEachWidthRows();
 }
 
 // Tab, with Enter on each closed disclosure button, reaches every item's link, or a select that
