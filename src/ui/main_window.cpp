@@ -18,6 +18,7 @@
 #include "ui/named_combo_box_accessible.h"
 #include "ui/object_names.h"
 #include "ui/preview_page.h"
+#include "ui/preview_pane.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
 #include "ui/site_command.h"
@@ -259,16 +260,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
-    preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
-    auto* previewPage = new PreviewPage(preview_);
-    preview_->setPage(previewPage);
-    connect(previewPage, &PreviewPage::navigationRefused, this,
+    previewPane_ = new PreviewPane(previewGroup);
+    preview_ = previewPane_->primaryView();
+    connect(previewPane_, &PreviewPane::note, this,
             [this](const QString& note) { statusBar()->showMessage(note, 8000); });
-    preview_->setAccessibleName(QStringLiteral("Preview"));
-    if (QWidget* surface = preview_->focusProxy()) {
-        surface->setAccessibleName(QStringLiteral("Preview"));
-    }
-    previewFill->addWidget(preview_, 1);
+    previewFill->addWidget(previewPane_, 1);
     checkLine_ = named(new QLabel(previewGroup), "PreviewChecks");
     checkLine_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     checkLine_->setAccessibleName(QStringLiteral("Check results"));
@@ -296,8 +292,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
 
     setTabOrder(tabs_, previewGroup);
-    setTabOrder(previewGroup, preview_);
-    setTabOrder(preview_, checkLine_);
+    QWidget* before = previewGroup;
+    for (QWidget* control : previewPane_->keyboardOrder()) {
+        setTabOrder(before, control);
+        before = control;
+    }
+    setTabOrder(before, checkLine_);
     setTabOrder(checkLine_, banner);
     column->addWidget(buildBottomBar(central, banner));
 
@@ -340,7 +340,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         QColorDialog::setCustomColor(i, customColours[i]);
     }
 
-    preview::clearlists(preview_);
+    previewPane_->showBlank();
 }
 
 MainWindow::~MainWindow() = default;
@@ -592,7 +592,7 @@ bool MainWindow::takeDrop(QWidget* target, QEvent* event) {
     const QString path = droppedFile(drop->mimeData());
     if (path.isEmpty()) {
         // The preview would navigate to any other dropped address.
-        if (isWithin(target, preview_) && drop->mimeData()->hasUrls()) {
+        if (isWithin(target, previewPane_) && drop->mimeData()->hasUrls()) {
             drop->ignore();
             return true;
         }
@@ -722,7 +722,7 @@ void MainWindow::applyTabRule() {
     updateCheckLine();
     previewedTemplateId_.clear();
     keptScroll_.reset();
-    preview::WBLoadHTML(preview_, kBlankPage);
+    previewPane_->showHtml(kBlankPage);
 }
 
 void MainWindow::previewTemplate(TemplatePage* page) {
@@ -884,7 +884,7 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
             keptScroll_.reset();
         }
         previewedTemplateId_ = menuTemplate.id();
-        preview::ShowPreviewFile(preview_, QFile::decodeName(path.c_str()));
+        previewPane_->showPreviewFile(QFile::decodeName(path.c_str()));
     } catch (const std::exception& error) {
         ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
     }
@@ -893,7 +893,7 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
 void MainWindow::showRefreshNotice() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
-    preview::WBLoadHTML(preview_, kRefreshNotice);
+    previewPane_->showHtml(kRefreshNotice);
 }
 
 void MainWindow::showAbout() {

@@ -30,6 +30,7 @@ class CodePage;
 class ColorDialog;
 class EditHistory;
 class ItemsPage;
+class PreviewPane;
 class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
@@ -56,6 +57,8 @@ public:
     // The settings page of the template with this id, or nullptr.
     TemplatePage* templatePage(std::string_view templateId) const;
     QWebEngineView* preview() const { return preview_; }
+    // The preview with its tool bar; preview() is its primary view.
+    PreviewPane* previewPane() const { return previewPane_; }
     // The line under the preview listing the shown template's check warnings.
     QLabel* checkLine() const { return checkLine_; }
 
@@ -140,6 +143,7 @@ private:
     ItemsPage* itemsPage_ = nullptr;
     std::vector<TemplatePage*> templatePages_;
     CodePage* codePage_ = nullptr;
+    PreviewPane* previewPane_ = nullptr;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* banner_ = nullptr;

@@ -12,6 +12,12 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kStateKey = QStringLiteral("window/state");
 const QString kSplitterKey = QStringLiteral("window/splitter");
 const QString kLivePreviewKey = QStringLiteral("view/livePreview");
+const QString kPreviewWidthKey = QStringLiteral("preview/cssWidth");
+const QString kPreviewZoomKey = QStringLiteral("preview/zoomPercent");
+const QString kPreviewSideBySideKey = QStringLiteral("preview/sideBySide");
+const QString kPreviewColoursKey = QStringLiteral("preview/colourMode");
+const QString kPreviewReducedMotionKey = QStringLiteral("preview/reducedMotion");
+const QString kPreviewSubmenusOpenKey = QStringLiteral("preview/submenusOpen");
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kProjectsFolderKey = QStringLiteral("folders/projects");
 const QString kCodeSavesFolderKey = QStringLiteral("folders/codeSaves");
@@ -64,6 +70,29 @@ bool RememberedState::livePreview() {
 
 void RememberedState::setLivePreview(bool on) {
     store().setValue(kLivePreviewKey, on);
+}
+
+RememberedState::PreviewChoices RememberedState::previewChoices() {
+    const QSettings settings = store();
+    PreviewChoices choices;
+    choices.cssWidth = settings.value(kPreviewWidthKey, choices.cssWidth).toInt();
+    choices.zoomPercent = settings.value(kPreviewZoomKey, choices.zoomPercent).toInt();
+    choices.sideBySide = settings.value(kPreviewSideBySideKey, choices.sideBySide).toBool();
+    choices.colourMode = settings.value(kPreviewColoursKey, choices.colourMode).toInt();
+    choices.reducedMotion =
+        settings.value(kPreviewReducedMotionKey, choices.reducedMotion).toBool();
+    choices.submenusOpen = settings.value(kPreviewSubmenusOpenKey, choices.submenusOpen).toBool();
+    return choices;
+}
+
+void RememberedState::setPreviewChoices(const PreviewChoices& choices) {
+    QSettings settings = store();
+    settings.setValue(kPreviewWidthKey, choices.cssWidth);
+    settings.setValue(kPreviewZoomKey, choices.zoomPercent);
+    settings.setValue(kPreviewSideBySideKey, choices.sideBySide);
+    settings.setValue(kPreviewColoursKey, choices.colourMode);
+    settings.setValue(kPreviewReducedMotionKey, choices.reducedMotion);
+    settings.setValue(kPreviewSubmenusOpenKey, choices.submenusOpen);
 }
 
 QStringList RememberedState::recentFiles() {

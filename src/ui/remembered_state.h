@@ -27,6 +27,19 @@ public:
     static bool livePreview();
     static void setLivePreview(bool on);
 
+    // The preview tool bar's choices: the CSS width (0 fills the pane), the zoom, side by side,
+    // the colours (a preview::ColourMode), reduced motion and open submenus.
+    struct PreviewChoices {
+        int cssWidth = 0;
+        int zoomPercent = 100;
+        bool sideBySide = false;
+        int colourMode = 0;
+        bool reducedMotion = false;
+        bool submenusOpen = false;
+    };
+    static PreviewChoices previewChoices();
+    static void setPreviewChoices(const PreviewChoices& choices);
+
     // Newest first, at most kMaxRecentFiles paths.
     static constexpr int kMaxRecentFiles = 8;
     static QStringList recentFiles();

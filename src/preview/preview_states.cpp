@@ -1,0 +1,118 @@
+#include "preview/preview_states.h"
+
+#include "preview/preview_emulation.h"
+
+#include <QVariantList>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace larkspan::preview {
+
+namespace {
+
+// Sets every aria-expanded of the page to %1 and answers how many there are. The templates'
+// style sheets show a disclosure's content by its button's aria-expanded.
+const char* const kSubmenusScript =
+    "(() => {"
+    "  const all = document.querySelectorAll('[aria-expanded]');"
+    "  for (const control of all) { control.setAttribute('aria-expanded', '%1'); }"
+    "  return all.length;"
+    "})()";
+
+// Answers the position (1 for the first) and a description of the control the next Tab press
+// reaches: the page's focusable, shown controls in document order, from the last one back to
+// the first. Going round, the focus is first put before the first control, where the press
+// then starts from; the press itself stays a real key press for the ring to be the real one.
+const char* const kNextFocusScript =
+    "(() => {"
+    "  const focusable = [...document.querySelectorAll("
+    "      'a[href], button, select, input, textarea, [tabindex]')]"
+    "    .filter(e => !e.disabled && e.tabIndex >= 0 && e.getClientRects().length > 0 &&"
+    "                 getComputedStyle(e).visibility !== 'hidden');"
+    "  if (focusable.length === 0) { return [0, '']; }"
+    "  let next = focusable.indexOf(document.activeElement) + 1;"
+    "  if (next === 0 || next === focusable.length) {"
+    "    const start = document.createElement('span');"
+    "    start.tabIndex = -1;"
+    "    document.body.prepend(start);"
+    "    start.focus();"
+    "    start.remove();"
+    "    next = 0;"
+    "  }"
+    "  const e = focusable[next];"
+    "  const kinds = {A: 'link', BUTTON: 'button', SELECT: 'list box', INPUT: 'field'};"
+    "  const name = (e.getAttribute('aria-label') || e.textContent || e.value || '')"
+    "    .trim().replace(/\\s+/g, ' ');"
+    "  return [next + 1, (name + ' ' + (kinds[e.tagName] || e.tagName.toLowerCase())).trim()];"
+    "})()";
+
+} // namespace
+
+PreviewStates::PreviewStates(QWebEngineView* view, PreviewEmulation* emulation)
+    : QObject(view), view_(view), emulation_(emulation) {
+    connect(view_, &QWebEngineView::loadFinished, this, [this] {
+        ++loadCount_;
+        if (submenusOpen_) {
+            applySubmenus();
+        }
+        if (const int steps = std::exchange(focusPosition_, 0); steps > 0) {
+            replayFocus(steps);
+        }
+    });
+}
+
+QString PreviewStates::disclosureCountScript() {
+    return QStringLiteral("document.querySelectorAll('[aria-expanded]').length");
+}
+
+void PreviewStates::setSubmenusOpen(bool open) {
+    if (open == submenusOpen_) {
+        return;
+    }
+    submenusOpen_ = open;
+    applySubmenus();
+}
+
+void PreviewStates::applySubmenus() {
+    const QString script = QString::fromLatin1(kSubmenusScript)
+                               .arg(submenusOpen_ ? QLatin1String("true") : QLatin1String("false"));
+    view_->page()->runJavaScript(
+        script, [this](const QVariant& count) { emit submenusApplied(count.toInt()); });
+}
+
+void PreviewStates::stepFocus() {
+    pressTab([](int) {});
+}
+
+void PreviewStates::clearFocus() {
+    focusPosition_ = 0;
+    ++loadCount_;
+}
+
+void PreviewStates::replayFocus(int stepsLeft) {
+    if (stepsLeft <= 0) {
+        return;
+    }
+    const int load = loadCount_;
+    pressTab([this, load, stepsLeft](int position) {
+        if (load == loadCount_ && position > 0) {
+            replayFocus(stepsLeft - 1);
+        }
+    });
+}
+
+void PreviewStates::pressTab(const std::function<void(int)>& done) {
+    view_->page()->runJavaScript(QString::fromLatin1(kNextFocusScript),
+                                 [this, done](const QVariant& answer) {
+                                     const QVariantList next = answer.toList();
+                                     const int position = next.value(0).toInt();
+                                     focusPosition_ = position;
+                                     if (position > 0) {
+                                         emulation_->pressTab();
+                                     }
+                                     emit focusMoved(next.value(1).toString());
+                                     done(position);
+                                 });
+}
+
+} // namespace larkspan::preview

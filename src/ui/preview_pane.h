@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+class QWebEngineView;
+
+namespace larkspan::preview {
+class PreviewEmulation;
+class PreviewStates;
+} // namespace larkspan::preview
+
+namespace larkspan::ui {
+
+class PreviewStage;
+
+// The preview: a tool bar of the widths, zoom, side-by-side, the reader's preferences (colours,
+// reduced motion), the states (open submenus, focus) and Open in Browser, above the views that
+// show the page. Every view gets each page through the same preview functions, so whatever the
+// window shows reaches all of them; every choice is remembered and applies to each later page.
+class PreviewPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PreviewPane(QWidget* parent);
+
+    // The view the author is looking at (objectName "WebBrowser1"): the only one, or the wider
+    // one side by side.
+    QWebEngineView* primaryView() const { return primary_; }
+    // The phone-wide view shown side by side (objectName "PreviewPhone").
+    QWebEngineView* phoneView() const { return phone_; }
+    preview::PreviewEmulation* emulation(QWebEngineView* view) const;
+
+    // Shows the page file at path in every view; Open in Browser opens that file.
+    void showPreviewFile(const QString& path);
+    // Shows an HTML text (a notice of the window's) in every view.
+    void showHtml(const QByteArray& text);
+    // Shows the blank page in every view.
+    void showBlank();
+
+    // The tool bar's controls then the views, in keyboard order.
+    QList<QWidget*> keyboardOrder() const;
+
+signals:
+    // The primary view shows its page at the chosen width, zoom and preferences, with the
+    // chosen states: after each page it loads, and after each change of those choices. The
+    // place to look at what the author sees (an audit, say).
+    void primaryViewSettled();
+    // A link the preview did not follow, or what Open in Browser did, for the status line.
+    void note(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolBar();
+    // One row for the tool bar where the pane is wide enough, else two.
+    void arrangeToolBar();
+    void restoreChoices();
+    void rememberChoices();
+    void applyLayout();
+    void applyMedia();
+    void setSideBySide(bool on);
+    void openInBrowser();
+    void showFocusStep();
+    // Shows the current content in view (the phone view, when it comes into sight).
+    void showContent(QWebEngineView* view);
+    void settleSoon();
+
+    QWidget* toolBar_ = nullptr;
+    QBoxLayout* rows_ = nullptr;
+    QComboBox* widthBox_ = nullptr;
+    QSpinBox* zoomBox_ = nullptr;
+    QToolButton* sideBySideButton_ = nullptr;
+    QComboBox* modeBox_ = nullptr;
+    QToolButton* reducedMotionButton_ = nullptr;
+    QToolButton* openSubmenusButton_ = nullptr;
+    QToolButton* showFocusButton_ = nullptr;
+    QToolButton* openInBrowserButton_ = nullptr;
+    QLabel* stateNote_ = nullptr;
+    PreviewStage* stage_ = nullptr;
+    QWebEngineView* primary_ = nullptr;
+    QWebEngineView* phone_ = nullptr;
+    QTimer* settle_ = nullptr;
+
+    enum class Content { kBlank, kHtml, kFile };
+    Content content_ = Content::kBlank;
+    QString path_;
+    QByteArray html_;
+    // Whether the phone view shows the current content.
+    bool phoneCurrent_ = false;
+};
+
+} // namespace larkspan::ui
