@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
-	fonts-wine fonts-dejavu-core xvfb xauth nodejs \
+	fonts-wine fonts-dejavu-core xvfb xauth openbox nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
 	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby \
 	clang libclang-rt-14-dev nettle-dev
@@ -113,9 +113,11 @@ test-fuzz-target: deps fuzz-target
 run: build
 	$(BUILD_DIR)/larkspan
 
-# Renders the main window offscreen into docs/screenshot.png.
+# Renders the main window offscreen into docs/screenshot.png, and its preview side by side into
+# docs/preview-side-by-side.png.
 screenshot: build
 	tools/screenshot $(BUILD_DIR) docs/screenshot.png
+	tools/screenshot $(BUILD_DIR) docs/preview-side-by-side.png dropdown side-by-side
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"

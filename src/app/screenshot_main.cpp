@@ -1,23 +1,28 @@
-// larkspan-screenshot FILE [PAGE]: renders the main window, as it looks after start-up with a
-// few menu items added and PAGE brought to the front, into a PNG file. PAGE is "items" (the
-// default), a template id such as "horizontal", "code", or "dialog" for the item dialog as New
-// opens it. Meant to run offscreen.
+// larkspan-screenshot FILE [PAGE [side-by-side]]: renders the main window, as it looks after
+// start-up with a few menu items added and PAGE brought to the front, into a PNG file. PAGE is
+// "items" (the default), a template id such as "horizontal", "code", or "dialog" for the item
+// dialog as New opens it. "side-by-side" shows a wider window whose preview has a phone's width
+// beside a desktop's, with the submenus open. Meant to run offscreen.
 
 #include "app/startup.h"
 #include "ui/code_page.h"
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
 #include "ui/main_window.h"
+#include "ui/preview_pane.h"
 #include "ui/template_page.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <utility>
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
-        std::fputs("usage: larkspan-screenshot FILE.png [items | code | dialog | TEMPLATE]\n",
+        std::fputs("usage: larkspan-screenshot FILE.png [items | code | dialog | TEMPLATE "
+                   "[side-by-side]]\n",
                    stderr);
         return 2;
     }
@@ -25,8 +30,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // The window as a first start shows it: no choices remembered from the user's own runs, and
+    // none written into them.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
     const std::string what = argc > 2 ? argv[2] : "items";
+    const bool sideBySide = argc > 3 && std::string(argv[3]) == "side-by-side";
 
     larkspan::ui::MainWindow window;
     larkspan::MenuItemList items = window.itemsPage()->items();
@@ -36,6 +45,12 @@ int main(int argc, char* argv[]) {
         items.Append({caption, std::string("/") + caption + ".html", level});
     }
     window.itemsPage()->setItems(items);
+    if (sideBySide) {
+        window.resize(1180, 720);
+        for (const char* tool : {"PreviewSideBySide", "PreviewOpenSubmenus"}) {
+            window.findChild<QToolButton*>(QLatin1String(tool))->setChecked(true);
+        }
+    }
     window.show();
 
     QWidget* page = window.itemsPage();
@@ -57,7 +72,7 @@ int main(int argc, char* argv[]) {
         }
     };
     // Give the preview time to render whatever the page shows, then grab the window.
-    QTimer::singleShot(2500, &app, [&] {
+    QTimer::singleShot(sideBySide ? 5000 : 2500, &app, [&] {
         if (what == "dialog") {
             auto* dialog = window.findChild<larkspan::ui::ItemDialog*>();
             QTimer::singleShot(500, dialog, [&, dialog] {

@@ -53,10 +53,16 @@ PreviewEmulation::PreviewEmulation(QWebEngineView* view) : QObject(view), view_(
 }
 
 PreviewEmulation::~PreviewEmulation() {
-    // The inspected page must not keep a pointer to the DevTools page going away with us.
+    detachDevTools();
+}
+
+void PreviewEmulation::detachDevTools() {
+    // The inspected page must not keep a pointer to a DevTools page going away.
     if (inspected_ != nullptr && devTools_ != nullptr) {
         inspected_->setDevToolsPage(nullptr);
     }
+    delete devToolsHost_;
+    devToolsReady_ = false;
 }
 
 QString PreviewEmulation::matchScript(ColourMode colours, bool reducedMotion) {
@@ -106,36 +112,38 @@ void PreviewEmulation::pressTab() {
 void PreviewEmulation::verify() {
     const int generation = ++generation_;
     const QString script = matchScript(colours_, reducedMotion_);
-    view_->page()->runJavaScript(script, [this, generation](const QVariant& matches) {
-        if (generation != generation_) {
-            return;
-        }
-        if (matches.toBool()) {
-            applied_ = true;
-            emit applied();
-            return;
-        }
-        // The engine's own rendering differs (a dark desktop, say), or what was sent has not
-        // arrived yet: send it (again) and look once more.
-        if (devTools_ == nullptr || inspected_ != view_->page()) {
-            sendMedia();
-        }
-        if (!devToolsReady_) {
-            // Looked at again once the DevTools page has started and sent what waits.
-            return;
-        }
-        if (resends_ >= kMaxResends) {
-            return;
-        }
-        if (resends_++ % 10 == 0) {
-            sendMedia();
-        }
-        QTimer::singleShot(kRecheckMs, this, [this, generation] {
-            if (generation == generation_) {
-                verify();
+    // A page going away answers its scripts at once, maybe after this emulation has gone.
+    view_->page()->runJavaScript(
+        script, [this, self = QPointer(this), generation](const QVariant& matches) {
+            if (self == nullptr || generation != generation_) {
+                return;
             }
+            if (matches.toBool()) {
+                applied_ = true;
+                emit applied();
+                return;
+            }
+            // The engine's own rendering differs (a dark desktop, say), or what was sent has not
+            // arrived yet: send it (again) and look once more.
+            if (devTools_ == nullptr || inspected_ != view_->page()) {
+                sendMedia();
+            }
+            if (!devToolsReady_) {
+                // Looked at again once the DevTools page has started and sent what waits.
+                return;
+            }
+            if (resends_ >= kMaxResends) {
+                return;
+            }
+            if (resends_++ % 10 == 0) {
+                sendMedia();
+            }
+            QTimer::singleShot(kRecheckMs, this, [this, generation] {
+                if (generation == generation_) {
+                    verify();
+                }
+            });
         });
-    });
 }
 
 void PreviewEmulation::sendMedia() {
@@ -154,13 +162,16 @@ void PreviewEmulation::attachDevTools() {
     if (devTools_ != nullptr && inspected_ == page) {
         return;
     }
-    if (devTools_ != nullptr) {
-        // The view got another page: its emulation starts afresh.
-        devTools_->deleteLater();
-        devTools_ = nullptr;
-    }
-    devToolsReady_ = false;
-    devTools_ = new QWebEnginePage(page->profile(), this);
+    // A view that got another page starts afresh.
+    detachDevTools();
+    // The DevTools page lives in a view that is never shown, as the engine draws every page
+    // into a view of its own.
+    devToolsHost_ = new QWebEngineView(view_->window());
+    devToolsHost_->setObjectName(QStringLiteral("PreviewDevTools"));
+    devToolsHost_->setAttribute(Qt::WA_DontShowOnScreen);
+    devToolsHost_->hide();
+    devTools_ = new QWebEnginePage(page->profile(), devToolsHost_);
+    devToolsHost_->setPage(devTools_);
     QWebEngineScript quiet;
     quiet.setName(QStringLiteral("larkspan-quiet-front-end"));
     quiet.setInjectionPoint(QWebEngineScript::DocumentCreation);

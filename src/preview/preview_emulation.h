@@ -58,11 +58,13 @@ signals:
 private:
     void verify();
     void attachDevTools();
+    void detachDevTools();
     void send(const QString& method, const QJsonObject& params);
     void flush();
     void sendMedia();
 
     QWebEngineView* view_;
+    QPointer<QWebEngineView> devToolsHost_;
     QPointer<QWebEnginePage> devTools_;
     QPointer<QWebEnginePage> inspected_;
     bool devToolsReady_ = false;

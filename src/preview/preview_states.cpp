@@ -2,6 +2,7 @@
 
 #include "preview/preview_emulation.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -76,8 +77,12 @@ void PreviewStates::setSubmenusOpen(bool open) {
 void PreviewStates::applySubmenus() {
     const QString script = QString::fromLatin1(kSubmenusScript)
                                .arg(submenusOpen_ ? QLatin1String("true") : QLatin1String("false"));
-    view_->page()->runJavaScript(
-        script, [this](const QVariant& count) { emit submenusApplied(count.toInt()); });
+    // A page going away answers its scripts at once, maybe after these states have gone.
+    view_->page()->runJavaScript(script, [self = QPointer(this)](const QVariant& count) {
+        if (self != nullptr) {
+            emit self->submenusApplied(count.toInt());
+        }
+    });
 }
 
 void PreviewStates::stepFocus() {
@@ -103,7 +108,10 @@ void PreviewStates::replayFocus(int stepsLeft) {
 
 void PreviewStates::pressTab(const std::function<void(int)>& done) {
     view_->page()->runJavaScript(QString::fromLatin1(kNextFocusScript),
-                                 [this, done](const QVariant& answer) {
+                                 [this, self = QPointer(this), done](const QVariant& answer) {
+                                     if (self == nullptr) {
+                                         return;
+                                     }
                                      const QVariantList next = answer.toList();
                                      const int position = next.value(0).toInt();
                                      focusPosition_ = position;

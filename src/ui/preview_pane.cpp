@@ -90,6 +90,15 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     restoreChoices();
 }
 
+PreviewPane::~PreviewPane() {
+    // While the views and their pages still live: the emulations let go of their DevTools
+    // pages first.
+    for (QWebEngineView* view : {primary_, phone_}) {
+        delete statesOf(view);
+        delete emulation(view);
+    }
+}
+
 preview::PreviewEmulation* PreviewPane::emulation(QWebEngineView* view) const {
     return view->findChild<preview::PreviewEmulation*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -182,6 +191,7 @@ void PreviewPane::buildToolBar() {
         button("PreviewOpenInBrowser", QStringLiteral("Open in Browser"),
                QStringLiteral("Opens the previewed page in the web browser"), false);
     openInBrowserButton_->setEnabled(false);
+    showFocusButton_->setEnabled(false);
 
     stateNote_ = named(new QLabel(group), "PreviewStateNote");
     stateNote_->setContentsMargins(6, 0, 0, 0);
@@ -295,6 +305,7 @@ void PreviewPane::showPreviewFile(const QString& path) {
     path_ = path;
     html_.clear();
     openInBrowserButton_->setEnabled(true);
+    showFocusButton_->setEnabled(true);
     showContent(primary_);
     // The phone view, out of sight, waits until it is shown.
     phoneCurrent_ = false;
@@ -307,10 +318,7 @@ void PreviewPane::showHtml(const QByteArray& text) {
     content_ = Content::kHtml;
     path_.clear();
     html_ = text;
-    openInBrowserButton_->setEnabled(false);
-    for (QWebEngineView* view : {primary_, phone_}) {
-        statesOf(view)->clearFocus();
-    }
+    forgetPageStates();
     showContent(primary_);
     phoneCurrent_ = false;
     if (sideBySideButton_->isChecked()) {
@@ -322,14 +330,20 @@ void PreviewPane::showBlank() {
     content_ = Content::kBlank;
     path_.clear();
     html_.clear();
-    openInBrowserButton_->setEnabled(false);
-    for (QWebEngineView* view : {primary_, phone_}) {
-        statesOf(view)->clearFocus();
-    }
+    forgetPageStates();
     showContent(primary_);
     phoneCurrent_ = false;
     if (sideBySideButton_->isChecked()) {
         showContent(phone_);
+    }
+}
+
+void PreviewPane::forgetPageStates() {
+    openInBrowserButton_->setEnabled(false);
+    showFocusButton_->setEnabled(false);
+    stateNote_->clear();
+    for (QWebEngineView* view : {primary_, phone_}) {
+        statesOf(view)->clearFocus();
     }
 }
 

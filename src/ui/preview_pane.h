@@ -31,6 +31,7 @@ class PreviewPane : public QWidget {
 
 public:
     explicit PreviewPane(QWidget* parent);
+    ~PreviewPane() override;
 
     // The view the author is looking at (objectName "WebBrowser1"): the only one, or the wider
     // one side by side.
@@ -71,6 +72,8 @@ private:
     void setSideBySide(bool on);
     void openInBrowser();
     void showFocusStep();
+    // Without a page file, nothing to open in the browser or to step the focus through.
+    void forgetPageStates();
     // Shows the current content in view (the phone view, when it comes into sight).
     void showContent(QWebEngineView* view);
     void settleSoon();

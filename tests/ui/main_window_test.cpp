@@ -158,7 +158,8 @@ void MainWindowTest::frameTexts() {
     QCOMPARE(find<QLabel>("Panel1")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(find<QLabel>("Panel1")->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     QCOMPARE(find<QGroupBox>("GroupBox1")->title(), QStringLiteral(" Preview: "));
-    QCOMPARE(form_->preview()->parentWidget(), find<QGroupBox>("GroupBox1"));
+    // The preview stands in the group, below its tool bar.
+    QVERIFY(find<QGroupBox>("GroupBox1")->isAncestorOf(form_->preview()));
     QStringList tabs = {QStringLiteral("Menu Items")};
     QList<QWidget*> pages = {find("TabSheet1")};
     for (const TemplateEntry& entry : templateEntries()) {
@@ -461,13 +462,15 @@ void MainWindowTest::bottomBarTabOrder() {
 void MainWindowTest::resizingGivesExtraHeightToPreview() {
     const QRect page = find<QTabWidget>("PageControl1")->geometry();
     const QRect group = find<QGroupBox>("GroupBox1")->geometry();
+    const int previewHeight = form_->preview()->height();
     form_->resize(form_->width(), form_->height() + 150);
     QTRY_COMPARE(find<QGroupBox>("GroupBox1")->height(), group.height() + 150);
     QCOMPARE(find<QTabWidget>("PageControl1")->geometry(), page);
     QCOMPARE(find<QLabel>("Panel1")->height(), 19);
     QCOMPARE(find<QFrame>("Panel2")->height(), 45);
     QCOMPARE(find<QFrame>("Panel2")->y(), form_->centralWidget()->height() - 45);
-    QVERIFY(form_->preview()->height() > group.height() + 100);
+    // All of it, below the preview's tool bar.
+    QTRY_COMPARE(form_->preview()->height(), previewHeight + 150);
 }
 
 void MainWindowTest::wideningMovesBottomBarRight() {
