@@ -10,9 +10,11 @@
 #include "ui/items_page.h"
 #include "ui/main_window.h"
 #include "ui/preview_pane.h"
+#include "ui/remembered_state.h"
 #include "ui/template_page.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +35,7 @@ int main(int argc, char* argv[]) {
     // The window as a first start shows it: no choices remembered from the user's own runs, and
     // none written into them.
     QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(larkspan::ui::RememberedState::filePath());
     QApplication::setApplicationName(QStringLiteral("Larkspan"));
     const std::string what = argc > 2 ? argv[2] : "items";
     const bool sideBySide = argc > 3 && std::string(argv[3]) == "side-by-side";
