@@ -13,10 +13,11 @@ namespace larkspan::preview {
 
 namespace {
 
-// A change of preferences reaches the renderer shortly after the DevTools page has sent it;
-// the check waits this long between tries, and gives up after kMaxResends.
+// A change of preferences reaches the renderer shortly after the DevTools page has sent it, or
+// seconds later on a busy machine: the check waits a little longer after every ten tries, and
+// gives up after kMaxResends (about 20 s).
 constexpr int kRecheckMs = 40;
-constexpr int kMaxResends = 50;
+constexpr int kMaxResends = 100;
 
 QJsonObject feature(const char* name, const char* value) {
     return QJsonObject{{QStringLiteral("name"), QLatin1String(name)},
@@ -138,7 +139,7 @@ void PreviewEmulation::verify() {
             if (resends_++ % 10 == 0) {
                 sendMedia();
             }
-            QTimer::singleShot(kRecheckMs, this, [this, generation] {
+            QTimer::singleShot(kRecheckMs * (1 + resends_ / 10), this, [this, generation] {
                 if (generation == generation_) {
                     verify();
                 }

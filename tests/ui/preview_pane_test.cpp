@@ -320,7 +320,13 @@ void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {
                        " matchMedia('(prefers-color-scheme: dark)').matches &&"
                        " document.querySelectorAll('[aria-expanded=\"false\"]').length === 0 &&"
                        " document.querySelectorAll('[aria-expanded]').length > 0");
-    QTRY_VERIFY_WITH_TIMEOUT(runJs(primary, chosen).toBool(), 20000);
+    // What the page shows, for a failure's message.
+    const QString stateScript =
+        QStringLiteral("{width: document.documentElement.clientWidth,"
+                       " dark: matchMedia('(prefers-color-scheme: dark)').matches,"
+                       " closed: document.querySelectorAll('[aria-expanded=\"false\"]').length}");
+    QVERIFY2(waitUntil([&] { return runJs(primary, chosen).toBool(); }, 20000),
+             QJsonDocument(readObject(primary, stateScript)).toJson().constData());
 
     // A rebuild loads the page again: the choices still apply to it.
     const int rebuilds = window->rebuilds();
@@ -331,7 +337,8 @@ void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {
                runJs(primary, QStringLiteral("!!document.querySelector('nav[data-enhanced]')"))
                    .toBool();
     }));
-    QTRY_VERIFY_WITH_TIMEOUT(runJs(primary, chosen).toBool(), 20000);
+    QVERIFY2(waitUntil([&] { return runJs(primary, chosen).toBool(); }, 20000),
+             QJsonDocument(readObject(primary, stateScript)).toJson().constData());
 
     // A new window starts with the remembered choices.
     window.reset();
@@ -342,7 +349,8 @@ void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {
     QVERIFY(find<QToolButton>("PreviewOpenSubmenus")->isChecked());
     addNestedItems(*window);
     QVERIFY(showTemplate(*window, "dropdown", primary));
-    QTRY_VERIFY_WITH_TIMEOUT(runJs(primary, chosen).toBool(), 20000);
+    QVERIFY2(waitUntil([&] { return runJs(primary, chosen).toBool(); }, 20000),
+             QJsonDocument(readObject(primary, stateScript)).toJson().constData());
 }
 
 class UrlCatcher : public QObject {
