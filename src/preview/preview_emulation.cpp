@@ -27,7 +27,8 @@ QJsonObject feature(const char* name, const char* value) {
 // Put into the DevTools page before its front end starts. The front end's own protocol traffic
 // is held back: it would switch on the debugger, the network log and more in the previewed
 // page, and reset the emulated preferences to none once it has started. Only the messages
-// handed to larkspanProtocol reach the engine.
+// handed to larkspanProtocol reach the engine, and their answers, which the front end would
+// report as unknown, go nowhere.
 const char* const kQuietFrontEndScript =
     "(() => {"
     "  const host = window.DevToolsHost;"
@@ -39,6 +40,13 @@ const char* const kQuietFrontEndScript =
     "    } catch (e) { return; }"
     "    send(text);"
     "  };"
+    "  let api;"
+    "  Object.defineProperty(window, 'DevToolsAPI', {configurable: true, get: () => api,"
+    "    set: (value) => {"
+    "      api = value;"
+    "      api.dispatchMessage = () => {};"
+    "      api.dispatchMessageChunk = () => {};"
+    "    }});"
     "  Object.defineProperty(window, 'larkspanProtocol', {value: (message) => send("
     "    JSON.stringify({id: 0, method: 'dispatchProtocolMessage', params: [message]}))});"
     "})()";

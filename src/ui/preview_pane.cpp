@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace larkspan::ui {
 
@@ -27,6 +29,9 @@ namespace {
 constexpr std::array kCssWidths{320, 375, 768, 1024, 1280};
 constexpr int kMinZoomPercent = 50;
 constexpr int kMaxZoomPercent = 200;
+// How often, and how many times, the primary view is asked whether it has its new width.
+constexpr int kSettleRecheckMs = 30;
+constexpr int kMaxSettleTries = 100;
 
 QWebEngineView* makeView(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* view = named(new QWebEngineView(parent), name);
@@ -80,11 +85,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
     settle_->setInterval(0);
-    connect(settle_, &QTimer::timeout, this, [this] {
-        if (emulation(primary_)->isApplied()) {
-            emit primaryViewSettled();
-        }
-    });
+    connect(settle_, &QTimer::timeout, this, &PreviewPane::checkSettled);
     connect(stage_, &PreviewStage::laidOut, this, &PreviewPane::settleSoon);
 
     restoreChoices();
@@ -383,7 +384,40 @@ void PreviewPane::arrangeToolBar() {
 }
 
 void PreviewPane::settleSoon() {
+    settleTries_ = 0;
+    ++settleCount_;
+    settle_->setInterval(0);
     settle_->start();
+}
+
+void PreviewPane::checkSettled() {
+    // The emulation says so itself once the preferences apply.
+    if (!emulation(primary_)->isApplied()) {
+        return;
+    }
+    // The engine takes a new view size a little after the view has it.
+    const int count = settleCount_;
+    primary_->page()->runJavaScript(
+        QStringLiteral("innerWidth"), [this, self = QPointer(this), count](const QVariant& width) {
+            if (self == nullptr || count != settleCount_) {
+                return;
+            }
+            if (std::abs(width.toInt() - stage_->mainPageWidth()) <= 1) {
+                // Told from the event loop, not from inside the engine's answer, so that a
+                // listener can run scripts in the view and wait for them.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, count] {
+                        if (count == settleCount_) {
+                            emit primaryViewSettled();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            } else if (++settleTries_ < kMaxSettleTries) {
+                settle_->setInterval(kSettleRecheckMs);
+                settle_->start();
+            }
+        });
 }
 
 QList<QWidget*> PreviewPane::keyboardOrder() const {

@@ -77,6 +77,7 @@ private:
     // Shows the current content in view (the phone view, when it comes into sight).
     void showContent(QWebEngineView* view);
     void settleSoon();
+    void checkSettled();
 
     QWidget* toolBar_ = nullptr;
     QBoxLayout* rows_ = nullptr;
@@ -93,6 +94,9 @@ private:
     QWebEngineView* primary_ = nullptr;
     QWebEngineView* phone_ = nullptr;
     QTimer* settle_ = nullptr;
+    // Counts the settle checks asked for, so that an answer overtaken by a newer one is dropped.
+    int settleCount_ = 0;
+    int settleTries_ = 0;
 
     enum class Content { kBlank, kHtml, kFile };
     Content content_ = Content::kBlank;

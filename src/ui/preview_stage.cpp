@@ -5,6 +5,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
+#include <cmath>
 
 namespace larkspan::ui {
 
@@ -57,6 +58,7 @@ void PreviewStage::placeViews() {
         const preview::ViewportFit fit =
             preview::FitViewport(cssWidth_, zoom, roomWidth, roomHeight);
         place(main_, fit, std::max(0, (roomWidth - fit.width) / 2), cssWidth_ > 0);
+        mainPageWidth_ = cssWidth_ > 0 ? cssWidth_ : int(std::lround(fit.width / fit.zoomFactor));
         emit laidOut();
         return;
     }
@@ -69,6 +71,7 @@ void PreviewStage::placeViews() {
     const int x = std::max(0, (roomWidth - phone.width - kGap - main.width) / 2);
     place(phone_, phone, x, true);
     place(main_, main, x + phone.width + kGap, true);
+    mainPageWidth_ = cssWidth_ > 0 ? cssWidth_ : kDesktopWidth;
     emit laidOut();
 }
 

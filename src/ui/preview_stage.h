@@ -24,6 +24,9 @@ public:
     // cssWidth 0 fills the room; zoomPercent is the most the pages are enlarged by.
     void arrange(int cssWidth, int zoomPercent, bool sideBySide);
     bool sideBySide() const { return sideBySide_; }
+    // The CSS width the main view's page is laid out at, once the engine has taken the
+    // view's new size.
+    int mainPageWidth() const { return mainPageWidth_; }
 
 signals:
     // The views have their new sizes and zoom factors.
@@ -40,6 +43,7 @@ private:
     int cssWidth_ = 0;
     int zoomPercent_ = 100;
     bool sideBySide_ = false;
+    int mainPageWidth_ = 0;
 };
 
 } // namespace larkspan::ui

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QUrl>
@@ -84,6 +85,7 @@ private slots:
     void openSubmenusSaysSoWhenThereIsNothingToOpen();
     void showFocusStepsThroughTheMenuWithTheRing();
     void choicesApplyAfterARebuildAndARestart();
+    void primaryViewSettlesAtTheChosenWidthAndColours();
     void openInBrowserOpensThePageFile();
     void toolBarIsReachedAndWorkedByKeyboard();
 
@@ -315,11 +317,11 @@ void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {
     choose("PreviewColourMode", 1);
     pressButton(find<QToolButton>("PreviewOpenSubmenus"));
     QVERIFY(showTemplate(*window, "dropdown", primary));
-    const QString chosen =
-        QStringLiteral("document.documentElement.clientWidth === 375 &&"
-                       " matchMedia('(prefers-color-scheme: dark)').matches &&"
-                       " document.querySelectorAll('[aria-expanded=\"false\"]').length === 0 &&"
-                       " document.querySelectorAll('[aria-expanded]').length > 0");
+    const QString chosen = QStringLiteral(
+        "!!document.documentElement && document.documentElement.clientWidth === 375 &&"
+        " matchMedia('(prefers-color-scheme: dark)').matches &&"
+        " document.querySelectorAll('[aria-expanded=\"false\"]').length === 0 &&"
+        " document.querySelectorAll('[aria-expanded]').length > 0");
     // What the page shows, for a failure's message.
     const QString stateScript =
         QStringLiteral("{width: document.documentElement.clientWidth,"
@@ -351,6 +353,23 @@ void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {
     QVERIFY(showTemplate(*window, "dropdown", primary));
     QVERIFY2(waitUntil([&] { return runJs(primary, chosen).toBool(); }, 20000),
              QJsonDocument(readObject(primary, stateScript)).toJson().constData());
+}
+
+void PreviewPaneTest::primaryViewSettlesAtTheChosenWidthAndColours() {
+    QVERIFY(showTemplate(*window, "dropdown", primary));
+    const QString shown =
+        QStringLiteral("innerWidth + ' ' + matchMedia('(prefers-color-scheme: dark)').matches");
+    QSignalSpy settled(pane, &larkspan::ui::PreviewPane::primaryViewSettled);
+    // Each change is told once the page has it, and not before: read at once after the signal.
+    const auto change = [&](const char* box, int data, const QString& expected) {
+        settled.clear();
+        choose(box, data);
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(runJs(primary, shown).toString(), expected);
+    };
+    change("PreviewWidth", 768, QStringLiteral("768 false"));
+    change("PreviewColourMode", 1, QStringLiteral("768 true"));
+    change("PreviewWidth", 320, QStringLiteral("320 true"));
 }
 
 class UrlCatcher : public QObject {
