@@ -299,7 +299,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setStretchFactor(2, 0);
-    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight});
+    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight, 0});
     connect(preview_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok && keptScroll_) {
             preview_->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
@@ -928,13 +928,18 @@ void MainWindow::showAccessibilityPanel(bool shown) {
         return;
     }
     auditPanel_->setVisible(shown);
-    if (!shown) {
-        return;
+    // Before the first show the splitter has no height to share: showEvent does it then.
+    if (shown && isVisible()) {
+        makeRoomForAuditPanel();
     }
+}
+
+void MainWindow::makeRoomForAuditPanel() {
     // Its room comes from the preview, so the settings keep their height.
     QList<int> sizes = splitter_->sizes();
     if (sizes.size() == 3 && sizes[2] < auditPanel_->minimumSizeHint().height()) {
-        const int room = std::clamp(sizes[1] / 2, auditPanel_->minimumSizeHint().height(), 160);
+        const int room =
+            std::max(auditPanel_->minimumSizeHint().height(), std::min(sizes[1] / 2, 160));
         sizes[1] = std::max(0, sizes[1] - room);
         sizes[2] = room;
         splitter_->setSizes(sizes);
@@ -995,6 +1000,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(300, this, &MainWindow::fitToScreen);
     if (firstShowPending_) {
         firstShowPending_ = false;
+        // Once laid out at its first size.
+        QTimer::singleShot(0, this, [this] {
+            if (!auditPanel_->isHidden()) {
+                makeRoomForAuditPanel();
+            }
+        });
         itemsPage_->selectFirstItem();
     }
 }

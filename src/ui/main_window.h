@@ -139,6 +139,8 @@ private:
     void showRefreshNotice();
     // Shows or hides the Accessibility panel, giving it room from the preview.
     void showAccessibilityPanel(bool shown);
+    // Gives a shown Accessibility panel that has no height its room, taken from the preview.
+    void makeRoomForAuditPanel();
     // Puts the audit panel's controls and then next after the check line in keyboard order.
     void chainAfterCheckLine(QWidget* next);
     void showAbout();

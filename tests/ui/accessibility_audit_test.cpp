@@ -266,6 +266,10 @@ void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
     window = std::make_unique<ShownWindow>();
     QVERIFY(window->find<QAction>("ViewAccessibilityPanel")->isChecked());
     QVERIFY(window->form->auditPanel()->isVisible());
+    // It opens under the preview, the settings keeping their height.
+    auto* reopened = window->find<QSplitter>("SettingsPreviewSplitter");
+    QTRY_COMPARE(reopened->sizes().at(0), settingsHeight);
+    QTRY_VERIFY(reopened->sizes().at(2) >= window->form->auditPanel()->minimumSizeHint().height());
     window->find<QAction>("ViewAccessibilityPanel")->setChecked(false);
     QVERIFY(window->form->auditPanel()->isHidden());
     QVERIFY(!ui::RememberedState::accessibilityPanel());
