@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,7 +35,12 @@ QString oneLine(QString text) {
 } // namespace
 
 AuditPanel::AuditPanel(QWidget* parent)
-    : QWidget(parent), audit_(new preview::AccessibilityAudit(this)) {
+    : QWidget(parent), audit_(new preview::AccessibilityAudit(this)), settle_(new QTimer(this)) {
+    // An audit cannot be stopped once axe runs, and one of a long menu takes seconds of the
+    // renderer's time: while the author types, each load waits a moment for the next one.
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, &AuditPanel::startAudit);
     setObjectName(QStringLiteral("AccessibilityPanel"));
     setAccessibleName(QStringLiteral("Accessibility"));
     auto* column = new QVBoxLayout(this);
@@ -112,13 +118,16 @@ void AuditPanel::showStatus(const QString& text) {
 }
 
 void AuditPanel::pageLoading() {
+    settle_->stop();
     audit_->cancel();
+    page_ = nullptr;
     pending_ = false;
     results_->clear();
     showStatus(QStringLiteral("Waiting for the preview\u2026"));
 }
 
 void AuditPanel::pageLoaded(QWebEnginePage* page, bool auditable) {
+    settle_->stop();
     audit_->cancel();
     results_->clear();
     page_ = auditable ? page : nullptr;
@@ -131,14 +140,30 @@ void AuditPanel::pageLoaded(QWebEnginePage* page, bool auditable) {
         pending_ = true;
         return;
     }
-    startAudit();
+    showStatus(QStringLiteral("Checking\u2026"));
+    settle_->start();
+}
+
+void AuditPanel::pageChanged() {
+    if (page_ == nullptr) {
+        return;
+    }
+    audit_->cancel();
+    if (isHidden()) {
+        pending_ = true;
+        return;
+    }
+    results_->clear();
+    showStatus(QStringLiteral("Checking\u2026"));
+    settle_->start();
 }
 
 void AuditPanel::setVisible(bool visible) {
     const bool wasHidden = isHidden();
     QWidget::setVisible(visible);
-    if (!visible && audit_->isRunning()) {
+    if (!visible && (audit_->isRunning() || settle_->isActive())) {
         // Audited again when shown.
+        settle_->stop();
         audit_->cancel();
         pending_ = page_ != nullptr;
     } else if (visible && wasHidden && pending_) {
@@ -147,6 +172,7 @@ void AuditPanel::setVisible(bool visible) {
 }
 
 void AuditPanel::startAudit() {
+    settle_->stop();
     pending_ = false;
     if (page_ != nullptr) {
         audit_->run(page_);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QWebEnginePage;
@@ -29,6 +30,9 @@ public:
     // page has finished loading; auditable says whether it is a menu page worth auditing (the
     // blank page and the window's notices are not).
     void pageLoaded(QWebEnginePage* page, bool auditable);
+    // The loaded page now looks different (another width, colour mode or state): audits it
+    // again once it has stayed so for a moment.
+    void pageChanged();
 
     void setVisible(bool visible) override;
 
@@ -42,6 +46,8 @@ public:
     static constexpr int kImpactColumn = 1;
     static constexpr int kElementColumn = 2;
     static constexpr int kProblemColumn = 3;
+    // How long a loaded page stays unchanged before its audit starts.
+    static constexpr int kSettleMs = 300;
 
 signals:
     // The newest audit has been shown (its findings, or why it failed).
@@ -58,6 +64,7 @@ private:
     QLabel* status_;
     QTreeWidget* results_;
     QToolButton* licence_;
+    QTimer* settle_;
     QPointer<QWebEnginePage> page_;
     // A page waits for its audit until the panel shows.
     bool pending_ = false;

@@ -1042,6 +1042,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             setTabOrder(preview_, surface);
         }
     }
+    // Another width lays the page out anew: the audit follows what the preview shows.
+    if (watched == preview_ && type == QEvent::Resize && auditPanel_ != nullptr) {
+        auditPanel_->pageChanged();
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target != nullptr && target->window() == this && takeDrop(target, event)) {

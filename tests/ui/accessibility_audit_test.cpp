@@ -87,6 +87,7 @@ private slots:
     void auditFindsBadContrastAndNothingOnDefaults();
     void selectingARowHighlightsItsElement();
     void aNewerLoadSupersedesAnOlderAudit();
+    void anotherWidthIsAuditedAgain();
     void theViewMenuShowsAndHidesThePanel();
     void thePanelLeavesTheBottomBarOnASmallWindow();
     void auditRunsDespiteThePagesPolicyAndScripts_data();
@@ -233,6 +234,36 @@ void AccessibilityAuditTest::aNewerLoadSupersedesAnOlderAudit() {
     QCOMPARE(shown.size(), 1);
     QCOMPARE(panel->status(), QStringLiteral("No problems found"));
     QCOMPARE(panel->results()->topLevelItemCount(), 0);
+}
+
+void AccessibilityAuditTest::anotherWidthIsAuditedAgain() {
+    window->form->resize(1200, 800);
+    QVERIFY(auditTemplate(QStringLiteral("navbar"), true));
+    QWebEngineView* view = window->form->preview();
+    const auto visibleRows = [&] {
+        int visible = 0;
+        for (int i = 0; i < panel->results()->topLevelItemCount(); ++i) {
+            const QString target =
+                panel->results()->topLevelItem(i)->text(ui::AuditPanel::kElementColumn);
+            visible += runJs(view, QStringLiteral("document.querySelector(%1)"
+                                                  ".getBoundingClientRect().width > 0")
+                                       .arg(quoted(target)))
+                           .toBool();
+        }
+        return visible;
+    };
+    const int wideRows = panel->results()->topLevelItemCount();
+    QCOMPARE(visibleRows(), wideRows);
+
+    // Narrower than the menu's collapse width, the list folds behind its toggle: fewer
+    // elements show, and the rows name only those.
+    QSignalSpy shown(panel, &ui::AuditPanel::auditShown);
+    window->form->resize(480, 800);
+    QVERIFY(waitUntil([&] { return !shown.isEmpty() && !panel->audit()->isRunning(); }, 60000));
+    const int narrowRows = panel->results()->topLevelItemCount();
+    QVERIFY2(narrowRows > 0 && narrowRows < wideRows,
+             qPrintable(QStringLiteral("%1 then %2").arg(wideRows).arg(narrowRows)));
+    QCOMPARE(visibleRows(), narrowRows);
 }
 
 void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
