@@ -533,10 +533,13 @@ bool MainWindow::livePreview() const {
     return livePreview_->isChecked();
 }
 
+const MenuTemplate& MainWindow::siteTemplate() const {
+    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
+    return chosen != nullptr ? *chosen : Templates().front();
+}
+
 void MainWindow::editSite() {
-    const MenuTemplate* shown = FindTemplate(projectTemplateId_);
-    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
-                      session_->filePath(), this);
+    SiteDialog dialog(project(), siteTemplate(), session_->filePath(), this);
     dialog.exec();
     if (dialog.site() != site_) {
         history_->recordChange(
@@ -563,19 +566,22 @@ void MainWindow::stopSitePagePreview() {
     if (sitePreviewPage_.isEmpty()) {
         return;
     }
+    forgetSitePage();
+    applyTabRule();
+}
+
+void MainWindow::forgetSitePage() {
     sitePreviewPage_.clear();
     sitePageNote_.clear();
-    {
+    if (sitePagePreview_ != nullptr) { // a project opened while the window is being built
         const QSignalBlocker quiet(sitePagePreview_);
         sitePagePreview_->setChecked(false);
         sitePagePreview_->setEnabled(false);
     }
-    applyTabRule();
 }
 
 bool MainWindow::showSitePageFile() {
-    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
-    const MenuTemplate& menuTemplate = chosen != nullptr ? *chosen : Templates().front();
+    const MenuTemplate& menuTemplate = siteTemplate();
     const QString folder =
         SiteDialog::folderPath(QString::fromStdString(site_.folder), session_->filePath());
     const QString name = QDir(folder).relativeFilePath(sitePreviewPage_);
@@ -637,13 +643,7 @@ Project MainWindow::project() const {
 
 void MainWindow::showProject(const Project& project) {
     // Another project's site: the page chosen from the last one is no longer the one to show.
-    sitePreviewPage_.clear();
-    sitePageNote_.clear();
-    if (sitePagePreview_ != nullptr) {
-        const QSignalBlocker quiet(sitePagePreview_);
-        sitePagePreview_->setChecked(false);
-        sitePagePreview_->setEnabled(false);
-    }
+    forgetSitePage();
     site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();

@@ -116,6 +116,10 @@ private:
     void addViewMenu();
     // Opens the Site dialog; a changed folder or address becomes an undo step.
     void editSite();
+    // The template the site's pages take: the project's, or the first one while it has none.
+    const MenuTemplate& siteTemplate() const;
+    // Goes back to the template's own page in the preview, without showing it yet.
+    void forgetSitePage();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
