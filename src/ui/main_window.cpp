@@ -296,7 +296,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter_->addWidget(auditPanel_);
     connect(preview_, &QWebEngineView::loadStarted, auditPanel_, &AuditPanel::pageLoading);
     connect(preview_, &QWebEngineView::loadFinished, auditPanel_, [this](bool ok) {
-        // Only the page file of a template: not the blank page, a notice or the stop page.
+        // A template's page or a site page: not the blank page, a notice or the stop page.
         auditPanel_->pageLoaded(preview_->page(), ok && !previewedTemplateId_.empty() &&
                                                       preview_->url().isLocalFile());
     });
