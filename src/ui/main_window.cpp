@@ -3,8 +3,11 @@
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "model/error.h"
 #include "preview/preview.h"
 #include "preview/renderer_watch.h"
+#include "site/site_injection.h"
+#include "ui/audit_panel.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
@@ -34,6 +37,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -52,11 +56,14 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -279,9 +286,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
     connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     splitter_->addWidget(previewGroup);
+    // The audit of the previewed page sits under it, shown from the View menu.
+    auditPanel_ = new AuditPanel(splitter_);
+    auditPanel_->hide();
+    splitter_->addWidget(auditPanel_);
+    connect(preview_, &QWebEngineView::loadStarted, auditPanel_, &AuditPanel::pageLoading);
+    connect(preview_, &QWebEngineView::loadFinished, auditPanel_, [this](bool ok) {
+        // A template's page or a site page: not the blank page, a notice or the stop page.
+        auditPanel_->pageLoaded(preview_->page(), ok && !previewedTemplateId_.empty() &&
+                                                      preview_->url().isLocalFile());
+    });
+    // Another colour mode, state or width shown: the audit follows what the author sees.
+    connect(previewPane_, &PreviewPane::primaryViewSettled, auditPanel_, &AuditPanel::pageChanged);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight});
+    splitter_->setStretchFactor(2, 0);
+    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight, 0});
     connect(preview_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok && keptScroll_) {
             preview_->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
@@ -298,7 +318,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         before = control;
     }
     setTabOrder(before, checkLine_);
-    setTabOrder(checkLine_, banner);
+    chainAfterCheckLine(banner);
     column->addWidget(buildBottomBar(central, banner));
 
     liveRebuild_ = new QTimer(this);
@@ -333,6 +353,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
     restoreState(RememberedState::windowState());
     splitter_->restoreState(RememberedState::splitterState());
+    showAccessibilityPanel(RememberedState::accessibilityPanel());
     // A project file dropped on any control, the preview included, opens.
     qApp->installEventFilter(this);
     const QList<QColor> customColours = RememberedState::customColours();
@@ -505,6 +526,24 @@ void MainWindow::addViewMenu() {
             liveRebuild_->stop();
         }
     });
+    sitePagePreview_ = view->addAction(QStringLiteral("Preview on &Site Page"));
+    sitePagePreview_->setObjectName(QStringLiteral("ViewSitePagePreview"));
+    sitePagePreview_->setCheckable(true);
+    sitePagePreview_->setEnabled(false);
+    sitePagePreview_->setToolTip(QStringLiteral("Chosen by Show in Preview in File › Site…"));
+    connect(sitePagePreview_, &QAction::toggled, this, [this](bool on) {
+        if (!on) {
+            stopSitePagePreview();
+        }
+    });
+    accessibilityPanel_ = view->addAction(QStringLiteral("&Accessibility Panel"));
+    accessibilityPanel_->setObjectName(QStringLiteral("ViewAccessibilityPanel"));
+    accessibilityPanel_->setCheckable(true);
+    accessibilityPanel_->setChecked(RememberedState::accessibilityPanel());
+    connect(accessibilityPanel_, &QAction::toggled, this, [this](bool on) {
+        RememberedState::setAccessibilityPanel(on);
+        showAccessibilityPanel(on);
+    });
     QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
     refresh->setObjectName(QStringLiteral("ViewRefresh"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -519,10 +558,13 @@ bool MainWindow::livePreview() const {
     return livePreview_->isChecked();
 }
 
+const MenuTemplate& MainWindow::siteTemplate() const {
+    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
+    return chosen != nullptr ? *chosen : Templates().front();
+}
+
 void MainWindow::editSite() {
-    const MenuTemplate* shown = FindTemplate(projectTemplateId_);
-    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
-                      session_->filePath(), this);
+    SiteDialog dialog(project(), siteTemplate(), session_->filePath(), this);
     dialog.exec();
     if (dialog.site() != site_) {
         history_->recordChange(
@@ -530,6 +572,83 @@ void MainWindow::editSite() {
                                           [this](const SiteSettings& site) { site_ = site; }),
             sizeof(SiteCommand));
     }
+    if (!dialog.previewPage().isEmpty()) {
+        showSitePage(dialog.previewPage());
+    }
+}
+
+void MainWindow::showSitePage(const QString& path) {
+    sitePreviewPage_ = path;
+    {
+        const QSignalBlocker quiet(sitePagePreview_);
+        sitePagePreview_->setEnabled(true);
+        sitePagePreview_->setChecked(true);
+    }
+    applyTabRule();
+}
+
+void MainWindow::stopSitePagePreview() {
+    if (sitePreviewPage_.isEmpty()) {
+        return;
+    }
+    forgetSitePage();
+    applyTabRule();
+}
+
+void MainWindow::forgetSitePage() {
+    sitePreviewPage_.clear();
+    sitePageNote_.clear();
+    if (sitePagePreview_ != nullptr) { // a project opened while the window is being built
+        const QSignalBlocker quiet(sitePagePreview_);
+        sitePagePreview_->setChecked(false);
+        sitePagePreview_->setEnabled(false);
+    }
+}
+
+bool MainWindow::showSitePageFile() {
+    const MenuTemplate& menuTemplate = siteTemplate();
+    const QString folder =
+        SiteDialog::folderPath(QString::fromStdString(site_.folder), session_->filePath());
+    const QString name = QDir(folder).relativeFilePath(sitePreviewPage_);
+    QString problem;
+    InjectionPlan plan;
+    try {
+        plan = PlanInjection(project(), menuTemplate,
+                             {QFile::encodeName(sitePreviewPage_).toStdString()},
+                             QFile::encodeName(folder).toStdString());
+        if (!plan.problems.empty()) {
+            problem = QString::fromStdString(plan.problems.front());
+        } else if (plan.pages.empty()) {
+            problem = QStringLiteral("it is no page of the site");
+        }
+    } catch (const Error& error) {
+        problem = QString::fromUtf8(error.what());
+    }
+    if (!problem.isEmpty()) {
+        sitePageNote_ = QStringLiteral("The site page %1 cannot be shown: %2").arg(name, problem);
+        updateCheckLine();
+        return false;
+    }
+    sitePageNote_ = QStringLiteral("Preview: the site page %1 with the %2 menu")
+                        .arg(name, QString::fromStdString(menuTemplate.title()));
+    updateCheckLine();
+    keepScrollFor("site:" + sitePreviewPage_.toStdString());
+    previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text),
+                               sitePreviewPage_);
+    return true;
+}
+
+void MainWindow::keepScrollFor(const std::string& contentKey) {
+    // The same content shown again keeps its place: a load under way still carries the place it
+    // started from.
+    if (previewedTemplateId_ == contentKey) {
+        if (!keptScroll_) {
+            keptScroll_ = preview_->page()->scrollPosition();
+        }
+    } else {
+        keptScroll_.reset();
+    }
+    previewedTemplateId_ = contentKey;
 }
 
 QUndoStack* MainWindow::undoStack() const {
@@ -548,6 +667,8 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    // Another project's site: the page chosen from the last one is no longer the one to show.
+    forgetSitePage();
     site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
@@ -720,6 +841,9 @@ void MainWindow::applyTabRule() {
     }
     checksText_.clear();
     updateCheckLine();
+    if (!sitePreviewPage_.isEmpty() && showSitePageFile()) {
+        return;
+    }
     previewedTemplateId_.clear();
     keptScroll_.reset();
     previewPane_->showHtml(kBlankPage);
@@ -858,35 +982,69 @@ void MainWindow::updateCheckLine() {
         checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
                                                      : QStringLiteral("Check results: ") + text);
     };
+    // What the preview shows, when it is a site page, comes first.
+    const auto lines = [this](const QString& text) {
+        if (sitePageNote_.isEmpty()) {
+            return text;
+        }
+        return text.isEmpty() ? sitePageNote_ : sitePageNote_ + QLatin1Char('\n') + text;
+    };
     if (!rendererWatch_->isStopped()) {
-        show(checksText_);
+        show(lines(checksText_));
         return;
     }
     const QString stopped =
         QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
     if (checksText_ == QStringLiteral("No problems found")) {
-        show(stopped + QStringLiteral(" The code checks found no problems."));
+        show(lines(stopped + QStringLiteral(" The code checks found no problems.")));
     } else {
-        show(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_);
+        show(lines(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_));
     }
 }
 
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
+    if (!sitePreviewPage_.isEmpty() && showSitePageFile()) {
+        return;
+    }
     try {
         const std::string path = WritePreviewFile(page);
-        // The same template shown again keeps its place: a load under way still carries the
-        // place it started from.
-        if (previewedTemplateId_ == menuTemplate.id()) {
-            if (!keptScroll_) {
-                keptScroll_ = preview_->page()->scrollPosition();
-            }
-        } else {
-            keptScroll_.reset();
-        }
-        previewedTemplateId_ = menuTemplate.id();
+        keepScrollFor(menuTemplate.id());
         previewPane_->showPreviewFile(QFile::decodeName(path.c_str()));
     } catch (const std::exception& error) {
         ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void MainWindow::chainAfterCheckLine(QWidget* next) {
+    // Below the preview group: the audit's list, its licence button, then what follows.
+    QWidget* previous = checkLine_;
+    for (QWidget* widget : {static_cast<QWidget*>(auditPanel_->results()),
+                            static_cast<QWidget*>(auditPanel_->licenceButton()), next}) {
+        setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void MainWindow::showAccessibilityPanel(bool shown) {
+    if (shown == !auditPanel_->isHidden()) {
+        return;
+    }
+    auditPanel_->setVisible(shown);
+    // Before the first show the splitter has no height to share: showEvent does it then.
+    if (shown && isVisible()) {
+        makeRoomForAuditPanel();
+    }
+}
+
+void MainWindow::makeRoomForAuditPanel() {
+    // Its room comes from the preview, so the settings keep their height.
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() == 3 && sizes[2] < auditPanel_->minimumSizeHint().height()) {
+        const int room =
+            std::max(auditPanel_->minimumSizeHint().height(), std::min(sizes[1] / 2, 160));
+        sizes[1] = std::max(0, sizes[1] - room);
+        sizes[2] = room;
+        splitter_->setSizes(sizes);
     }
 }
 
@@ -944,6 +1102,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(300, this, &MainWindow::fitToScreen);
     if (firstShowPending_) {
         firstShowPending_ = false;
+        // Once laid out at its first size.
+        QTimer::singleShot(0, this, [this] {
+            if (!auditPanel_->isHidden()) {
+                makeRoomForAuditPanel();
+            }
+        });
         itemsPage_->selectFirstItem();
     }
 }
@@ -976,9 +1140,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // A new child joins the end of the keyboard order, after Close: it belongs
             // between the preview and the check line.
             setTabOrder(surface, checkLine_);
-            setTabOrder(checkLine_, banner_);
+            chainAfterCheckLine(banner_);
             setTabOrder(preview_, surface);
         }
+    }
+    // Another width lays the page out anew: the audit follows what the preview shows.
+    if (watched == preview_ && type == QEvent::Resize && auditPanel_ != nullptr) {
+        auditPanel_->pageChanged();
     }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* target = qobject_cast<QWidget*>(watched);

@@ -26,6 +26,7 @@ class RendererWatch;
 
 namespace larkspan::ui {
 
+class AuditPanel;
 class CodePage;
 class ColorDialog;
 class EditHistory;
@@ -61,6 +62,8 @@ public:
     PreviewPane* previewPane() const { return previewPane_; }
     // The line under the preview listing the shown template's check warnings.
     QLabel* checkLine() const { return checkLine_; }
+    // The Accessibility panel under the preview, which audits each page it loads.
+    AuditPanel* auditPanel() const { return auditPanel_; }
 
     // Brings page (the items page, a settings page or the code page) to the front, switching
     // every tab row above it, then applies the tab rule once, as the File menu's entries do.
@@ -89,6 +92,12 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    // Shows in the preview the page at path, a page of the project's site, as Update Pages
+    // would write it with the menu generated for its address; while it is shown, every rebuild
+    // shows that page again. View › Preview on Site Page turned off goes back to the template's
+    // own page.
+    void showSitePage(const QString& path);
+    void stopSitePagePreview();
     MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
@@ -113,6 +122,10 @@ private:
     void addViewMenu();
     // Opens the Site dialog; a changed folder or address becomes an undo step.
     void editSite();
+    // The template the site's pages take: the project's, or the first one while it has none.
+    const MenuTemplate& siteTemplate() const;
+    // Goes back to the template's own page in the preview, without showing it yet.
+    void forgetSitePage();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -133,10 +146,21 @@ private:
     void fitToScreen();
     void showBannerColour();
     void showPageFile(const MenuTemplate& menuTemplate, const Lines& page);
+    // Shows the chosen site page with the menu in it; false, with the reason on the check line,
+    // when it cannot be.
+    bool showSitePageFile();
+    // Keeps the preview's scroll position when the content with this key is shown again.
+    void keepScrollFor(const std::string& contentKey);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     void showRefreshNotice();
+    // Shows or hides the Accessibility panel, giving it room from the preview.
+    void showAccessibilityPanel(bool shown);
+    // Gives a shown Accessibility panel that has no height its room, taken from the preview.
+    void makeRoomForAuditPanel();
+    // Puts the audit panel's controls and then next after the check line in keyboard order.
+    void chainAfterCheckLine(QWidget* next);
     void showAbout();
 
     QTabWidget* tabs_ = nullptr;
@@ -149,7 +173,10 @@ private:
     QLabel* banner_ = nullptr;
     QLabel* projectTemplateNote_ = nullptr;
     QAction* livePreview_ = nullptr;
+    QAction* accessibilityPanel_ = nullptr;
+    AuditPanel* auditPanel_ = nullptr;
     QAction* useForProject_ = nullptr;
+    QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;
     // The page whose typing waits for the live rebuild.
     TemplatePage* livePage_ = nullptr;
@@ -160,6 +187,10 @@ private:
     QLabel* checkLine_ = nullptr;
     // The last checks' result, as the check line shows it while the preview runs.
     QString checksText_;
+    // The site page the preview shows, "" for the template's own page, and what the check line
+    // says about it.
+    QString sitePreviewPage_;
+    QString sitePageNote_;
     preview::RendererWatch* rendererWatch_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;

@@ -111,7 +111,7 @@ void PreviewPane::buildToolBar() {
     // every control stays in sight and in the keyboard order at any window width.
     rows_ = new QBoxLayout(QBoxLayout::LeftToRight, toolBar_);
     rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(2);
+    rows_->setSpacing(0);
     QWidget* group = nullptr;
     QHBoxLayout* line = nullptr;
     const auto startGroup = [&](const char* name) {
@@ -295,6 +295,9 @@ void PreviewPane::showContent(QWebEngineView* view) {
     case Content::kBlank:
         preview::clearlists(view);
         break;
+    case Content::kSitePage:
+        preview::ShowSitePage(view, html_, path_);
+        break;
     }
     if (view == phone_) {
         phoneCurrent_ = true;
@@ -307,6 +310,10 @@ void PreviewPane::showPreviewFile(const QString& path) {
     html_.clear();
     openInBrowserButton_->setEnabled(true);
     showFocusButton_->setEnabled(true);
+    showEverywhere();
+}
+
+void PreviewPane::showEverywhere() {
     showContent(primary_);
     // The phone view, out of sight, waits until it is shown.
     phoneCurrent_ = false;
@@ -315,16 +322,21 @@ void PreviewPane::showPreviewFile(const QString& path) {
     }
 }
 
+void PreviewPane::showSitePage(const QByteArray& html, const QString& pagePath) {
+    content_ = Content::kSitePage;
+    path_ = pagePath;
+    html_ = html;
+    openInBrowserButton_->setEnabled(false);
+    showFocusButton_->setEnabled(true);
+    showEverywhere();
+}
+
 void PreviewPane::showHtml(const QByteArray& text) {
     content_ = Content::kHtml;
     path_.clear();
     html_ = text;
     forgetPageStates();
-    showContent(primary_);
-    phoneCurrent_ = false;
-    if (sideBySideButton_->isChecked()) {
-        showContent(phone_);
-    }
+    showEverywhere();
 }
 
 void PreviewPane::showBlank() {
@@ -332,11 +344,7 @@ void PreviewPane::showBlank() {
     path_.clear();
     html_.clear();
     forgetPageStates();
-    showContent(primary_);
-    phoneCurrent_ = false;
-    if (sideBySideButton_->isChecked()) {
-        showContent(phone_);
-    }
+    showEverywhere();
 }
 
 void PreviewPane::forgetPageStates() {

@@ -42,6 +42,9 @@ public:
 
     // Shows the page file at path in every view; Open in Browser opens that file.
     void showPreviewFile(const QString& path);
+    // Shows a site's page, with the menu put in, in every view as if it were the file at
+    // pagePath; there is no page file of the preview's own to open in the browser.
+    void showSitePage(const QByteArray& html, const QString& pagePath);
     // Shows an HTML text (a notice of the window's) in every view.
     void showHtml(const QByteArray& text);
     // Shows the blank page in every view.
@@ -76,6 +79,8 @@ private:
     void forgetPageStates();
     // Shows the current content in view (the phone view, when it comes into sight).
     void showContent(QWebEngineView* view);
+    // Shows the current content in the primary view, and in the phone view when in sight.
+    void showEverywhere();
     void settleSoon();
     void checkSettled();
 
@@ -98,8 +103,9 @@ private:
     int settleCount_ = 0;
     int settleTries_ = 0;
 
-    enum class Content { kBlank, kHtml, kFile };
+    enum class Content { kBlank, kHtml, kFile, kSitePage };
     Content content_ = Content::kBlank;
+    // The page file, or the site page's path.
     QString path_;
     QByteArray html_;
     // Whether the phone view shows the current content.

@@ -34,7 +34,8 @@ PreviewStage::PreviewStage(QWebEngineView* main, QWebEngineView* phone, QWidget*
     // The room around a narrower view shows as room, not as part of the page.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Mid);
-    setMinimumSize(40, 40);
+    // Small, so that the panels under the preview can take room from it in a small window.
+    setMinimumSize(40, 16);
 }
 
 void PreviewStage::arrange(int cssWidth, int zoomPercent, bool sideBySide) {

@@ -18,6 +18,7 @@ const QString kPreviewSideBySideKey = QStringLiteral("preview/sideBySide");
 const QString kPreviewColoursKey = QStringLiteral("preview/colourMode");
 const QString kPreviewReducedMotionKey = QStringLiteral("preview/reducedMotion");
 const QString kPreviewSubmenusOpenKey = QStringLiteral("preview/submenusOpen");
+const QString kAccessibilityPanelKey = QStringLiteral("view/accessibilityPanel");
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kProjectsFolderKey = QStringLiteral("folders/projects");
 const QString kCodeSavesFolderKey = QStringLiteral("folders/codeSaves");
@@ -93,6 +94,14 @@ void RememberedState::setPreviewChoices(const PreviewChoices& choices) {
     settings.setValue(kPreviewColoursKey, choices.colourMode);
     settings.setValue(kPreviewReducedMotionKey, choices.reducedMotion);
     settings.setValue(kPreviewSubmenusOpenKey, choices.submenusOpen);
+}
+
+bool RememberedState::accessibilityPanel() {
+    return store().value(kAccessibilityPanelKey, false).toBool();
+}
+
+void RememberedState::setAccessibilityPanel(bool shown) {
+    store().setValue(kAccessibilityPanelKey, shown);
 }
 
 QStringList RememberedState::recentFiles() {

@@ -98,8 +98,10 @@ void PreviewPaneScreenTest::sideBySideViewsShowWhereThePanePutsThem() {
     const auto canvas = [](const QRect& view) {
         return QRect(view.left() + view.width() / 2, view.bottom() - 8, 1, 1);
     };
-    QTRY_COMPARE_WITH_TIMEOUT(screenColour(screen, canvas(phone)).rgb(), QColor(Qt::black).rgb(), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(screenColour(screen, canvas(main)).rgb(), QColor(Qt::black).rgb(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(screenColour(screen, canvas(phone)).rgb(), QColor(Qt::black).rgb(),
+                              15000);
+    QTRY_COMPARE_WITH_TIMEOUT(screenColour(screen, canvas(main)).rgb(), QColor(Qt::black).rgb(),
+                              15000);
     // Between them, the room.
     const QRect gap(phone.right() + 1, phone.top(), main.left() - phone.right() - 1,
                     phone.height());

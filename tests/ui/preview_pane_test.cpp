@@ -4,7 +4,9 @@
 // the bar's keyboard access.
 
 #include "pages_test_support.h"
+#include "preview/accessibility_audit.h"
 #include "preview/preview_emulation.h"
+#include "ui/audit_panel.h"
 #include "ui/preview_pane.h"
 #include "ui/remembered_state.h"
 
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -86,6 +89,7 @@ private slots:
     void showFocusStepsThroughTheMenuWithTheRing();
     void choicesApplyAfterARebuildAndARestart();
     void primaryViewSettlesAtTheChosenWidthAndColours();
+    void accessibilityAuditFollowsTheChosenColours();
     void openInBrowserOpensThePageFile();
     void toolBarIsReachedAndWorkedByKeyboard();
 
@@ -370,6 +374,38 @@ void PreviewPaneTest::primaryViewSettlesAtTheChosenWidthAndColours() {
     change("PreviewWidth", 768, QStringLiteral("768 false"));
     change("PreviewColourMode", 1, QStringLiteral("768 true"));
     change("PreviewWidth", 320, QStringLiteral("320 true"));
+}
+
+void PreviewPaneTest::accessibilityAuditFollowsTheChosenColours() {
+    // Text colours that read well on the light background and hardly at all on the dark one.
+    const larkspan::MenuTemplate& dropdown = window->form->templatePage("dropdown")->menuTemplate();
+    larkspan::FieldValues values = dropdown.defaults();
+    values[*dropdown.fieldIndex("darkTextColor")] = "#334155";
+    window->form->templatePage("dropdown")->setValues(values);
+    window->find<QAction>("ViewAccessibilityPanel")->setChecked(true);
+    larkspan::ui::AuditPanel* panel = window->form->auditPanel();
+    const auto audited = [&] {
+        return waitUntil(
+            [&] {
+                return !panel->audit()->isRunning() &&
+                       panel->status() != QStringLiteral("Waiting for the preview\u2026") &&
+                       panel->status() != QStringLiteral("Checking\u2026");
+            },
+            60000);
+    };
+    QVERIFY(showTemplate(*window, "dropdown", primary));
+    QVERIFY(audited());
+    QCOMPARE(panel->status(), QStringLiteral("No problems found"));
+
+    // Dark: the same page, audited again as the author now sees it.
+    choose("PreviewColourMode", 1);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->status() != QStringLiteral("No problems found"), 20000);
+    QVERIFY(audited());
+    QVERIFY2(panel->results()->topLevelItemCount() > 0, qPrintable(panel->status()));
+    for (int i = 0; i < panel->results()->topLevelItemCount(); ++i) {
+        QCOMPARE(panel->results()->topLevelItem(i)->text(larkspan::ui::AuditPanel::kRuleColumn),
+                 QStringLiteral("color-contrast"));
+    }
 }
 
 class UrlCatcher : public QObject {
