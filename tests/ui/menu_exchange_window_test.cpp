@@ -212,7 +212,11 @@ void MenuExchangeWindowTest::exportWritesTheChosenFormat() {
                                         "- title: \"Shop & More\"\n  url: \"/shop/\"\n"
                                         "  children:\n"
                                         "    - title: \"A\"\n      url: \"/shop/a/\"\n"
-                                        "    - title: \"Deep\"\n      url: \"/shop/a/deep/\"\n"));
+                                        "      children:\n"
+                                        "        - title: \"Deep\"\n"
+                                        "          url: \"/shop/a/deep/\"\n"
+                                        "        - title: \"Deeper\"\n"
+                                        "          url: \"/shop/a/deeper/\"\n"));
 }
 
 LARKSPAN_UI_TEST_MAIN(MenuExchangeWindowTest)
