@@ -452,6 +452,8 @@ private slots:
     void submenusOpenUnderTheirOwnEntry();
     void panelsOpenUnderTheBar_data();
     void panelsOpenUnderTheBar();
+    void axeFindsNoViolationsWithEachPanelOpen_data();
+    void axeFindsNoViolationsWithEachPanelOpen();
     void narrowPagesFoldTheListBehindAToggle_data();
     void narrowPagesFoldTheListBehindAToggle();
     void rightToLeftPagesAreMirrored_data();
@@ -1373,6 +1375,47 @@ void WebPagesTest::panelsOpenUnderTheBar() {
         QVERIFY2(v("firstRow") >= (width >= 1280 ? 5 : 3), qPrintable(what));
         QCOMPARE(v("openPanels"), 1.0);
         const QStringList violations = i == 0 ? browser->axeViolations() : QStringList();
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    }
+}
+
+void WebPagesTest::axeFindsNoViolationsWithEachPanelOpen_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
+             return c.page == larkspan::PageKind::kHtml5 && c.maxDepth > 1;
+         })) {
+        for (const int width : {1280, 768, 375, 320}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Three levels at a desktop, a tablet and two phone widths: collapsed, then with each panel
+// open in turn (behind the opened toggle where the list folds).
+void WebPagesTest::axeFindsNoViolationsWithEachPanelOpen() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    const larkspan::Project project = loadCase(QStringLiteral("three_levels"));
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    QStringList violations = browser->axeViolations();
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    browser->js(QStringLiteral("(function (t) { if (t && t.offsetWidth > 0) t.click(); })"
+                               "(document.querySelector('nav > button[aria-controls]'))"));
+    const int panels =
+        browser
+            ->js(QStringLiteral("document.querySelectorAll('li > button[aria-controls]').length"))
+            .toInt();
+    QVERIFY(panels > 0);
+    for (int i = 0; i < panels; ++i) {
+        QVERIFY(browser
+                    ->js(QStringLiteral("(function (b) { b.click(); return larkspanTest.visible("
+                                        "document.getElementById(b.getAttribute('aria-controls')));"
+                                        " })(document.querySelectorAll('li > "
+                                        "button[aria-controls]')[%1])")
+                             .arg(i))
+                    .toBool());
+        violations = browser->axeViolations();
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
     }
 }
