@@ -115,6 +115,11 @@ bool darkRun() {
     return qEnvironmentVariable("LARKSPAN_COLOUR_SCHEME") == QLatin1String("dark");
 }
 
+// Run with a pointer that cannot hover, as on a touch screen.
+bool noHoverRun() {
+    return qEnvironmentVariable("LARKSPAN_NO_HOVER") == QLatin1String("1");
+}
+
 bool forcedColoursRun() {
     return qEnvironmentVariable("LARKSPAN_FORCED_COLOURS") == QLatin1String("1");
 }
@@ -783,7 +788,8 @@ void WebPagesTest::restingThePointerOpensASubmenu_data() {
 // Real mouse moves over the first entry with a submenu, the times read in the page: with
 // openOn "hover" the submenu opens once the pointer has rested about 200 ms on the entry, stays
 // open while the pointer is in it, and closes about 300 ms after the pointer has left it; a
-// click then keeps it open and Escape closes it. With "click" resting opens nothing.
+// click then keeps it open and Escape closes it. With "click", or with a pointer that cannot
+// hover (LARKSPAN_NO_HOVER=1 with the engine told so), resting opens nothing and a click opens.
 void WebPagesTest::restingThePointerOpensASubmenu() {
     QFETCH(QString, templateId);
     QFETCH(QString, openOn);
@@ -793,7 +799,9 @@ void WebPagesTest::restingThePointerOpensASubmenu() {
     values[*menuTemplate.fieldIndex("openOn")] = openOn.toStdString();
     project.settings[menuTemplate.id()] = values;
     QVERIFY(browser->show(pageOf(templateId, project), 1280, 600));
-    QVERIFY(browser->js(QStringLiteral("matchMedia('(hover: hover)').matches")).toBool());
+    // The run without hover must really have a pointer that cannot hover.
+    QCOMPARE(browser->js(QStringLiteral("matchMedia('(hover: hover)').matches")).toBool(),
+             !noHoverRun());
     const QPoint away(640, 560);
     browser->hover(away);
     QVERIFY(browser
@@ -840,9 +848,15 @@ void WebPagesTest::restingThePointerOpensASubmenu() {
     browser->hover(browser->centreOf(QStringLiteral("a[href='/products/']")));
     QTRY_VERIFY_WITH_TIMEOUT(log().join(QLatin1Char(',')).contains(QLatin1String("enter")), 5000);
     QTest::qWait(700);
-    if (openOn == QLatin1String("click")) {
+    if (openOn == QLatin1String("click") || noHoverRun()) {
         QCOMPARE(browser->js(expanded).toString(), QStringLiteral("false"));
         QCOMPARE(log(), QStringList{QStringLiteral("enter 0")});
+        // A click (a tap) on its button opens it, and another closes it.
+        for (const char* state : {"true", "false"}) {
+            QTest::mouseClick(browser->keyTarget(), Qt::LeftButton, {},
+                              browser->centreOf(QStringLiteral("li > button[aria-controls]")));
+            QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QLatin1String(state), 5000);
+        }
         return;
     }
     QCOMPARE(browser->js(expanded).toString(), QStringLiteral("true"));
