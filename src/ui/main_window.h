@@ -26,6 +26,7 @@ class RendererWatch;
 
 namespace larkspan::ui {
 
+class AuditPanel;
 class CodePage;
 class ColorDialog;
 class EditHistory;
@@ -58,6 +59,8 @@ public:
     QWebEngineView* preview() const { return preview_; }
     // The line under the preview listing the shown template's check warnings.
     QLabel* checkLine() const { return checkLine_; }
+    // The Accessibility panel under the preview, which audits each page it loads.
+    AuditPanel* auditPanel() const { return auditPanel_; }
 
     // Brings page (the items page, a settings page or the code page) to the front, switching
     // every tab row above it, then applies the tab rule once, as the File menu's entries do.
@@ -149,6 +152,12 @@ private:
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     void showRefreshNotice();
+    // Shows or hides the Accessibility panel, giving it room from the preview.
+    void showAccessibilityPanel(bool shown);
+    // Gives a shown Accessibility panel that has no height its room, taken from the preview.
+    void makeRoomForAuditPanel();
+    // Puts the audit panel's controls and then next after the check line in keyboard order.
+    void chainAfterCheckLine(QWidget* next);
     void showAbout();
 
     QTabWidget* tabs_ = nullptr;
@@ -160,6 +169,8 @@ private:
     QLabel* banner_ = nullptr;
     QLabel* projectTemplateNote_ = nullptr;
     QAction* livePreview_ = nullptr;
+    QAction* accessibilityPanel_ = nullptr;
+    AuditPanel* auditPanel_ = nullptr;
     QAction* useForProject_ = nullptr;
     QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;
