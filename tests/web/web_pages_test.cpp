@@ -882,6 +882,7 @@ void WebPagesTest::restingThePointerOpensASubmenu() {
     browser->key(Qt::Key_Escape);
     QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QStringLiteral("false"), 5000);
     QVERIFY(browser->page()->refused.isEmpty());
+    qInfo().noquote() << "times in ms:" << log().join(QStringLiteral(", "));
 }
 
 void WebPagesTest::jumpMenuGoesOnlyOnGo_data() {
