@@ -3,6 +3,7 @@
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "preview/live_page_update.h"
 #include "preview/preview.h"
 #include "preview/renderer_watch.h"
 #include "ui/code_page.h"
@@ -280,6 +281,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     previewFill->addWidget(checkLine_);
     // A preview whose renderer has died shows no page: the line says so above the checks.
     rendererWatch_ = new preview::RendererWatch(preview_);
+    liveUpdate_ = new preview::LivePageUpdate(preview_);
+    connect(liveUpdate_, &preview::LivePageUpdate::pageShown, this, &MainWindow::previewShown);
     connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
     connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     splitter_->addWidget(previewGroup);
@@ -722,6 +725,7 @@ void MainWindow::applyTabRule() {
     updateCheckLine();
     previewedTemplateId_.clear();
     keptScroll_.reset();
+    liveUpdate_->forget();
     preview::WBLoadHTML(preview_, kBlankPage);
 }
 
@@ -874,17 +878,24 @@ void MainWindow::updateCheckLine() {
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
     try {
         const std::string path = WritePreviewFile(page);
-        // The same template shown again keeps its place: a load under way still carries the
-        // place it started from.
-        if (previewedTemplateId_ == menuTemplate.id()) {
+        const bool sameTemplate = previewedTemplateId_ == menuTemplate.id();
+        const QPointF scroll = preview_->page()->scrollPosition();
+        previewedTemplateId_ = menuTemplate.id();
+        const std::string_view text = page.text();
+        // The file stays what the preview shows (its Reload, a renderer's restart); while the
+        // same template's page is shown, the new text is swapped into it without a load.
+        if (liveUpdate_->show(QFile::decodeName(path.c_str()),
+                              QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                              QString::fromStdString(menuTemplate.id()))) {
+            keptScroll_.reset();
+        } else if (sameTemplate) {
+            // A load under way still carries the place it started from.
             if (!keptScroll_) {
-                keptScroll_ = preview_->page()->scrollPosition();
+                keptScroll_ = scroll;
             }
         } else {
             keptScroll_.reset();
         }
-        previewedTemplateId_ = menuTemplate.id();
-        preview::ShowPreviewFile(preview_, QFile::decodeName(path.c_str()));
     } catch (const std::exception& error) {
         ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
     }
@@ -893,6 +904,7 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
 void MainWindow::showRefreshNotice() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
+    liveUpdate_->forget();
     preview::WBLoadHTML(preview_, kRefreshNotice);
 }
 

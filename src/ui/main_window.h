@@ -21,6 +21,7 @@ class QTabWidget;
 class QWebEngineView;
 
 namespace larkspan::preview {
+class LivePageUpdate;
 class RendererWatch;
 } // namespace larkspan::preview
 
@@ -92,6 +93,9 @@ public:
 signals:
     // The user changed the project: an item, a field (while typing too), an undo or a redo.
     void projectEdited();
+    // The preview now shows the newest page asked of it: a load finished (ok says whether it
+    // succeeded) or a page was updated in place.
+    void previewShown(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,6 +161,7 @@ private:
     // The last checks' result, as the check line shows it while the preview runs.
     QString checksText_;
     preview::RendererWatch* rendererWatch_ = nullptr;
+    preview::LivePageUpdate* liveUpdate_ = nullptr;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
