@@ -6,8 +6,9 @@
 //   ratio <name> <n> <min> <median>
 // with min and median over the rounds:
 //   gui-stall <n>              the longest the event loop went without turning (a 0 ms timer's
-//                              largest gap, ms) from a change of settings until the preview's
-//                              loadFinished, horizontal menu of n items, one change a round
+//                              largest gap, ms) from a change of settings until the window's
+//                              previewShown (a load finished or the page updated in place),
+//                              horizontal menu of n items, one change a round
 //                              (15 rounds at 1,000 items, 5 at 10,000, 3 at 50,000)
 //   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
 //                              plain QPlainTextEdits + the page file written); the editors are
@@ -18,6 +19,12 @@
 //                              items page in front (undo step included), list laid out and
 //                              painted, at 50,000 items / the same at 1,000 items; 15 rounds
 //                              of 10 adds on each side
+//   live-update 50             a change of settings on a 50-item menu (rebuilt at once, without
+//                              the live preview's pause) until the second animation frame
+//                              after the window's previewShown / a bare QWebEngineView of the
+//                              same size reloading the same file until the second frame after
+//                              its loadFinished; the bare view first every other round; 21
+//                              rounds
 //   preview 1000               the window's preview load of the 1,000-item page until
 //                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
 //                              loading the same file; every other round the bare view loads
@@ -48,6 +55,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
@@ -123,16 +131,16 @@ struct Load {
     double cpuMs = 0;
 };
 
-Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
+template <typename Sender, typename Signal>
+Load timeSignal(Sender* sender, Signal signal, const std::function<void()>& start) {
     QEventLoop loop;
     Load load;
     Clock::time_point begun;
     double cpuBegun = 0;
-    const auto connection =
-        QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-            load = {msSince(begun), ok, threadCpuMs() - cpuBegun};
-            loop.quit();
-        });
+    const auto connection = QObject::connect(sender, signal, &loop, [&](bool ok) {
+        load = {msSince(begun), ok, threadCpuMs() - cpuBegun};
+        loop.quit();
+    });
     QTimer::singleShot(0, &loop, [&] {
         begun = Clock::now();
         cpuBegun = threadCpuMs();
@@ -144,9 +152,49 @@ Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     return load;
 }
 
-// The largest gap between turns of the event loop while change runs and the view loads what
-// it asked for, in ms.
-double longestStall(QWebEngineView* view, const std::function<void()>& change) {
+Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
+    return timeSignal(view, &QWebEngineView::loadFinished, start);
+}
+
+// Runs start, waits for sender's signal that the view shows the new page, then for the second
+// animation frame after it, when the new page's pixels have been drawn; ms to that frame.
+template <typename Sender, typename Signal>
+Load timeToPixels(QWebEngineView* view, Sender* sender, Signal signal,
+                  const std::function<void()>& start) {
+    static int frames = 0;
+    const QString mark = QStringLiteral("frame-%1").arg(++frames);
+    QEventLoop loop;
+    Load load;
+    Clock::time_point begun;
+    const auto shown = QObject::connect(sender, signal, &loop, [&](bool ok) {
+        load.ok = ok;
+        view->page()->runJavaScript(
+            QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame("
+                           "function () { document.title = '%1'; }); });")
+                .arg(mark),
+            QWebEngineScript::ApplicationWorld);
+    });
+    const auto titled =
+        QObject::connect(view, &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
+            if (title == mark) {
+                load.ms = msSince(begun);
+                loop.quit();
+            }
+        });
+    QTimer::singleShot(0, &loop, [&] {
+        begun = Clock::now();
+        start();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(shown);
+    QObject::disconnect(titled);
+    return load;
+}
+
+// The largest gap between turns of the event loop while change runs and the window's preview
+// shows what it asked for, in ms.
+double longestStall(larkspan::ui::MainWindow* form, const std::function<void()>& change) {
     QTimer ticker;
     ticker.setInterval(0);
     Clock::time_point last = Clock::now();
@@ -161,7 +209,7 @@ double longestStall(QWebEngineView* view, const std::function<void()>& change) {
     drainEvents(5);
     longest = 0;
     last = Clock::now();
-    timeLoad(view, change);
+    timeSignal(form, &larkspan::ui::MainWindow::previewShown, change);
     ticker.stop();
     // The gap still open when the load finished counts as well.
     return std::max(longest, msSince(last));
@@ -353,7 +401,7 @@ void summary() {
         std::vector<double> stalls;
         for (int r = 0; r < rounds; ++r) {
             const Clock::time_point start = Clock::now();
-            stalls.push_back(longestStall(view, [&] {
+            stalls.push_back(longestStall(&w.form(), [&] {
                 w.changeSettings();
                 w.rebuild();
             }));
@@ -436,6 +484,53 @@ void summary() {
             ratios.push_back(largeMs / smallMs);
         }
         printRatio("gui-add", 50000, ratios);
+    }
+
+    if (wanted("live-update")) {
+        // An edit on a 50-item menu, the live preview's pause left out (the rebuild is asked
+        // for at once), to the new page's pixels in the window, against a bare view reloading
+        // the same file to its pixels; the bare view goes first every other round.
+        constexpr int n = 50;
+        w.setItems(n);
+        w.changeSettings();
+        w.rebuild();
+        drainEvents(500);
+        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        QWebEngineView bare;
+        bare.resize(view->size());
+        bare.show();
+        const auto editWindow = [&] {
+            return timeToPixels(view, &w.form(), &larkspan::ui::MainWindow::previewShown, [&] {
+                w.changeSettings();
+                w.rebuild();
+            });
+        };
+        const auto reloadBare = [&] {
+            return timeToPixels(&bare, &bare, &QWebEngineView::loadFinished,
+                                [&] { bare.load(QUrl::fromLocalFile(path)); });
+        };
+        reloadBare(); // warm-up of both
+        editWindow();
+        std::vector<double> ratios;
+        for (int r = 0; r < kPreviewRounds; ++r) {
+            const bool windowFirst = r % 2 == 0;
+            drainEvents(50);
+            const Load first = windowFirst ? editWindow() : reloadBare();
+            drainEvents(50);
+            const Load second = windowFirst ? reloadBare() : editWindow();
+            const Load& windowEdit = windowFirst ? first : second;
+            const Load& bareReload = windowFirst ? second : first;
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "live-update: window %.1f ms, bare %.1f ms\n", windowEdit.ms,
+                             bareReload.ms);
+            }
+            if (windowEdit.ok && bareReload.ok && windowEdit.ms > 0 && bareReload.ms > 0) {
+                ratios.push_back(windowEdit.ms / bareReload.ms);
+            }
+        }
+        if (!ratios.empty()) {
+            printRatio("live-update", n, ratios);
+        }
     }
 
     if (wanted("preview")) {
