@@ -25,6 +25,11 @@
 //                              same size reloading the same file until the second frame after
 //                              its loadFinished; the bare view first every other round; 21
 //                              rounds
+//   startup                    larkspan started with a 50-item project on its command line
+//                              until its preview has drawn the page (the second animation
+//                              frame after it shows) / the bare program (a QWebEngineView of
+//                              the preview's size) showing the same page file; min over min and
+//                              median over median of 7 rounds, in alternating order
 //   preview 1000               the window's preview load of the 1,000-item page until
 //                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
 //                              loading the same file; every other round the bare view loads
@@ -35,9 +40,11 @@
 // LARKSPAN_BENCH_ONLY=<name>[,<name>...] runs only those figures of the summary (with
 // --benchmark_filter=NONE, no table either); LARKSPAN_BENCH_TRACE=1 prints each round.
 
+#include "app/preview_drawn_probe.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/preview.h"
+#include "project/project_file.h"
 #include "ui/code_page.h"
 #include "ui/code_view.h"
 #include "ui/item_dialog.h"
@@ -47,11 +54,15 @@
 #include "ui/template_page.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -82,6 +93,8 @@ constexpr int kAddsPerRound = 10;
 // A load of the 1,000-item page takes some 100 ms and single loads vary by half: more rounds
 // than the others keep the median steady.
 constexpr int kPreviewRounds = 21;
+// Each start of a program with a web view takes about a second.
+constexpr int kStartupRounds = 7;
 
 larkspan::MenuItemList makeItems(int count) {
     std::vector<larkspan::MenuItem> items;
@@ -224,6 +237,39 @@ long peakRssKiB() {
         }
     }
     return -1;
+}
+
+// Starts program until it prints "preview drawn ..." on standard output: ms from the start to
+// that line, and the line; -1 ms when it never came.
+struct Start {
+    double ms = -1;
+    QString line;
+};
+
+Start timeStart(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Start start;
+    const Clock::time_point begun = Clock::now();
+    process.start(program, arguments);
+    QByteArray out;
+    while (process.waitForReadyRead(60000)) {
+        out += process.readAllStandardOutput();
+        const qsizetype at = out.indexOf("preview drawn ");
+        const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
+        if (end >= 0) {
+            start.ms = msSince(begun);
+            start.line = QString::fromUtf8(out.mid(at, end - at));
+            break;
+        }
+    }
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return start;
 }
 
 // The window with the horizontal settings page in front, as a user changing its settings.
@@ -530,6 +576,81 @@ void summary() {
         }
         if (!ratios.empty()) {
             printRatio("live-update", n, ratios);
+        }
+    }
+
+    if (wanted("startup")) {
+        // larkspan started with a 50-item project on its command line until its preview has
+        // drawn the page, against the bare program showing the same page file in a view of the
+        // same size; every other round the bare program starts first. The window's settings
+        // live in a scratch folder, so that every start finds what the first one left.
+        QTemporaryDir scratch;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            const QString folder = scratch.filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            environment.insert(QString::fromLatin1(name), folder);
+        }
+        const QString runtime = scratch.filePath(QStringLiteral("run"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        larkspan::Project project = larkspan::DefaultProject();
+        project.items = makeItems(50);
+        project.templateId = "horizontal";
+        const std::string json = larkspan::ProjectToJson(project);
+        int projects = 0;
+        const auto startWindow = [&] {
+            // A file of its own each time, so that no start meets the lock of the one before.
+            const QString path = scratch.filePath(QStringLiteral("menu-%1.json").arg(++projects));
+            larkspan::WriteFileAtomically(path.toStdString(), json);
+            return timeStart(
+                QStringLiteral(LARKSPAN_APP_PATH),
+                {QString::fromLatin1(larkspan::app::kQuitWhenPreviewDrawnOption), path},
+                environment);
+        };
+        const Start first = startWindow(); // warm-up, and what the bare program shows
+        const QStringList drawn = first.line.split(QLatin1Char(' '));
+        if (drawn.size() < 5) {
+            std::printf("startup: the window never drew its preview\n");
+        } else {
+            const QStringList bareArguments{QUrl(drawn[4]).toLocalFile(), drawn[2], drawn[3]};
+            const auto startBare = [&] {
+                return timeStart(QStringLiteral(LARKSPAN_BARE_PREVIEW_PATH), bareArguments,
+                                 environment);
+            };
+            startBare();
+            std::vector<double> windowMs;
+            std::vector<double> bareMs;
+            std::vector<double> ratios;
+            for (int r = 0; r < kStartupRounds; ++r) {
+                const bool windowFirst = r % 2 == 0;
+                const Start a = windowFirst ? startWindow() : startBare();
+                const Start b = windowFirst ? startBare() : startWindow();
+                const Start& windowStart = windowFirst ? a : b;
+                const Start& bareStart = windowFirst ? b : a;
+                if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                    std::fprintf(stderr, "startup: window %.1f ms, bare %.1f ms\n", windowStart.ms,
+                                 bareStart.ms);
+                }
+                if (windowStart.ms > 0 && bareStart.ms > 0) {
+                    windowMs.push_back(windowStart.ms);
+                    bareMs.push_back(bareStart.ms);
+                    ratios.push_back(windowStart.ms / bareStart.ms);
+                }
+            }
+            if (!ratios.empty()) {
+                std::printf("ratio startup %.3f %.3f\n",
+                            *std::min_element(windowMs.begin(), windowMs.end()) /
+                                *std::min_element(bareMs.begin(), bareMs.end()),
+                            median(windowMs) / median(bareMs));
+                std::printf("time startup %.0f %.0f ms, bare %.0f %.0f ms\n",
+                            *std::min_element(windowMs.begin(), windowMs.end()), median(windowMs),
+                            *std::min_element(bareMs.begin(), bareMs.end()), median(bareMs));
+                std::fflush(stdout);
+            }
         }
     }
 

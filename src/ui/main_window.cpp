@@ -183,6 +183,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     NamedComboBoxAccessible::install();
     TabRowAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    // The preview's page first: making it starts the web engine, whose start then overlaps the
+    // building of the widgets below instead of following it.
+    auto* previewPage = new PreviewPage(this);
 
     auto* central = named(new QWidget(this), "ClientArea");
     auto* column = new QVBoxLayout(central);
@@ -261,7 +264,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
     preview_ = named(new QWebEngineView(previewGroup), "WebBrowser1");
-    auto* previewPage = new PreviewPage(preview_);
+    previewPage->setParent(preview_);
     preview_->setPage(previewPage);
     connect(previewPage, &PreviewPage::navigationRefused, this,
             [this](const QString& note) { statusBar()->showMessage(note, 8000); });
@@ -343,7 +346,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         QColorDialog::setCustomColor(i, customColours[i]);
     }
 
-    preview::clearlists(preview_);
+    showBlankUnlessAsked();
+}
+
+void MainWindow::showBlankUnlessAsked() {
+    // Blank once the event loop turns with nothing asked of the preview; a project given on the
+    // command line, read meanwhile, asks for its page first: no blank page is loaded just to be
+    // replaced.
+    QTimer::singleShot(0, this, [this] {
+        if (previewAsked_) {
+            return;
+        }
+        if (session_->isBusy()) {
+            showBlankUnlessAsked();
+            return;
+        }
+        previewAsked_ = true;
+        preview::clearlists(preview_);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -726,6 +746,7 @@ void MainWindow::applyTabRule() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
     liveUpdate_->forget();
+    previewAsked_ = true;
     preview::WBLoadHTML(preview_, kBlankPage);
 }
 
@@ -878,6 +899,7 @@ void MainWindow::updateCheckLine() {
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
     try {
         const std::string path = WritePreviewFile(page);
+        previewAsked_ = true;
         const bool sameTemplate = previewedTemplateId_ == menuTemplate.id();
         const QPointF scroll = preview_->page()->scrollPosition();
         previewedTemplateId_ = menuTemplate.id();
@@ -905,6 +927,7 @@ void MainWindow::showRefreshNotice() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
     liveUpdate_->forget();
+    previewAsked_ = true;
     preview::WBLoadHTML(preview_, kRefreshNotice);
 }
 

@@ -138,6 +138,7 @@ private:
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     void showRefreshNotice();
+    void showBlankUnlessAsked();
     void showAbout();
 
     QTabWidget* tabs_ = nullptr;
@@ -162,6 +163,8 @@ private:
     QString checksText_;
     preview::RendererWatch* rendererWatch_ = nullptr;
     preview::LivePageUpdate* liveUpdate_ = nullptr;
+    // Whether the preview has been asked to show anything yet.
+    bool previewAsked_ = false;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;
