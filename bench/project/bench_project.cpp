@@ -21,8 +21,6 @@
 //   cpu-ratio cli 1000000 <min> <median>        the same by CPU time: the child's user and
 //                                               system time / the measuring thread's, which
 //                                               leaves out waits for a CPU on a busy machine
-//   peak-mb cli 1000000 <MB>                    larkspan-gen's largest resident set over the
-//                                               rounds
 //   time cli 1000000 <min ms> <median ms>       the times behind that ratio, for information
 //   time cli-core 1000000 <min ms> <median ms>
 // Parsing and generating alternate within each round, so that a slower or faster spell of the
@@ -307,7 +305,6 @@ Project CliProject() {
 // What a child process used, by wait4.
 struct ChildUsage {
     double cpuSeconds = 0; // user and system
-    long peakKiB = 0;      // its largest resident set
 };
 
 // larkspan-gen --project <project> --output <page>, as a child process; refuses a failed run.
@@ -337,7 +334,7 @@ ChildUsage RunCli(const std::string& project, const std::string& page) {
     const auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 // CPU time of the calling thread, seconds.
@@ -369,13 +366,11 @@ void PrintCliRatio() {
     std::vector<double> core;
     std::vector<double> cliCpu;
     std::vector<double> coreCpu;
-    long peakKiB = 0;
     for (int round = 0; round < kCliRounds; ++round) {
         const auto runCli = [&] {
             ChildUsage usage;
             cli.push_back(SecondsOf([&] { usage = RunCli(projectPath, cliPage); }));
             cliCpu.push_back(usage.cpuSeconds);
-            peakKiB = std::max(peakKiB, usage.peakKiB);
         };
         const auto runCore = [&] {
             const double cpuBefore = ThreadCpuSeconds();
@@ -398,7 +393,6 @@ void PrintCliRatio() {
                 *std::min_element(cliCpu.begin(), cliCpu.end()) /
                     *std::min_element(coreCpu.begin(), coreCpu.end()),
                 Median(cliCpu) / Median(coreCpu));
-    std::printf("peak-mb cli %d %.0f\n", kLargestCount, static_cast<double>(peakKiB) / 1024.0);
     std::printf("time cli %d %.1f %.1f\n", kLargestCount,
                 *std::min_element(cli.begin(), cli.end()) * 1e3, Median(cli) * 1e3);
     std::printf("time cli-core %d %.1f %.1f\n", kLargestCount,

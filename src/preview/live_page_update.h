@@ -46,7 +46,10 @@ public:
     // Updates applied in place since the last load, for the tests.
     int updatesSinceLoad() const { return updates_; }
 
-    static constexpr qsizetype kMaxInPlaceBytes = 1024 * 1024;
+    // The text crosses to the renderer inside the script, through the window's main thread:
+    // a 600 KB page (10,000 items) held the event loop up for 55-75 ms, where a load of the
+    // file holds it up for about 5 ms.
+    static constexpr qsizetype kMaxInPlaceBytes = 256 * 1024;
     static constexpr int kMaxUpdatesPerLoad = 100;
 
 signals:

@@ -31,7 +31,7 @@ QByteArray NormaliseLineBreaks(const QByteArray& text) {
     return out;
 }
 
-QByteArray TooLargePage(qint64 size) {
+QByteArray TooLargePage(qint64 size, qint64 limit) {
     const auto megabytes = [](qint64 bytes) {
         return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
     };
@@ -43,7 +43,7 @@ QByteArray TooLargePage(qint64 size) {
                "<p id=\"problem\">This menu's page is %1 MB; the preview shows pages up to %2 MB. "
                "A larger page takes the preview minutes or more, or more memory than it has.</p>"
                "<p>The code views and their Save buttons hold the whole page.</p></body></html>")
-        .arg(megabytes(size), megabytes(kMaxPreviewFileBytes))
+        .arg(megabytes(size), megabytes(limit))
         .toUtf8();
 }
 
@@ -66,6 +66,16 @@ void WBLoadHTML(QWebEngineView* view, const QByteArray& text) {
         return;
     }
     view->setContent(html, QStringLiteral("text/html;charset=UTF-8"));
+}
+
+void ShowSitePage(QWebEngineView* view, const QByteArray& html, const QString& pagePath) {
+    if (html.size() > kMaxInMemoryHtml) {
+        view->setContent(TooLargePage(html.size(), kMaxInMemoryHtml),
+                         QStringLiteral("text/html;charset=UTF-8"));
+        return;
+    }
+    view->setContent(html, QStringLiteral("text/html;charset=UTF-8"),
+                     QUrl::fromLocalFile(pagePath));
 }
 
 void clearlists(QWebEngineView* view) {

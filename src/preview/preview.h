@@ -21,13 +21,18 @@ void ShowPreviewFile(QWebEngineView* view, const QString& path);
 // 400 s, and one of 1,000,000 items (60 MB) ends it.
 inline constexpr qint64 kMaxPreviewFileBytes = qint64{8} * 1024 * 1024;
 
-// The page ShowPreviewFile shows instead of a file of size bytes that is too large.
-QByteArray TooLargePage(qint64 size);
+// The page shown instead of a page of size bytes that is larger than limit.
+QByteArray TooLargePage(qint64 size, qint64 limit = kMaxPreviewFileBytes);
 
 // Shows an HTML text handed over in memory (8-bit bytes, read as UTF-8): line breaks become
 // CR LF, the text ends at its first NUL. No file is written. Falls back to the blank page when
 // the text cannot be handed to the view (larger than kMaxInMemoryHtml once normalised).
 void WBLoadHTML(QWebEngineView* view, const QByteArray& text);
+
+// Shows a page of the author's site as the window would write it (UTF-8 HTML in memory), read
+// as if it were the file at pagePath, so that its own style sheets, pictures and scripts load
+// by their relative addresses. A page larger than kMaxInMemoryHtml gets the too-large page.
+void ShowSitePage(QWebEngineView* view, const QByteArray& html, const QString& pagePath);
 
 // Shows the blank page "about:blank".
 void clearlists(QWebEngineView* view);

@@ -3,9 +3,11 @@
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "model/error.h"
 #include "preview/live_page_update.h"
 #include "preview/preview.h"
 #include "preview/renderer_watch.h"
+#include "site/site_injection.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -52,6 +55,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -528,6 +532,16 @@ void MainWindow::addViewMenu() {
             liveRebuild_->stop();
         }
     });
+    sitePagePreview_ = view->addAction(QStringLiteral("Preview on &Site Page"));
+    sitePagePreview_->setObjectName(QStringLiteral("ViewSitePagePreview"));
+    sitePagePreview_->setCheckable(true);
+    sitePagePreview_->setEnabled(false);
+    sitePagePreview_->setToolTip(QStringLiteral("Chosen by Show in Preview in File › Site…"));
+    connect(sitePagePreview_, &QAction::toggled, this, [this](bool on) {
+        if (!on) {
+            stopSitePagePreview();
+        }
+    });
     QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
     refresh->setObjectName(QStringLiteral("ViewRefresh"));
     refresh->setShortcut(QKeySequence(Qt::Key_F5));
@@ -542,10 +556,13 @@ bool MainWindow::livePreview() const {
     return livePreview_->isChecked();
 }
 
+const MenuTemplate& MainWindow::siteTemplate() const {
+    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
+    return chosen != nullptr ? *chosen : Templates().front();
+}
+
 void MainWindow::editSite() {
-    const MenuTemplate* shown = FindTemplate(projectTemplateId_);
-    SiteDialog dialog(project(), shown != nullptr ? *shown : Templates().front(),
-                      session_->filePath(), this);
+    SiteDialog dialog(project(), siteTemplate(), session_->filePath(), this);
     dialog.exec();
     if (dialog.site() != site_) {
         history_->recordChange(
@@ -553,6 +570,85 @@ void MainWindow::editSite() {
                                           [this](const SiteSettings& site) { site_ = site; }),
             sizeof(SiteCommand));
     }
+    if (!dialog.previewPage().isEmpty()) {
+        showSitePage(dialog.previewPage());
+    }
+}
+
+void MainWindow::showSitePage(const QString& path) {
+    sitePreviewPage_ = path;
+    {
+        const QSignalBlocker quiet(sitePagePreview_);
+        sitePagePreview_->setEnabled(true);
+        sitePagePreview_->setChecked(true);
+    }
+    applyTabRule();
+}
+
+void MainWindow::stopSitePagePreview() {
+    if (sitePreviewPage_.isEmpty()) {
+        return;
+    }
+    forgetSitePage();
+    applyTabRule();
+}
+
+void MainWindow::forgetSitePage() {
+    sitePreviewPage_.clear();
+    sitePageNote_.clear();
+    if (sitePagePreview_ != nullptr) { // a project opened while the window is being built
+        const QSignalBlocker quiet(sitePagePreview_);
+        sitePagePreview_->setChecked(false);
+        sitePagePreview_->setEnabled(false);
+    }
+}
+
+bool MainWindow::showSitePageFile() {
+    const MenuTemplate& menuTemplate = siteTemplate();
+    const QString folder =
+        SiteDialog::folderPath(QString::fromStdString(site_.folder), session_->filePath());
+    const QString name = QDir(folder).relativeFilePath(sitePreviewPage_);
+    QString problem;
+    InjectionPlan plan;
+    try {
+        plan = PlanInjection(project(), menuTemplate,
+                             {QFile::encodeName(sitePreviewPage_).toStdString()},
+                             QFile::encodeName(folder).toStdString());
+        if (!plan.problems.empty()) {
+            problem = QString::fromStdString(plan.problems.front());
+        } else if (plan.pages.empty()) {
+            problem = QStringLiteral("it is no page of the site");
+        }
+    } catch (const Error& error) {
+        problem = QString::fromUtf8(error.what());
+    }
+    if (!problem.isEmpty()) {
+        sitePageNote_ = QStringLiteral("The site page %1 cannot be shown: %2").arg(name, problem);
+        updateCheckLine();
+        return false;
+    }
+    sitePageNote_ = QStringLiteral("Preview: the site page %1 with the %2 menu")
+                        .arg(name, QString::fromStdString(menuTemplate.title()));
+    updateCheckLine();
+    keepScrollFor("site:" + sitePreviewPage_.toStdString());
+    liveUpdate_->forget();
+    previewAsked_ = true;
+    preview::ShowSitePage(preview_, QByteArray::fromStdString(plan.pages.front().text),
+                          sitePreviewPage_);
+    return true;
+}
+
+void MainWindow::keepScrollFor(const std::string& contentKey) {
+    // The same content shown again keeps its place: a load under way still carries the place it
+    // started from.
+    if (previewedTemplateId_ == contentKey) {
+        if (!keptScroll_) {
+            keptScroll_ = preview_->page()->scrollPosition();
+        }
+    } else {
+        keptScroll_.reset();
+    }
+    previewedTemplateId_ = contentKey;
 }
 
 QUndoStack* MainWindow::undoStack() const {
@@ -571,6 +667,8 @@ Project MainWindow::project() const {
 }
 
 void MainWindow::showProject(const Project& project) {
+    // Another project's site: the page chosen from the last one is no longer the one to show.
+    forgetSitePage();
     site_ = project.site;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
@@ -743,6 +841,9 @@ void MainWindow::applyTabRule() {
     }
     checksText_.clear();
     updateCheckLine();
+    if (!sitePreviewPage_.isEmpty() && showSitePageFile()) {
+        return;
+    }
     previewedTemplateId_.clear();
     keptScroll_.reset();
     liveUpdate_->forget();
@@ -883,39 +984,41 @@ void MainWindow::updateCheckLine() {
         checkLine_->setAccessibleName(text.isEmpty() ? QStringLiteral("Check results")
                                                      : QStringLiteral("Check results: ") + text);
     };
+    // What the preview shows, when it is a site page, comes first.
+    const auto lines = [this](const QString& text) {
+        if (sitePageNote_.isEmpty()) {
+            return text;
+        }
+        return text.isEmpty() ? sitePageNote_ : sitePageNote_ + QLatin1Char('\n') + text;
+    };
     if (!rendererWatch_->isStopped()) {
-        show(checksText_);
+        show(lines(checksText_));
         return;
     }
     const QString stopped =
         QStringLiteral("The preview stopped: ") + rendererWatch_->problem() + QLatin1Char('.');
     if (checksText_ == QStringLiteral("No problems found")) {
-        show(stopped + QStringLiteral(" The code checks found no problems."));
+        show(lines(stopped + QStringLiteral(" The code checks found no problems.")));
     } else {
-        show(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_);
+        show(lines(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_));
     }
 }
 
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
+    if (!sitePreviewPage_.isEmpty() && showSitePageFile()) {
+        return;
+    }
     try {
         const std::string path = WritePreviewFile(page);
         previewAsked_ = true;
-        const bool sameTemplate = previewedTemplateId_ == menuTemplate.id();
-        const QPointF scroll = preview_->page()->scrollPosition();
-        previewedTemplateId_ = menuTemplate.id();
+        keepScrollFor(menuTemplate.id());
         const std::string_view text = page.text();
         // The file stays what the preview shows (its Reload, a renderer's restart); while the
-        // same template's page is shown, the new text is swapped into it without a load.
+        // same template's page is shown, the new text is swapped into it without a load, which
+        // keeps its place by itself.
         if (liveUpdate_->show(QFile::decodeName(path.c_str()),
                               QByteArray(text.data(), static_cast<qsizetype>(text.size())),
                               QString::fromStdString(menuTemplate.id()))) {
-            keptScroll_.reset();
-        } else if (sameTemplate) {
-            // A load under way still carries the place it started from.
-            if (!keptScroll_) {
-                keptScroll_ = scroll;
-            }
-        } else {
             keptScroll_.reset();
         }
     } catch (const std::exception& error) {

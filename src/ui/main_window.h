@@ -87,6 +87,12 @@ public:
     void showProject(const Project& project);
 
     ProjectSession* session() const { return session_; }
+    // Shows in the preview the page at path, a page of the project's site, as Update Pages
+    // would write it with the menu generated for its address; while it is shown, every rebuild
+    // shows that page again. View › Preview on Site Page turned off goes back to the template's
+    // own page.
+    void showSitePage(const QString& path);
+    void stopSitePagePreview();
     MenuDataExchange* menuDataExchange() const { return exchange_; }
     QUndoStack* undoStack() const;
 
@@ -114,6 +120,10 @@ private:
     void addViewMenu();
     // Opens the Site dialog; a changed folder or address becomes an undo step.
     void editSite();
+    // The template the site's pages take: the project's, or the first one while it has none.
+    const MenuTemplate& siteTemplate() const;
+    // Goes back to the template's own page in the preview, without showing it yet.
+    void forgetSitePage();
     // The bar with Help, About, the home page link and Close; in keyboard order after before.
     QWidget* buildBottomBar(QWidget* parent, QWidget* before);
 
@@ -134,6 +144,11 @@ private:
     void fitToScreen();
     void showBannerColour();
     void showPageFile(const MenuTemplate& menuTemplate, const Lines& page);
+    // Shows the chosen site page with the menu in it; false, with the reason on the check line,
+    // when it cannot be.
+    bool showSitePageFile();
+    // Keeps the preview's scroll position when the content with this key is shown again.
+    void keepScrollFor(const std::string& contentKey);
     void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
@@ -151,6 +166,7 @@ private:
     QLabel* projectTemplateNote_ = nullptr;
     QAction* livePreview_ = nullptr;
     QAction* useForProject_ = nullptr;
+    QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;
     // The page whose typing waits for the live rebuild.
     TemplatePage* livePage_ = nullptr;
@@ -161,6 +177,10 @@ private:
     QLabel* checkLine_ = nullptr;
     // The last checks' result, as the check line shows it while the preview runs.
     QString checksText_;
+    // The site page the preview shows, "" for the template's own page, and what the check line
+    // says about it.
+    QString sitePreviewPage_;
+    QString sitePageNote_;
     preview::RendererWatch* rendererWatch_ = nullptr;
     preview::LivePageUpdate* liveUpdate_ = nullptr;
     // Whether the preview has been asked to show anything yet.

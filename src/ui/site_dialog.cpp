@@ -37,6 +37,13 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// folder made absolute against projectFolder, or against the working folder when that is "".
+QString resolvedFolder(const QString& folder, const QString& projectFolder) {
+    const QString base = projectFolder.isEmpty() ? QDir::currentPath() : projectFolder;
+    return QDir::cleanPath(
+        QDir(base).absoluteFilePath(folder.isEmpty() ? QStringLiteral(".") : folder));
+}
+
 } // namespace
 
 SiteDialog::SiteDialog(const Project& project, const MenuTemplate& menuTemplate,
@@ -78,11 +85,15 @@ SiteDialog::SiteDialog(const Project& project, const MenuTemplate& menuTemplate,
     update_ = named(new QPushButton(QStringLiteral("&Update Pages"), this), "SiteUpdate");
     cancel_ = named(new QPushButton(QStringLiteral("Cancel"), this), "SiteCancel");
     close_ = named(new QPushButton(QStringLiteral("Close"), this), "SiteClose");
+    showInPreview_ =
+        named(new QPushButton(QStringLiteral("Show in &Preview"), this), "SiteShowInPreview");
+    showInPreview_->setEnabled(false);
     update_->setEnabled(false);
     cancel_->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(check_);
     buttons->addWidget(update_);
+    buttons->addWidget(showInPreview_);
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
     buttons->addWidget(close_);
@@ -100,6 +111,17 @@ SiteDialog::SiteDialog(const Project& project, const MenuTemplate& menuTemplate,
     connect(update_, &QPushButton::clicked, this, &SiteDialog::updatePages);
     connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(showInPreview_, &QPushButton::clicked, this, &SiteDialog::showInPreview);
+    // Only a listed page can be shown, not a line naming a problem.
+    connect(pages_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        showInPreview_->setEnabled(!updating_ && current != nullptr &&
+                                   !current->data(0, Qt::UserRole).toString().isEmpty());
+    });
+    connect(pages_, &QTreeWidget::itemActivated, this, [this] {
+        if (showInPreview_->isEnabled()) {
+            showInPreview();
+        }
+    });
     // What was listed no longer holds for another folder or address.
     for (QLineEdit* edit : {folder_, baseUrl_}) {
         connect(edit, &QLineEdit::textEdited, this, [this] {
@@ -114,11 +136,22 @@ SiteSettings SiteDialog::site() const {
     return {folder_->text().toStdString(), baseUrl_->text().toStdString()};
 }
 
+QString SiteDialog::folderPath(const QString& folder, const QString& projectFile) {
+    return resolvedFolder(folder, projectFile.isEmpty() ? QString()
+                                                        : QFileInfo(projectFile).absolutePath());
+}
+
 QString SiteDialog::folderPath() const {
-    const QString folder = folder_->text();
-    const QString base = projectFolder_.isEmpty() ? QDir::currentPath() : projectFolder_;
-    return QDir::cleanPath(
-        QDir(base).absoluteFilePath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    return resolvedFolder(folder_->text(), projectFolder_);
+}
+
+void SiteDialog::showInPreview() {
+    const QTreeWidgetItem* current = pages_->currentItem();
+    if (current == nullptr || current->data(0, Qt::UserRole).toString().isEmpty()) {
+        return;
+    }
+    previewPage_ = current->data(0, Qt::UserRole).toString();
+    accept();
 }
 
 void SiteDialog::chooseFolder() {
@@ -213,9 +246,12 @@ void SiteDialog::checkPages() {
     int changing = 0;
     for (const PageUpdate& page : plan.pages) {
         changing += page.changed ? 1 : 0;
-        pages_->addTopLevelItem(new QTreeWidgetItem(
-            {root.relativeFilePath(QFile::decodeName(page.path.c_str())),
-             page.changed ? QStringLiteral("will change") : QStringLiteral("up to date")}));
+        const QString path = QFile::decodeName(page.path.c_str());
+        auto* row = new QTreeWidgetItem(
+            {root.relativeFilePath(path),
+             page.changed ? QStringLiteral("will change") : QStringLiteral("up to date")});
+        row->setData(0, Qt::UserRole, path);
+        pages_->addTopLevelItem(row);
     }
     summary_->setText(
         QStringLiteral("%1 of %2 pages will change.").arg(changing).arg(plan.pages.size()));
@@ -282,6 +318,8 @@ void SiteDialog::setUpdating(bool updating) {
                             static_cast<QWidget*>(baseUrl_)}) {
         widget->setEnabled(!updating);
     }
+    showInPreview_->setEnabled(!updating && pages_->currentItem() != nullptr &&
+                               !pages_->currentItem()->data(0, Qt::UserRole).toString().isEmpty());
     if (updating) {
         cancel_->setFocus();
     }

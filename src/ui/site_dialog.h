@@ -19,7 +19,8 @@ namespace larkspan::ui {
 // The site of a project: its folder and base address, the pages in it that hold larkspan
 // markers with whether each one's menu is out of date, and Update, which writes the menu into
 // them as larkspan-gen --inject does: every page is checked first, each page is written whole
-// or not at all, and Cancel stops between two pages, so every page is old or new.
+// or not at all, and Cancel stops between two pages, so every page is old or new. Show in
+// Preview closes the dialog with a listed page chosen for the window's preview.
 class SiteDialog : public QDialog {
     Q_OBJECT
 
@@ -31,6 +32,12 @@ public:
 
     // The folder and base address as the dialog shows them.
     SiteSettings site() const;
+    // The page chosen by Show in Preview, or "" when none was.
+    QString previewPage() const { return previewPage_; }
+
+    // The absolute folder a site's folder names, relative to the project file's folder (the
+    // working folder while the project is unsaved).
+    static QString folderPath(const QString& folder, const QString& projectFile);
 
     // Lists the pages of the folder that hold markers and whether each would change.
     void checkPages();
@@ -50,6 +57,7 @@ private:
     bool siteProject(Project& project);
     void showProblems(const std::vector<std::string>& problems);
     void setUpdating(bool updating);
+    void showInPreview();
 
     Project project_;
     const MenuTemplate& menuTemplate_;
@@ -63,6 +71,8 @@ private:
     QPushButton* update_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* showInPreview_ = nullptr;
+    QString previewPage_;
     bool updating_ = false;
     bool cancelled_ = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/message_boxes.h"
 #include "ui/site_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,7 @@ private slots:
     void updateWritesEveryPageThenNothing();
     void cancelLeavesEveryPageOldOrNew();
     void pageFaultStopsEverything();
+    void showInPreviewTakesAListedPage();
 
 private:
     QString page(const char* name) const {
@@ -198,6 +200,30 @@ void SiteDialogTest::pageFaultStopsEverything() {
         find<QLabel>("SiteSummary")->text(),
         QStringLiteral("1 problem in the pages; no page can be updated until they are mended."));
     QVERIFY(!find<QPushButton>("SiteUpdate")->isEnabled());
+    for (const auto& [name, bytes] : original_) {
+        QCOMPARE(readFile(page(name.toUtf8().constData())), bytes);
+    }
+    // A line naming a problem is no page to show.
+    auto* pages = find<QTreeWidget>("SitePages");
+    pages->setCurrentItem(pages->topLevelItem(0));
+    QVERIFY(!find<QPushButton>("SiteShowInPreview")->isEnabled());
+}
+
+void SiteDialogTest::showInPreviewTakesAListedPage() {
+    QVERIFY(!find<QPushButton>("SiteShowInPreview")->isEnabled());
+    click("SiteCheck");
+    auto* pages = find<QTreeWidget>("SitePages");
+    const QList<QTreeWidgetItem*> rows =
+        pages->findItems(QStringLiteral("products/phones.html"), Qt::MatchExactly, 0);
+    QCOMPARE(rows.size(), 1);
+    const QRect row = pages->visualItemRect(rows.front());
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, row.center());
+    QVERIFY(find<QPushButton>("SiteShowInPreview")->isEnabled());
+    click("SiteShowInPreview");
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(dialog_->previewPage(), QDir::cleanPath(page("products/phones.html")));
+    // Showing a page writes nothing.
     for (const auto& [name, bytes] : original_) {
         QCOMPARE(readFile(page(name.toUtf8().constData())), bytes);
     }

@@ -1,0 +1,143 @@
+// The preview showing a page of the project's site with the menu in it, as Update Pages would
+// write it: on a copy of the site fixture, in the real engine.
+
+#include "pages_test_support.h"
+#include "ui/project_session.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+using namespace larkspan;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class SitePagePreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+    void showsThePageWithItsCurrentItem();
+    void aFaultyPageLeavesTheTemplatesPage();
+    void turningItOffShowsTheTemplatesPage();
+
+private:
+    QString page(const char* name) const {
+        return QDir::cleanPath(folder_->filePath(QStringLiteral("site/")) + QLatin1String(name));
+    }
+    QString checkLine() const { return window_->form->checkLine()->text(); }
+    QWebEngineView* view() const { return window_->form->preview(); }
+    bool showsPhonesPage() const {
+        return test::previewBodyText(view()).contains(QStringLiteral("Text of the page “Phones”"));
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<test::ShownWindow> window_;
+};
+
+void SitePagePreviewTest::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    fs::copy(LARKSPAN_SITE_FIXTURE_DIR, folder_->path().toStdString(), fs::copy_options::recursive);
+    // A style sheet of the site, linked by a relative address as sites do.
+    writeFile(page("products/site.css"), "h1 { color: rgb(1, 2, 3); }\n");
+    QByteArray phones = readFile(page("products/phones.html"));
+    phones.replace("<title>Phones</title>",
+                   "<title>Phones</title>\n<link rel=\"stylesheet\" href=\"site.css\">");
+    writeFile(page("products/phones.html"), phones);
+    window_ = std::make_unique<test::ShownWindow>();
+    QVERIFY(window_->form->session()->openFile(
+        folder_->filePath(QStringLiteral("menu.larkspan.json"))));
+    QVERIFY(!window_->find<QAction>("ViewSitePagePreview")->isEnabled());
+    window_->form->showSitePage(page("products/phones.html"));
+    QVERIFY(test::waitUntil([this] { return showsPhonesPage(); }));
+}
+
+void SitePagePreviewTest::cleanup() {
+    window_.reset();
+    folder_.reset();
+}
+
+void SitePagePreviewTest::showsThePageWithItsCurrentItem() {
+    // The item whose link names the page ("phones.html", relative to it) is current, and the
+    // page's own parts around the markers are there.
+    QCOMPARE(test::runJs(view(), QStringLiteral("document.querySelector('[aria-current=\"page\"]')"
+                                                ".textContent.trim()"))
+                 .toString(),
+             QStringLiteral("Phones"));
+    QCOMPARE(test::runJs(view(), QStringLiteral("document.title")).toString(),
+             QStringLiteral("Phones"));
+    // Its style sheet loads by its address relative to the page.
+    QVERIFY(test::waitUntil([this] {
+        return test::runJs(view(), QStringLiteral(
+                                       "getComputedStyle(document.querySelector('main h1')).color"))
+                   .toString() == QStringLiteral("rgb(1, 2, 3)");
+    }));
+    QVERIFY2(checkLine().startsWith(
+                 QStringLiteral("Preview: the site page products/phones.html with the ")),
+             qPrintable(checkLine()));
+    auto* action = window_->find<QAction>("ViewSitePagePreview");
+    QVERIFY(action->isEnabled() && action->isChecked());
+    // A rebuild shows the page again with the menu as it now is.
+    // Nothing on disk changes: the preview is built in memory.
+    const QByteArray before = readFile(page("products/phones.html"));
+    window_->form->rebuild(*FindTemplate("navbar"));
+    QVERIFY(test::waitUntil([this] { return showsPhonesPage(); }));
+    QCOMPARE(readFile(page("products/phones.html")), before);
+}
+
+void SitePagePreviewTest::aFaultyPageLeavesTheTemplatesPage() {
+    writeFile(page("products/phones.html"), "<body>\n<!-- larkspan:body -->\n</body>\n");
+    window_->form->rebuild(*FindTemplate("navbar"));
+    QVERIFY(test::waitUntil([this] { return !showsPhonesPage(); }));
+    QVERIFY2(checkLine().startsWith(
+                 QStringLiteral("The site page products/phones.html cannot be shown: ")),
+             qPrintable(checkLine()));
+    QVERIFY2(checkLine().contains(QStringLiteral("is never closed")), qPrintable(checkLine()));
+    // The template's own page is shown instead.
+    QVERIFY(test::waitUntil(
+        [this] { return test::previewLocation(view()).startsWith(QStringLiteral("file:")); }));
+    QVERIFY(test::previewHtml(view()).contains(QStringLiteral("class=\"navbar\"")));
+}
+
+void SitePagePreviewTest::turningItOffShowsTheTemplatesPage() {
+    auto* action = window_->find<QAction>("ViewSitePagePreview");
+    action->trigger();
+    QVERIFY(!action->isChecked());
+    QVERIFY(!action->isEnabled());
+    QVERIFY(test::waitUntil([this] { return !showsPhonesPage(); }));
+    QVERIFY(!checkLine().contains(QStringLiteral("site page")));
+    // Another project forgets the page chosen in this one's site.
+    window_->form->showSitePage(page("products/phones.html"));
+    QVERIFY(test::waitUntil([this] { return showsPhonesPage(); }));
+    QVERIFY(window_->form->session()->openFile(
+        folder_->filePath(QStringLiteral("menu.larkspan.json"))));
+    QVERIFY(!action->isChecked());
+    QVERIFY(test::waitUntil([this] { return !showsPhonesPage(); }));
+}
+
+QTEST_MAIN(SitePagePreviewTest)
+#include "site_page_preview_test.moc"
