@@ -35,6 +35,10 @@
 //                              loading the same file; every other round the bare view loads
 //                              first; loads that finish with ok = false are not counted; 21
 //                              rounds
+//   preview-audit 1000         the window's preview load of the same page followed by an
+//                              accessibility audit of it (axe-core, as the Accessibility panel
+//                              runs it) until the audit's result / the same load alone; every
+//                              other round the load alone comes first; 11 rounds
 // and before them rss-mb, the peak resident memory after start-up and one rebuild.
 //
 // LARKSPAN_BENCH_ONLY=<name>[,<name>...] runs only those figures of the summary (with
@@ -43,6 +47,7 @@
 #include "app/preview_drawn_probe.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "preview/accessibility_audit.h"
 #include "preview/preview.h"
 #include "project/project_file.h"
 #include "ui/code_page.h"
@@ -95,6 +100,8 @@ constexpr int kAddsPerRound = 10;
 constexpr int kPreviewRounds = 21;
 // Each start of a program with a web view takes about a second.
 constexpr int kStartupRounds = 7;
+// An audit of the 1,000-item page takes a second or more.
+constexpr int kAuditRounds = 11;
 
 larkspan::MenuItemList makeItems(int count) {
     std::vector<larkspan::MenuItem> items;
@@ -700,6 +707,78 @@ void summary() {
         }
         if (!ratios.empty()) {
             printRatio("preview", 1000, ratios);
+        }
+    }
+
+    if (wanted("preview-audit")) {
+        w.setItems(1000);
+        w.rebuild();
+        drainEvents(300);
+        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        larkspan::preview::AccessibilityAudit audit;
+        const auto loadAlone = [&] {
+            return timeLoad(view, [&] { larkspan::preview::ShowPreviewFile(view, path); });
+        };
+        // The load, then the audit from its start to its result; -1 when either failed.
+        const auto loadAndAudit = [&] {
+            const Load load = loadAlone();
+            if (!load.ok) {
+                return -1.0;
+            }
+            QEventLoop loop;
+            bool done = false;
+            const auto finished = QObject::connect(
+                &audit, &larkspan::preview::AccessibilityAudit::finished, &loop, [&] {
+                    done = true;
+                    loop.quit();
+                });
+            const auto failed =
+                QObject::connect(&audit, &larkspan::preview::AccessibilityAudit::failed, &loop,
+                                 [&](const QString& why) {
+                                     std::fprintf(stderr, "preview-audit: %s\n", qPrintable(why));
+                                     loop.quit();
+                                 });
+            const Clock::time_point begun = Clock::now();
+            audit.run(view->page());
+            QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+            loop.exec();
+            QObject::disconnect(finished);
+            QObject::disconnect(failed);
+            return done ? load.ms + msSince(begun) : -1.0;
+        };
+        loadAndAudit(); // warm-up
+        std::vector<double> ratios;
+        int failed = 0;
+        for (int r = 0; r < kAuditRounds + failed && failed < kAuditRounds; ++r) {
+            const bool auditFirst = r % 2 == 0;
+            drainEvents(50);
+            double audited = 0;
+            Load alone;
+            if (auditFirst) {
+                audited = loadAndAudit();
+                drainEvents(50);
+                alone = loadAlone();
+            } else {
+                alone = loadAlone();
+                drainEvents(50);
+                audited = loadAndAudit();
+            }
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "preview-audit: load and audit %.1f ms, load alone %.1f ms\n",
+                             audited, alone.ms);
+            }
+            if (audited > 0 && alone.ok) {
+                ratios.push_back(audited / alone.ms);
+            } else {
+                ++failed;
+            }
+        }
+        if (failed > 0) {
+            std::printf("preview-audit 1000: %d rounds with a failed load or audit left out\n",
+                        failed);
+        }
+        if (!ratios.empty()) {
+            printRatio("preview-audit", 1000, ratios);
         }
     }
 }

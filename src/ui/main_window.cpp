@@ -8,6 +8,7 @@
 #include "preview/preview.h"
 #include "preview/renderer_watch.h"
 #include "site/site_injection.h"
+#include "ui/audit_panel.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/edit_history.h"
@@ -61,6 +62,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -293,9 +296,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
     connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     splitter_->addWidget(previewGroup);
+    // The audit of the previewed page sits under it, shown from the View menu.
+    auditPanel_ = new AuditPanel(splitter_);
+    auditPanel_->hide();
+    splitter_->addWidget(auditPanel_);
+    connect(preview_, &QWebEngineView::loadStarted, auditPanel_, &AuditPanel::pageLoading);
+    // After a load, and after an update of the page in place, which loads nothing.
+    connect(this, &MainWindow::previewShown, auditPanel_, [this](bool ok) {
+        // A template's page or a site page: not the blank page, a notice or the stop page.
+        auditPanel_->pageLoaded(preview_->page(), ok && !previewedTemplateId_.empty() &&
+                                                      preview_->url().isLocalFile());
+    });
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight});
+    splitter_->setStretchFactor(2, 0);
+    splitter_->setSizes({kSettingsHeight, kClientHeight - kSettingsHeight, 0});
     connect(preview_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok && keptScroll_) {
             preview_->page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);")
@@ -308,7 +323,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(tabs_, previewGroup);
     setTabOrder(previewGroup, preview_);
     setTabOrder(preview_, checkLine_);
-    setTabOrder(checkLine_, banner);
+    chainAfterCheckLine(banner);
     column->addWidget(buildBottomBar(central, banner));
 
     liveRebuild_ = new QTimer(this);
@@ -343,6 +358,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     }
     restoreState(RememberedState::windowState());
     splitter_->restoreState(RememberedState::splitterState());
+    showAccessibilityPanel(RememberedState::accessibilityPanel());
     // A project file dropped on any control, the preview included, opens.
     qApp->installEventFilter(this);
     const QList<QColor> customColours = RememberedState::customColours();
@@ -541,6 +557,14 @@ void MainWindow::addViewMenu() {
         if (!on) {
             stopSitePagePreview();
         }
+    });
+    accessibilityPanel_ = view->addAction(QStringLiteral("&Accessibility Panel"));
+    accessibilityPanel_->setObjectName(QStringLiteral("ViewAccessibilityPanel"));
+    accessibilityPanel_->setCheckable(true);
+    accessibilityPanel_->setChecked(RememberedState::accessibilityPanel());
+    connect(accessibilityPanel_, &QAction::toggled, this, [this](bool on) {
+        RememberedState::setAccessibilityPanel(on);
+        showAccessibilityPanel(on);
     });
     QAction* refresh = view->addAction(QStringLiteral("&Refresh"));
     refresh->setObjectName(QStringLiteral("ViewRefresh"));
@@ -1026,6 +1050,39 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
     }
 }
 
+void MainWindow::chainAfterCheckLine(QWidget* next) {
+    // Below the preview group: the audit's list, its licence button, then what follows.
+    QWidget* previous = checkLine_;
+    for (QWidget* widget : {static_cast<QWidget*>(auditPanel_->results()),
+                            static_cast<QWidget*>(auditPanel_->licenceButton()), next}) {
+        setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void MainWindow::showAccessibilityPanel(bool shown) {
+    if (shown == !auditPanel_->isHidden()) {
+        return;
+    }
+    auditPanel_->setVisible(shown);
+    // Before the first show the splitter has no height to share: showEvent does it then.
+    if (shown && isVisible()) {
+        makeRoomForAuditPanel();
+    }
+}
+
+void MainWindow::makeRoomForAuditPanel() {
+    // Its room comes from the preview, so the settings keep their height.
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() == 3 && sizes[2] < auditPanel_->minimumSizeHint().height()) {
+        const int room =
+            std::max(auditPanel_->minimumSizeHint().height(), std::min(sizes[1] / 2, 160));
+        sizes[1] = std::max(0, sizes[1] - room);
+        sizes[2] = room;
+        splitter_->setSizes(sizes);
+    }
+}
+
 void MainWindow::showRefreshNotice() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
@@ -1082,6 +1139,12 @@ void MainWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(300, this, &MainWindow::fitToScreen);
     if (firstShowPending_) {
         firstShowPending_ = false;
+        // Once laid out at its first size.
+        QTimer::singleShot(0, this, [this] {
+            if (!auditPanel_->isHidden()) {
+                makeRoomForAuditPanel();
+            }
+        });
         itemsPage_->selectFirstItem();
     }
 }
@@ -1114,9 +1177,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // A new child joins the end of the keyboard order, after Close: it belongs
             // between the preview and the check line.
             setTabOrder(surface, checkLine_);
-            setTabOrder(checkLine_, banner_);
+            chainAfterCheckLine(banner_);
             setTabOrder(preview_, surface);
         }
+    }
+    // Another width lays the page out anew: the audit follows what the preview shows.
+    if (watched == preview_ && type == QEvent::Resize && auditPanel_ != nullptr) {
+        auditPanel_->pageChanged();
     }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto* target = qobject_cast<QWidget*>(watched);

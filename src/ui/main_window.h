@@ -27,6 +27,7 @@ class RendererWatch;
 
 namespace larkspan::ui {
 
+class AuditPanel;
 class CodePage;
 class ColorDialog;
 class EditHistory;
@@ -59,6 +60,8 @@ public:
     QWebEngineView* preview() const { return preview_; }
     // The line under the preview listing the shown template's check warnings.
     QLabel* checkLine() const { return checkLine_; }
+    // The Accessibility panel under the preview, which audits each page it loads.
+    AuditPanel* auditPanel() const { return auditPanel_; }
 
     // Brings page (the items page, a settings page or the code page) to the front, switching
     // every tab row above it, then applies the tab rule once, as the File menu's entries do.
@@ -154,6 +157,12 @@ private:
     void updateCheckLine();
     void showRefreshNotice();
     void showBlankUnlessAsked();
+    // Shows or hides the Accessibility panel, giving it room from the preview.
+    void showAccessibilityPanel(bool shown);
+    // Gives a shown Accessibility panel that has no height its room, taken from the preview.
+    void makeRoomForAuditPanel();
+    // Puts the audit panel's controls and then next after the check line in keyboard order.
+    void chainAfterCheckLine(QWidget* next);
     void showAbout();
 
     QTabWidget* tabs_ = nullptr;
@@ -165,6 +174,8 @@ private:
     QLabel* banner_ = nullptr;
     QLabel* projectTemplateNote_ = nullptr;
     QAction* livePreview_ = nullptr;
+    QAction* accessibilityPanel_ = nullptr;
+    AuditPanel* auditPanel_ = nullptr;
     QAction* useForProject_ = nullptr;
     QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;

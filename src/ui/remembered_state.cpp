@@ -12,6 +12,7 @@ const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kStateKey = QStringLiteral("window/state");
 const QString kSplitterKey = QStringLiteral("window/splitter");
 const QString kLivePreviewKey = QStringLiteral("view/livePreview");
+const QString kAccessibilityPanelKey = QStringLiteral("view/accessibilityPanel");
 const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kProjectsFolderKey = QStringLiteral("folders/projects");
 const QString kCodeSavesFolderKey = QStringLiteral("folders/codeSaves");
@@ -64,6 +65,14 @@ bool RememberedState::livePreview() {
 
 void RememberedState::setLivePreview(bool on) {
     store().setValue(kLivePreviewKey, on);
+}
+
+bool RememberedState::accessibilityPanel() {
+    return store().value(kAccessibilityPanelKey, false).toBool();
+}
+
+void RememberedState::setAccessibilityPanel(bool shown) {
+    store().setValue(kAccessibilityPanelKey, shown);
 }
 
 QStringList RememberedState::recentFiles() {

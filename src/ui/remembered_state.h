@@ -27,6 +27,10 @@ public:
     static bool livePreview();
     static void setLivePreview(bool on);
 
+    // Whether the Accessibility panel shows under the preview (off until the user opens it).
+    static bool accessibilityPanel();
+    static void setAccessibilityPanel(bool shown);
+
     // Newest first, at most kMaxRecentFiles paths.
     static constexpr int kMaxRecentFiles = 8;
     static QStringList recentFiles();

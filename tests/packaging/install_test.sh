@@ -14,6 +14,8 @@ expected="bin/larkspan
 bin/larkspan-gen
 share/applications/org.larkspan.Larkspan.desktop
 share/bash-completion/completions/larkspan-gen
+share/doc/larkspan/axe-core/LICENSE
+share/doc/larkspan/axe-core/LICENSE-3RD-PARTY.txt
 share/doc/larkspan/copyright
 share/icons/hicolor/scalable/apps/org.larkspan.Larkspan.svg
 share/man/man1/larkspan-gen.1.gz
