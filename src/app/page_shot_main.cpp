@@ -1,6 +1,8 @@
-// larkspan-page-shot PAGE.html OUT.png WIDTH [expand]: renders a page at WIDTH CSS pixels, as tall
-// as its content, into a PNG file; "expand" first clicks the page's first disclosure button (a
-// button with aria-controls). Meant to run offscreen, for the screenshots in the README.
+// larkspan-page-shot PAGE.html OUT.png WIDTH [expand|open]: renders a page at WIDTH CSS pixels, as
+// tall as its content, into a PNG file; "expand" first clicks the page's first disclosure button
+// (a button with aria-controls), "open" the first one that shows and, when that was the menu's
+// toggle, the first submenu button that shows then. Meant to run offscreen, for the screenshots
+// in the README.
 
 #include "app/startup.h"
 
@@ -36,7 +38,7 @@ void Pause(int ms) {
 
 int main(int argc, char* argv[]) {
     if (argc < 4) {
-        std::fputs("usage: larkspan-page-shot PAGE.html OUT.png WIDTH [expand]\n", stderr);
+        std::fputs("usage: larkspan-page-shot PAGE.html OUT.png WIDTH [expand|open]\n", stderr);
         return 2;
     }
     if (!larkspan::app::PrepareEnvironment()) {
@@ -46,6 +48,7 @@ int main(int argc, char* argv[]) {
     const QString out = QString::fromLocal8Bit(argv[2]);
     const int width = QString::fromLocal8Bit(argv[3]).toInt();
     const bool expand = argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("expand");
+    const bool open = argc > 4 && QString::fromLocal8Bit(argv[4]) == QLatin1String("open");
 
     QWebEngineView view;
     view.resize(width, 200);
@@ -57,6 +60,15 @@ int main(int argc, char* argv[]) {
     if (expand) {
         RunScript(view, QStringLiteral("(document.querySelector('button[aria-controls]') || "
                                        "{click: function () {}}).click()"));
+    }
+    if (open) {
+        RunScript(view,
+                  QStringLiteral(
+                      "(function () { function next() { return Array.prototype.filter.call("
+                      "document.querySelectorAll('button[aria-controls][aria-expanded="
+                      "\"false\"]'), function (b) { return b.offsetWidth > 0; })[0]; }"
+                      " var b = next(); if (!b) return; b.click();"
+                      " if (b.parentElement.tagName === 'NAV' && next()) next().click(); })()"));
     }
     // Sized to the content, open submenus included, with a margin below.
     const int height =

@@ -26,12 +26,12 @@ std::string ItemName(std::size_t position, const std::string& caption) {
 }
 
 void AppendNestedItem(ImportedMenu& menu, MenuItem item, std::size_t depth) {
-    if (depth > static_cast<std::size_t>(kDeepestLevel)) {
+    if (depth > static_cast<std::size_t>(kDeepestItemLevel)) {
         menu.warnings.push_back(ItemName(menu.items.size() + 1, item.caption) +
                                 " is nested at level " + std::to_string(depth) +
-                                "; it goes to level " + std::to_string(kDeepestLevel) +
+                                "; it goes to level " + std::to_string(kDeepestItemLevel) +
                                 ", the deepest a menu holds");
-        depth = kDeepestLevel;
+        depth = kDeepestItemLevel;
     }
     item.level = static_cast<int>(depth);
     menu.items.push_back(std::move(item));

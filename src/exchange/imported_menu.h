@@ -9,9 +9,6 @@
 
 namespace larkspan {
 
-// The deepest level an item may have: 0 is a top entry, 1 an entry inside one.
-inline constexpr int kDeepestLevel = 1;
-
 // Items read from menu data, and what the reader changed on the way (deeper nesting folded, an
 // entry without a link): one message per item, for the user to check.
 struct ImportedMenu {
@@ -30,7 +27,7 @@ private:
     std::vector<std::string> problems_;
 };
 
-// Appends the item at the level its nesting depth asks for, folded into kDeepestLevel when it
+// Appends the item at the level its nesting depth asks for, folded into kDeepestItemLevel when it
 // is deeper, with a warning that names it.
 void AppendNestedItem(ImportedMenu& menu, MenuItem item, std::size_t depth);
 

@@ -15,15 +15,15 @@ void AppendEntries(ImportedMenu& menu, const std::vector<MenuNode>& nodes, std::
 
 std::vector<MenuNode> ItemsToTree(const std::vector<MenuItem>& items) {
     std::vector<MenuNode> tree;
-    bool topAbove = false;
-    for (const MenuItem& item : items) {
-        MenuNode node{item.caption, item.link, {}};
-        if (item.level > 0 && topAbove) {
-            tree.back().children.push_back(std::move(node));
-        } else {
-            tree.push_back(std::move(node));
-            topAbove = item.level <= 0;
+    const std::vector<int> levels = ShownLevels(items);
+    for (std::size_t p = 0; p < items.size(); ++p) {
+        // Each item stands at most one level below the one above, so its parent is the last
+        // node of the level above.
+        std::vector<MenuNode>* siblings = &tree;
+        for (int level = 0; level < levels[p]; ++level) {
+            siblings = &siblings->back().children;
         }
+        siblings->push_back({items[p].caption, items[p].link, {}});
     }
     return tree;
 }

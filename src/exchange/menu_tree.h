@@ -17,8 +17,8 @@ struct MenuNode {
     friend bool operator==(const MenuNode&, const MenuNode&) = default;
 };
 
-// The items as a tree, in list order: an item of level 1 or more goes inside the nearest
-// level-0 item above it; one with none above it is a top entry, as the templates show it.
+// The items as a tree, in list order, each at the level it stands at (ShownLevels), as the
+// three-level templates show it.
 std::vector<MenuNode> ItemsToTree(const std::vector<MenuItem>& items);
 
 // The tree's entries in order, each at its depth, deeper ones folded (AppendNestedItem).

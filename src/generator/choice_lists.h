@@ -39,4 +39,7 @@ inline constexpr std::array<std::string_view, 2> kColourScheme{"light dark", "li
 // The writing directions of a newer template's page: "auto" follows the language.
 inline constexpr std::array<std::string_view, 3> kDirection{"auto", "ltr", "rtl"};
 
+// What opens a submenu or panel: its button only, or also the pointer resting on its entry.
+inline constexpr std::array<std::string_view, 2> kOpenOn{"click", "hover"};
+
 } // namespace larkspan::choices

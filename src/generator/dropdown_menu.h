@@ -36,6 +36,9 @@ struct DropdownSettings {
     std::string stackWidth = "40em";
     // Below this viewport width the whole list folds behind the toggle button.
     std::string collapseWidth = "40em";
+    // "click" opens a submenu from its button only; "hover" also opens it when the pointer rests
+    // on its entry.
+    std::string openOn = "click";
     std::string label = "Main";
     std::string toggleCaption = "Menu";
     // Follows the parent's caption in the hidden name of its submenu button.

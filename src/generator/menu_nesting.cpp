@@ -37,4 +37,23 @@ std::vector<TopEntry> NestItems(MenuItems items) {
     return tree;
 }
 
+std::vector<GroupedEntry> GroupItems(const MenuItemList& items) {
+    const std::vector<int> levels = ShownLevels(items.items());
+    std::vector<GroupedEntry> tree;
+    for (int p = 0; p < static_cast<int>(levels.size()); ++p) {
+        switch (levels[static_cast<std::size_t>(p)]) {
+        case 0:
+            tree.push_back({p, {}});
+            break;
+        case 1:
+            tree.back().groups.push_back({p, 0});
+            break;
+        default:
+            ++tree.back().groups.back().childCount;
+            break;
+        }
+    }
+    return tree;
+}
+
 } // namespace larkspan

@@ -32,6 +32,16 @@ std::string CheckDirection(std::string_view value) {
            "left)";
 }
 
+std::string CheckOpenOn(std::string_view value) {
+    for (const std::string_view openOn : choices::kOpenOn) {
+        if (value == openOn) {
+            return {};
+        }
+    }
+    return "must be \"click\" (a submenu opens from its button) or \"hover\" (resting the "
+           "pointer on its entry opens it too)";
+}
+
 std::string_view ResolvedDirection(std::string_view language, std::string_view direction) {
     if (direction == "ltr" || direction == "rtl") {
         return direction;

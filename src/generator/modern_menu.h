@@ -32,6 +32,15 @@ std::string CheckColourScheme(std::string_view value);
 // "auto", "ltr" or "rtl".
 std::string CheckDirection(std::string_view value);
 
+// "click" or "hover".
+std::string CheckOpenOn(std::string_view value);
+
+// openOn: whether resting the pointer on an entry opens its submenu too.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 1> OpenOnFields() {
+    return {CheckedTextField("openOn", FieldKind::kChoice, &Settings::openOn, CheckOpenOn,
+                             std::span<const std::string_view>(choices::kOpenOn))};
+}
+
 // The page's writing direction, "ltr" or "rtl": direction itself, or for "auto" the direction
 // of the language's script (right to left for Arabic, Hebrew, Persian, Urdu, Pashto, Sindhi,
 // Uyghur, Yiddish, Dhivehi and Central Kurdish).

@@ -8,6 +8,7 @@ MenuTemplate VerticalMenuTemplate();
 MenuTemplate ComboBoxMenuTemplate();
 MenuTemplate NavbarTemplate();
 MenuTemplate DropdownTemplate();
+MenuTemplate MegaMenuTemplate();
 MenuTemplate JumpMenuTemplate();
 
 const std::vector<MenuTemplate>& Templates() {
@@ -19,6 +20,7 @@ const std::vector<MenuTemplate>& Templates() {
         NavbarTemplate(),
         DropdownTemplate(),
         JumpMenuTemplate(),
+        MegaMenuTemplate(),
     };
     // clang-format on
     return registry;

@@ -77,6 +77,57 @@ void MenuItemList::setCurrentIndex(int index) {
     }
 }
 
+namespace {
+
+int LevelInRange(const MenuItem& item) {
+    return std::clamp(item.level, 0, kDeepestItemLevel);
+}
+
+} // namespace
+
+std::vector<int> ShownLevels(const std::vector<MenuItem>& items) {
+    std::vector<int> shown;
+    shown.reserve(items.size());
+    bool levelZeroAbove = false;
+    // Whether a level-1 item stands between the nearest level-0 item above and here.
+    bool levelOneAbove = false;
+    for (const MenuItem& item : items) {
+        const int level = LevelInRange(item);
+        if (level == 0) {
+            levelZeroAbove = true;
+            levelOneAbove = false;
+            shown.push_back(0);
+        } else if (!levelZeroAbove) {
+            shown.push_back(0);
+        } else if (level == 1) {
+            levelOneAbove = true;
+            shown.push_back(1);
+        } else {
+            shown.push_back(levelOneAbove ? 2 : 1);
+        }
+    }
+    return shown;
+}
+
+int ShownLevelAt(const std::vector<MenuItem>& items, int p) {
+    if (p < 0 || p >= static_cast<int>(items.size())) {
+        return 0;
+    }
+    const int level = LevelInRange(items[static_cast<std::size_t>(p)]);
+    if (level == 0) {
+        return 0;
+    }
+    bool levelOneAbove = false;
+    for (int q = p - 1; q >= 0; --q) {
+        const int above = LevelInRange(items[static_cast<std::size_t>(q)]);
+        if (above == 0) {
+            return level == 1 || !levelOneAbove ? 1 : 2;
+        }
+        levelOneAbove = levelOneAbove || above == 1;
+    }
+    return 0;
+}
+
 bool IsSelectedItem(SelectedItemIndex selectedItem, int p, int count) {
     return selectedItem > 0 && selectedItem <= count && selectedItem == p + 1;
 }

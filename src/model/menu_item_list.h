@@ -11,12 +11,16 @@ namespace larkspan {
 struct MenuItem {
     std::string caption;
     std::string link;
-    // 0 for a top entry, 1 for an entry inside the nearest level-0 entry above it. Templates
-    // without nesting ignore it.
+    // 0 for a top entry, 1 for an entry inside the nearest level-0 entry above it, 2 for one
+    // inside the nearest level-1 entry above it (see ShownLevels). Templates without nesting
+    // ignore it.
     int level = 0;
 
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
+
+// The deepest level an item may have.
+inline constexpr int kDeepestItemLevel = 2;
 
 // Names at most one item, counting from 1; 0 (or anything outside 1..Count) names none.
 using SelectedItemIndex = std::int32_t;
@@ -56,6 +60,16 @@ private:
     std::vector<MenuItem> items_;
     int current_ = -1;
 };
+
+// The level each item stands at in the tree, in list order: its own level, unless there is no
+// entry above for it to be inside. A level-1 item with no level-0 item above it is a top entry;
+// a level-2 item with no level-1 item between it and the nearest level-0 item above it stands at
+// level 1 (at 0 with none); a level outside 0..kDeepestItemLevel counts as the nearest in range.
+// So each item stands at most one level deeper than the item above it.
+std::vector<int> ShownLevels(const std::vector<MenuItem>& items);
+
+// ShownLevels(items)[p], found from the items above p back to the nearest level-0 item only.
+int ShownLevelAt(const std::vector<MenuItem>& items, int p);
 
 // The index that a selected-item field's text names: its value when the whole text is an
 // optional "-" and decimal digits within range, 0 (none) otherwise.

@@ -69,7 +69,7 @@ ProjectForGenerating ParseProjectForGenerating(std::string_view json, std::strin
 // did before levels existed. The current item is not stored. Fields missing from the project
 // are written with their defaults; sections of ids that are not templates are left out.
 // Throws Error (kBadInput) for what ParseProject would refuse: a text holding CR, LF or NUL or
-// bytes that are not UTF-8, a level other than 0 or 1, a template id not in the registry.
+// bytes that are not UTF-8, a level other than 0, 1 or 2, a template id not in the registry.
 std::string ProjectToJson(const Project& project);
 
 // Writes ProjectToJson(project) to path whole or not at all (WriteFileAtomically).

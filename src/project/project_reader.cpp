@@ -180,7 +180,7 @@ void ProjectReader::WrongValue(std::string_view kind) const {
         Fail(ItemContext() + ": " + Quoted(kItemKeys[slot_ == Slot::kCaption ? 0 : 1]) +
              " must be a string" + notKind);
     case Slot::kLevel:
-        Fail(ItemContext() + R"(: "level" must be 0 or 1)" + notKind);
+        Fail(ItemContext() + R"(: "level" must be 0, 1 or 2)" + notKind);
     case Slot::kSection:
         Fail(SectionContext() + " must be an object of fields" + notKind);
     case Slot::kField: {
@@ -220,7 +220,7 @@ void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
         }
         break;
     case Slot::kLevel:
-        if (!fits || (value != 0 && value != 1)) {
+        if (!fits || value < 0 || value > kDeepestItemLevel) {
             WrongValue(NumberText());
         }
         item_.level = static_cast<int>(value);

@@ -88,11 +88,12 @@ void AppendItems(std::string& json, const MenuItemList& items) {
         json += ", \"link\": ";
         AppendValue(json, item.link, context("link"));
         if (item.level != 0) {
-            if (item.level != 1) {
-                Unsavable(context("level")() + " must be 0 or 1, not " +
+            if (item.level < 0 || item.level > kDeepestItemLevel) {
+                Unsavable(context("level")() + " must be 0, 1 or 2, not " +
                           std::to_string(item.level));
             }
-            json += ", \"level\": 1";
+            json += ", \"level\": ";
+            json += std::to_string(item.level);
         }
         json += p + 1 < items.Count() ? "},\n" : "}\n";
     }

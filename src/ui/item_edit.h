@@ -17,8 +17,9 @@ struct ItemEdit {
     // kAdd: where the item went in; kDelete: where it was taken from; kEdit, kIndent and
     // kOutdent: the item changed; moves: the first row of the moved rows before the move.
     int row = 0;
-    // Moves: how many rows moved together (an entry and its children) and where the first of
-    // them landed.
+    // Moves: how many rows moved together (an entry and the entries inside it) and where the
+    // first of them landed. kIndent and kOutdent: how many rows from row on went one level
+    // deeper or one level up together.
     int count = 1;
     int target = 0;
     // The item as it was (all kinds but kAdd) and as it is (all kinds but kDelete); moves

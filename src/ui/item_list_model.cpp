@@ -1,5 +1,6 @@
 #include "ui/item_list_model.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace larkspan::ui {
@@ -29,9 +30,11 @@ void ItemListModel::apply(const ItemEdit& edit, bool undo) {
         }
         break;
     case ItemEdit::Kind::kEdit:
+        replace(edit.row, undo ? edit.before : edit.after);
+        break;
     case ItemEdit::Kind::kIndent:
     case ItemEdit::Kind::kOutdent:
-        replace(edit.row, undo ? edit.before : edit.after);
+        shiftLevels(edit.row, edit.count, (edit.kind == ItemEdit::Kind::kIndent) != undo ? 1 : -1);
         break;
     case ItemEdit::Kind::kReplaceAll:
         setItems(undo ? *edit.listBefore : *edit.listAfter);
@@ -48,30 +51,46 @@ void ItemListModel::apply(const ItemEdit& edit, bool undo) {
     items_.setCurrentIndex(undo ? edit.currentBefore : edit.currentAfter);
 }
 
+namespace {
+
+int LevelInRange(const MenuItem& item) {
+    return std::clamp(item.level, 0, kDeepestItemLevel);
+}
+
+} // namespace
+
 int ItemListModel::blockSize(int row) const {
     if (row < 0 || row >= items_.Count()) {
         return 0;
     }
-    if (items_.ItemAt(row).level > 0) {
+    const int level = LevelInRange(items_.ItemAt(row));
+    if (level == kDeepestItemLevel || shownLevel(row) != level) {
         return 1;
     }
+    // Below an entry that stands at its own level, every deeper item is inside it.
     int end = row + 1;
-    while (end < items_.Count() && items_.ItemAt(end).level > 0) {
+    while (end < items_.Count() && LevelInRange(items_.ItemAt(end)) > level) {
         ++end;
     }
     return end - row;
 }
 
 int ItemListModel::parentRow(int row) const {
-    if (row < 0 || row >= items_.Count() || items_.ItemAt(row).level <= 0) {
+    const int level = shownLevel(row);
+    if (row < 0 || row >= items_.Count() || level == 0) {
         return -1;
     }
+    // The entry one level up that makes row stand where it does (see ShownLevels).
     for (int p = row - 1; p >= 0; --p) {
-        if (items_.ItemAt(p).level <= 0) {
+        if (LevelInRange(items_.ItemAt(p)) == level - 1) {
             return p;
         }
     }
     return -1;
+}
+
+int ItemListModel::shownLevel(int row) const {
+    return ShownLevelAt(items_.items(), row);
 }
 
 QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
@@ -98,7 +117,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return item.level;
     case Qt::AccessibleDescriptionRole: {
         // Levels are told counting from 1, as screen readers tell them in trees.
-        const int level = item.level > 0 ? 2 : 1;
+        const int level = LevelInRange(item) + 1;
         const int parent = parentRow(index.row());
         if (parent < 0) {
             return QStringLiteral("Level %1").arg(level);
@@ -141,6 +160,19 @@ void ItemListModel::moveRows(int first, int count, int to) {
     beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(), destination);
     items_.MoveRows(first, count, to);
     endMoveRows();
+}
+
+void ItemListModel::shiftLevels(int first, int count, int delta) {
+    if (first < 0 || count <= 0 || first + count > items_.Count()) {
+        return;
+    }
+    for (int p = first; p < first + count; ++p) {
+        MenuItem item = items_.ItemAt(p);
+        item.level += delta;
+        items_.ReplaceAt(p, std::move(item));
+    }
+    emit dataChanged(index(first), index(first + count - 1));
+    describeNestedFrom(first + count);
 }
 
 void ItemListModel::describeNestedFrom(int row) {

@@ -28,12 +28,15 @@ public:
     // leaves current.
     void apply(const ItemEdit& edit, bool undo);
 
-    // How many rows from row on belong together: a top entry with the nested entries under it,
-    // or a nested entry alone.
+    // How many rows from row on belong together: an entry with the entries inside it, at any
+    // depth. An entry that stands higher than its own level (no entry above for it to be
+    // inside, see ShownLevels) holds none.
     int blockSize(int row) const;
-    // The first row of the top entry row is nested in, or -1 for a top entry or one with no top
-    // entry above it.
+    // The row of the entry that row is inside, or -1 for a top entry or one with no entry above
+    // for it to be inside.
     int parentRow(int row) const;
+    // The level row's item stands at in the tree (ShownLevelAt).
+    int shownLevel(int row) const;
 
     // Without QAbstractListModel's checks through the virtual row and column counts: views lay
     // out a long list by asking for every row's index.
@@ -47,6 +50,8 @@ private:
     void remove(int row);
     void replace(int row, MenuItem item);
     void moveRows(int first, int count, int to);
+    // Adds delta to the level of the count rows from first on.
+    void shiftLevels(int first, int count, int delta);
     // The nested entries from row on name their parent in their description; it may have
     // changed.
     void describeNestedFrom(int row);

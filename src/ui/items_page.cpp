@@ -275,13 +275,26 @@ void ItemsPage::showButtons() {
 
 bool ItemsPage::canIndentCurrentItem() const {
     const int current = currentRow();
-    if (current < 0 || items().ItemAt(current).level > 0) {
+    if (current < 0) {
         return false;
     }
-    // Level 1 means inside the nearest top entry above; without one there is nothing to go in.
+    const int level = items().ItemAt(current).level;
+    if (level < 0 || level >= kDeepestItemLevel || model_->shownLevel(current) != level) {
+        return false;
+    }
+    // The entries inside it go one level deeper with it.
+    const int block = model_->blockSize(current);
+    for (int p = current + 1; p < current + block; ++p) {
+        if (items().ItemAt(p).level >= kDeepestItemLevel) {
+            return false;
+        }
+    }
+    // It goes inside the entry of its own level above it; without one there is nothing to go
+    // in.
     for (int p = current - 1; p >= 0; --p) {
-        if (items().ItemAt(p).level <= 0) {
-            return true;
+        const int above = items().ItemAt(p).level;
+        if (above <= level) {
+            return above == level;
         }
     }
     return false;
@@ -354,22 +367,31 @@ int ItemsPage::moveTarget(int step) const {
         return -1;
     }
     const int count = items().Count();
-    if (items().ItemAt(current).level > 0) {
-        // A nested entry trades places with a nested neighbour only: its top entry stays.
+    const int level = std::clamp(items().ItemAt(current).level, 0, kDeepestItemLevel);
+    const auto levelAt = [&](int p) {
+        return std::clamp(items().ItemAt(p).level, 0, kDeepestItemLevel);
+    };
+    if (model_->shownLevel(current) != level) {
+        // An item with no entry above for it to be inside trades places with a neighbour like
+        // it only.
         const int other = current + step;
-        return other >= 0 && other < count && items().ItemAt(other).level > 0 ? other : -1;
+        return other >= 0 && other < count && levelAt(other) == level &&
+                       model_->shownLevel(other) == model_->shownLevel(current)
+                   ? other
+                   : -1;
     }
     if (step < 0) {
-        // Above the top entry before it, which its own nested entries follow.
+        // Above the entry of its level before it, which the entries inside that one follow;
+        // an entry of a higher level is its parent, which it stays in.
         for (int p = current - 1; p >= 0; --p) {
-            if (items().ItemAt(p).level <= 0) {
-                return p;
+            if (levelAt(p) <= level) {
+                return levelAt(p) == level ? p : -1;
             }
         }
         return -1;
     }
     const int next = current + model_->blockSize(current);
-    return next < count ? current + model_->blockSize(next) : -1;
+    return next < count && levelAt(next) == level ? current + model_->blockSize(next) : -1;
 }
 
 void ItemsPage::moveCurrentItem(int step) {
@@ -390,25 +412,26 @@ void ItemsPage::moveCurrentItem(int step) {
 
 void ItemsPage::indentCurrentItem() {
     if (canIndentCurrentItem()) {
-        setCurrentLevel(1);
+        shiftCurrentLevel(1);
     }
 }
 
 void ItemsPage::outdentCurrentItem() {
     const int current = currentRow();
     if (current >= 0 && items().ItemAt(current).level > 0) {
-        setCurrentLevel(0);
+        shiftCurrentLevel(-1);
     }
 }
 
-void ItemsPage::setCurrentLevel(int level) {
+void ItemsPage::shiftCurrentLevel(int step) {
     const int current = currentRow();
     ItemEdit edit;
-    edit.kind = level > 0 ? ItemEdit::Kind::kIndent : ItemEdit::Kind::kOutdent;
+    edit.kind = step > 0 ? ItemEdit::Kind::kIndent : ItemEdit::Kind::kOutdent;
     edit.row = current;
+    edit.count = model_->blockSize(current);
     edit.before = items().ItemAt(current);
     edit.after = edit.before;
-    edit.after.level = level;
+    edit.after.level += step;
     edit.currentBefore = current;
     edit.currentAfter = current;
     commit(std::move(edit));

@@ -53,12 +53,14 @@ public slots:
     void addItem();
     void editCurrentItem();
     void deleteCurrentItem();
-    // Move the current item with the entries nested in it past the neighbouring entry of the
-    // same level, a nested entry only within its top entry: no other item changes its parent.
+    // Move the current item with the entries inside it past the neighbouring entry of the same
+    // level and its entries, only among the entries of its own parent: no other item changes
+    // its parent.
     void moveUp();
     void moveDown();
-    // Puts the current item inside the nearest top entry above it (level 1), or back among the
-    // top entries (level 0).
+    // Puts the current item, with the entries inside it, inside the entry of its level above
+    // it, one level deeper; or one level up, beside the entry it was inside. Indent needs such
+    // an entry above and room for the deepest item below kDeepestItemLevel.
     void indentCurrentItem();
     void outdentCurrentItem();
 
@@ -83,8 +85,8 @@ private:
     // cannot go there.
     int moveTarget(int step) const;
     void moveCurrentItem(int step);
-    // Gives the current item level when it may take it: level 1 only below a top entry.
-    void setCurrentLevel(int level);
+    // Moves the current item and the entries inside it one level deeper (step 1) or up (-1).
+    void shiftCurrentLevel(int step);
     bool canIndentCurrentItem() const;
     // Shows Edit, Delete, Indent and Outdent for a current item, Up and Dn as well when there
     // is more than one item, and enables each where it applies to the current item.

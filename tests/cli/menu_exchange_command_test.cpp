@@ -25,7 +25,8 @@ constexpr const char* kPage = R"(<!DOCTYPE html><html lang="en"><head><title>Sho
 <li><a href="/">Home</a>
 <li><a href="/products/">Products &amp; Offers</a>
   <ul><li><a href="/products/laptops/">Laptops</a>
-      <ul><li><a href="/products/laptops/small/">Small</a></ul>
+      <ul><li><a href="/products/laptops/small/">Small</a>
+          <ul><li><a href="/products/laptops/small/13/">13 inch</a></ul></ul>
   </ul>
 <li><a href="/contact/"><svg aria-hidden="true"><title>mail</title></svg> Contact</a>
 </ul></nav>
@@ -34,7 +35,8 @@ constexpr const char* kPage = R"(<!DOCTYPE html><html lang="en"><head><title>Sho
 const std::vector<MenuItem> kPageItems{{"Home", "/", 0},
                                        {"Products & Offers", "/products/", 0},
                                        {"Laptops", "/products/laptops/", 1},
-                                       {"Small", "/products/laptops/small/", 1},
+                                       {"Small", "/products/laptops/small/", 2},
+                                       {"13 inch", "/products/laptops/small/13/", 2},
                                        {"Contact", "/contact/", 0}};
 
 class MenuExchangeCommand : public ::testing::Test {
@@ -69,7 +71,7 @@ TEST_F(MenuExchangeCommand, ImportsAPageIntoAProjectWithAWarningPerChange) {
     EXPECT_EQ(ParseProject(result.out, "out").items.items(), kPageItems);
     // The folded item and the second nav.
     EXPECT_EQ(LineCount(result.err), 2u) << result.err;
-    EXPECT_NE(result.err.find("larkspan-gen: warning: item 4 \"Small\" is nested at level 2"),
+    EXPECT_NE(result.err.find("larkspan-gen: warning: item 5 \"13 inch\" is nested at level 3"),
               std::string::npos)
         << result.err;
 }

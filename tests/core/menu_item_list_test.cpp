@@ -270,4 +270,45 @@ TEST(SelectedItemChoicesTest, EmptyListOffersOnlyNone) {
 }
 
 } // namespace
+struct ShownLevelsCase {
+    const char* name;
+    std::vector<int> levels;
+    std::vector<int> shown;
+};
+
+void PrintTo(const ShownLevelsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShownLevelsTest : public ::testing::TestWithParam<ShownLevelsCase> {};
+
+std::vector<MenuItem> WithLevels(const std::vector<int>& levels) {
+    std::vector<MenuItem> items;
+    for (const int level : levels) {
+        items.push_back({"x", "/x", level});
+    }
+    return items;
+}
+
+TEST_P(ShownLevelsTest, EachItemStandsAtMostOneLevelBelowTheItemAbove) {
+    const std::vector<MenuItem> items = WithLevels(GetParam().levels);
+    EXPECT_EQ(ShownLevels(items), GetParam().shown);
+    for (int p = 0; p < static_cast<int>(items.size()); ++p) {
+        EXPECT_EQ(ShownLevelAt(items, p), GetParam().shown[static_cast<std::size_t>(p)])
+            << "at " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, ShownLevelsTest,
+    ::testing::Values(
+        ShownLevelsCase{"ValidThreeLevelTreeStays", {0, 1, 2, 2, 1, 0, 1}, {0, 1, 2, 2, 1, 0, 1}},
+        ShownLevelsCase{"LevelTwoRightUnderATopEntryIsLevelOne", {0, 2, 2, 1, 2}, {0, 1, 1, 1, 2}},
+        ShownLevelsCase{
+            "NestedItemsWithoutATopEntryAboveAreTopEntries", {1, 2, 1, 0, 2}, {0, 0, 0, 0, 1}},
+        ShownLevelsCase{"ANewTopEntryEndsTheLevelOneParent", {0, 1, 0, 2}, {0, 1, 0, 1}},
+        ShownLevelsCase{"LevelsOutOfRangeCountAsTheNearest", {-3, 1, 7, 9}, {0, 1, 2, 2}},
+        ShownLevelsCase{"EmptyList", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace larkspan

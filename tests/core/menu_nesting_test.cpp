@@ -50,5 +50,40 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"NegativeIsTop", {0, -1, 1}, {{0, 0}, {1, 1}}}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
 
+struct GroupingCase {
+    const char* name;
+    std::vector<int> levels;
+    std::vector<GroupedEntry> tree;
+};
+
+void PrintTo(const GroupingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GroupItemsTest : public ::testing::TestWithParam<GroupingCase> {};
+
+TEST_P(GroupItemsTest, LevelTwoItemsBelongToTheNearestLevelOneItemAbove) {
+    const std::vector<GroupedEntry> tree = GroupItems(WithLevels(GetParam().levels));
+    EXPECT_EQ(tree, GetParam().tree);
+    // The entries cover the list, each one ending where the next begins.
+    for (std::size_t e = 0; e < tree.size(); ++e) {
+        EXPECT_EQ(tree[e].end(), e + 1 < tree.size() ? tree[e + 1].position
+                                                     : static_cast<int>(GetParam().levels.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, GroupItemsTest,
+    ::testing::Values(
+        GroupingCase{"Empty", {}, {}}, GroupingCase{"Flat", {0, 0}, {{0, {}}, {1, {}}}},
+        GroupingCase{"ThreeLevels", {0, 1, 2, 2, 1, 0, 1}, {{0, {{1, 2}, {4, 0}}}, {5, {{6, 0}}}}},
+        GroupingCase{"LevelTwoUnderATopEntryIsAGroup", {0, 2, 2}, {{0, {{1, 0}, {2, 0}}}}},
+        GroupingCase{"NestedItemsWithoutATopEntryAreTopEntries",
+                     {2, 1, 0, 1, 7},
+                     {{0, {}}, {1, {}}, {2, {{3, 1}}}}}),
+    [](const ::testing::TestParamInfo<GroupingCase>& info) {
+        return std::string(info.param.name);
+    });
+
 } // namespace
 } // namespace larkspan

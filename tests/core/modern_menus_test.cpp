@@ -6,6 +6,7 @@
 #include "generator/dropdown_menu.h"
 #include "generator/html5_page.h"
 #include "generator/jump_menu.h"
+#include "generator/mega_menu.h"
 #include "generator/navbar_menu.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
@@ -367,6 +368,131 @@ TEST(DropdownTest, TopEntriesWithoutChildrenGetNoButton) {
     EXPECT_NE(body.find("aria-controls=\"dropdown-sub-1\""), std::string::npos);
 }
 
+const MenuItemList kThreeLevels = ListOf({{"Home", "/", 0},
+                                          {"Products", "/products/", 0},
+                                          {"Laptops", "/products/laptops/", 1},
+                                          {"Light", "/products/laptops/light/", 2},
+                                          {"Heavy", "/products/laptops/heavy/", 2},
+                                          {"Offers", "", 1},
+                                          {"Sale", "/sale/", 2},
+                                          {"Phones", "/products/phones/", 1},
+                                          {"Support", "/support/", 0}});
+
+TEST(MegaMenuTest, EachLevelOneItemHeadsAGroupOfItsLevelTwoItemsInItsEntrysPanel) {
+    MegaMenuSettings s;
+    s.submenuCaption = "pages";
+    const Lines body = GenerateMegaMenu(kThreeLevels, s).bodyCode;
+    EXPECT_TRUE(HoldsRun(body,
+                         {
+                             "<nav class=\"megamenu\" dir=\"ltr\" aria-label=\"Main\">",
+                             "<button type=\"button\" class=\"megamenu-button megamenu-toggle\" "
+                             "aria-expanded=\"false\" aria-controls=\"megamenu-list\">Menu"
+                             "</button>",
+                             "<ul class=\"megamenu-list\" id=\"megamenu-list\">",
+                             "<li><a href=\"/\">Home</a></li>",
+                             "<li><a href=\"/products/\">Products</a><button type=\"button\" "
+                             "class=\"megamenu-button\" aria-expanded=\"false\" "
+                             "aria-controls=\"megamenu-panel-2\"><span "
+                             "class=\"megamenu-hidden\">Products pages</span></button>",
+                             "<ul class=\"megamenu-panel\" id=\"megamenu-panel-2\">",
+                             "<li><a href=\"/products/laptops/\">Laptops</a>",
+                             "<ul>",
+                             "<li><a href=\"/products/laptops/light/\">Light</a></li>",
+                             "<li><a href=\"/products/laptops/heavy/\">Heavy</a></li>",
+                             "</ul>",
+                             "</li>",
+                             // A group without a link is headed by its caption.
+                             "<li><span class=\"megamenu-heading\">Offers</span>",
+                             "<ul>",
+                             "<li><a href=\"/sale/\">Sale</a></li>",
+                             "</ul>",
+                             "</li>",
+                             "<li><a href=\"/products/phones/\">Phones</a></li>",
+                             "</ul>",
+                             "</li>",
+                             "<li><a href=\"/support/\">Support</a></li>",
+                             "</ul>",
+                             "</nav>",
+                         }))
+        << Text(body);
+    EXPECT_EQ(Text(body).find("role="), std::string::npos); // a disclosure, not an ARIA menu
+}
+
+// A level-2 item with no level-1 item above it in its entry heads a group of its own, as one of
+// a level deeper than 2 does; one with no top entry above is a top entry.
+TEST(MegaMenuTest, ItemsStandAtMostOneLevelBelowTheItemAbove) {
+    const std::string body = Text(GenerateMegaMenu(ListOf({{"Alone", "/alone", 2},
+                                                           {"Top", "/top", 0},
+                                                           {"Lifted", "/lifted", 2},
+                                                           {"Deep", "/deep", 5},
+                                                           {"Group", "/group", 1},
+                                                           {"Deeper", "/deeper", 5}}),
+                                                   MegaMenuSettings{})
+                                      .bodyCode);
+    EXPECT_NE(body.find("<li><a href=\"/alone\">Alone</a></li>\r\n<li><a href=\"/top\">Top</a>"),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("id=\"megamenu-panel-2\">\r\n"
+                        "<li><a href=\"/lifted\">Lifted</a></li>\r\n"
+                        "<li><a href=\"/deep\">Deep</a></li>\r\n"
+                        "<li><a href=\"/group\">Group</a>\r\n<ul>\r\n"
+                        "<li><a href=\"/deeper\">Deeper</a></li>\r\n</ul>\r\n</li>\r\n</ul>"),
+              std::string::npos)
+        << body;
+}
+
+// The current page, its group and its top entry: the page marked as the page, the others as
+// the section it is in.
+TEST(MegaMenuTest, ASelectedLevelTwoItemMarksItsGroupAndTopEntryAsItsSection) {
+    MegaMenuSettings s;
+    s.selectedItem = 5; // Heavy
+    const std::string body = Text(GenerateMegaMenu(kThreeLevels, s).bodyCode);
+    EXPECT_NE(body.find("<a href=\"/products/\" aria-current=\"true\">Products</a>"),
+              std::string::npos);
+    EXPECT_NE(body.find("<a href=\"/products/laptops/\" aria-current=\"true\">Laptops</a>"),
+              std::string::npos);
+    EXPECT_NE(body.find("<a href=\"/products/laptops/heavy/\" aria-current=\"page\">Heavy</a>"),
+              std::string::npos);
+    EXPECT_EQ(CountOf(body, "aria-current="), 3u);
+}
+
+TEST(OpenOnTest, HoverIsAnAttributeOfTheMenuForTheSameScript) {
+    for (const char* id : {"dropdown", "megamenu"}) {
+        const MenuTemplate& menuTemplate = *FindTemplate(id);
+        FieldValues values = menuTemplate.defaults();
+        const std::size_t openOn = *menuTemplate.fieldIndex("openOn");
+        EXPECT_EQ(values[openOn], "click") << id;
+        const std::string click = Text(menuTemplate.generate(kThreeLevels, values).bodyCode);
+        values[openOn] = "hover";
+        const std::string hover = Text(menuTemplate.generate(kThreeLevels, values).bodyCode);
+        EXPECT_EQ(click.substr(0, click.find("<script>")).find("data-open-on"), std::string::npos)
+            << id;
+        EXPECT_NE(hover.find("aria-label=\"Main\" data-open-on=\"hover\">"), std::string::npos)
+            << id;
+        EXPECT_EQ(click.substr(click.find("<script>")), hover.substr(hover.find("<script>"))) << id;
+        EXPECT_NE(ValidateFieldValue(menuTemplate.fields()[openOn], "mouseover"), "") << id;
+    }
+}
+
+// Each template shows items deeper than it draws at its deepest level: the page of a
+// three-level list is the page of the same list with every level cut to maxDepth.
+TEST(DeepestLevelTest, DeeperItemsShowAtTheDeepestLevelATemplateDraws) {
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        const int maxDepth = menuTemplate.capabilities().maxDepth;
+        std::vector<MenuItem> cut = kThreeLevels.items();
+        for (MenuItem& item : cut) {
+            item.level = std::min(item.level, maxDepth);
+        }
+        FieldValues values = menuTemplate.defaults();
+        if (const auto selected = menuTemplate.fieldIndex("selectedItem")) {
+            values[*selected] = "4";
+        }
+        EXPECT_EQ(Text(menuTemplate.generate(kThreeLevels, values).page),
+                  Text(menuTemplate.generate(MenuItemList(cut), values).page))
+            << menuTemplate.id();
+    }
+}
+
 TEST(JumpMenuTest, LabelledSelectWithChildrenGroupedUnderTheirParentAndAGoButton) {
     JumpMenuSettings s;
     s.label = "Jump to";
@@ -440,6 +566,11 @@ TEST(ModernScriptTest, ScriptTextIsTheSameForEveryMenuOfATemplate) {
     jump.className = "other";
     EXPECT_EQ(script(GenerateJumpMenu(kTwoLevels, jump).bodyCode),
               script(GenerateJumpMenu(MenuItemList(), JumpMenuSettings{}).bodyCode));
+    MegaMenuSettings mega;
+    mega.className = "other";
+    mega.openOn = "hover";
+    EXPECT_EQ(script(GenerateMegaMenu(kThreeLevels, mega).bodyCode),
+              script(GenerateMegaMenu(MenuItemList(), MegaMenuSettings{}).bodyCode));
 }
 
 TEST(FieldCheckHookTest, RequireValidFieldValueNamesContextFieldAndReason) {

@@ -85,7 +85,7 @@ const std::vector<CsvCase> kCases{
      {}},
     {"DeeperLevelFolded",
      "A,/a,0\nB,/b,1\nC,/c,4\n",
-     {{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 1}},
+     {{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 2}},
      {"item 3 \"C\" is nested at level 4"},
      {}},
     {"LineBreakInQuotedCaption",

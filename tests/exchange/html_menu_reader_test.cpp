@@ -134,8 +134,8 @@ const std::vector<PageCase> kPages{
      R"(<nav><ul><li><a href="/a">A</a><ul><li><a href="/b">B</a><ul>
 <li><a href="/c">C</a><ul><li><a href="/d">D</a></ul></ul></ul><li><a href="/e">E</a></ul></nav>)",
      "",
-     {{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 1}, {"D", "/d", 1}, {"E", "/e", 0}},
-     {"item 3 \"C\" is nested at level 2", "item 4 \"D\" is nested at level 3"}},
+     {{"A", "/a", 0}, {"B", "/b", 1}, {"C", "/c", 2}, {"D", "/d", 2}, {"E", "/e", 0}},
+     {"item 4 \"D\" is nested at level 3"}},
     {"HeadingWithoutLinkOverASubmenu",
      R"(<nav><ul><li><a href="/">Home</a><li><button type="button">Products</button>
 <ul><li><a href="/p/1">One</a></ul></ul></nav>)",
@@ -216,8 +216,8 @@ TEST(HtmlMenuReader, FoldsEveryDeeperItem) {
     const ImportedMenu menu = ReadHtmlMenu(html, "", "deep.html");
     ASSERT_EQ(menu.items.size(), static_cast<std::size_t>(kDepth));
     EXPECT_EQ(menu.items.front().level, 0);
-    EXPECT_EQ(menu.items.back().level, kDeepestLevel);
-    EXPECT_EQ(menu.warnings.size(), static_cast<std::size_t>(kDepth - 2));
+    EXPECT_EQ(menu.items.back().level, kDeepestItemLevel);
+    EXPECT_EQ(menu.warnings.size(), static_cast<std::size_t>(kDepth - 3));
 }
 
 } // namespace

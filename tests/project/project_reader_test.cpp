@@ -186,17 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"items": [{"caption": "A", "link": "/", "level": 0},)"
                  R"( {"level": 1, "caption": "B", "link": "/b"}]})",
                  ""},
-        ReadCase{"Two", R"({"items": [{"caption": "A", "link": "/", "level": 2}]})",
-                 R"(p.json: item 1: "level" must be 0 or 1, not 2 (line 1, column 51))"},
+        ReadCase{"ZeroOneAndTwo",
+                 R"({"items": [{"caption": "A", "link": "/", "level": 0},)"
+                 R"( {"caption": "B", "link": "/b", "level": 1},)"
+                 R"( {"caption": "C", "link": "/c", "level": 2}]})",
+                 ""},
+        ReadCase{"Three", R"({"items": [{"caption": "A", "link": "/", "level": 3}]})",
+                 R"(p.json: item 1: "level" must be 0, 1 or 2, not 3 (line 1, column 51))"},
         ReadCase{"Negative",
                  "{\"items\": [\n  {\"caption\": \"A\", \"link\": \"/\", \"level\": -1}]}",
-                 R"(p.json: item 1: "level" must be 0 or 1, not -1 (line 2, column 42))"},
+                 R"(p.json: item 1: "level" must be 0, 1 or 2, not -1 (line 2, column 42))"},
         ReadCase{"Fraction", R"({"items": [{"caption": "A", "link": "/", "level": 1.0}]})",
-                 R"(p.json: item 1: "level" must be 0 or 1, not 1.0 (line 1, column 51))"},
+                 R"(p.json: item 1: "level" must be 0, 1 or 2, not 1.0 (line 1, column 51))"},
         ReadCase{"Boolean", R"({"items": [{"caption": "A", "link": "/", "level": true}]})",
-                 R"(p.json: item 1: "level" must be 0 or 1, not boolean (line 1, column 51))"},
+                 R"(p.json: item 1: "level" must be 0, 1 or 2, not boolean (line 1, column 51))"},
         ReadCase{"String", R"({"items": [{"caption": "A", "link": "/", "level": "1"}]})",
-                 R"(p.json: item 1: "level" must be 0 or 1, not string (line 1, column 51))"}),
+                 R"(p.json: item 1: "level" must be 0, 1 or 2, not string (line 1, column 51))"}),
     [](const auto& info) { return info.param.name; });
 
 // The line and column point at the token at fault, also after strings with escaped quotes,

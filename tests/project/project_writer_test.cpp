@@ -60,6 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
     Projects, ProjectRoundTripTest,
     ::testing::Values(
         RoundTripCase{"StartProject", [] { return DefaultProject(); }},
+        RoundTripCase{"ThreeLevels",
+                      [] {
+                          Project project = DefaultProject();
+                          project.items = MenuItemList({{"Shop", "/shop", 0},
+                                                        {"Laptops", "/laptops", 1},
+                                                        {"Light", "/light", 2},
+                                                        {"Heavy", "/heavy", 2},
+                                                        {"Phones", "/phones", 1}});
+                          return project;
+                      }},
         RoundTripCase{"EmptyListAndNoTemplate",
                       [] {
                           Project project = DefaultProject();
@@ -137,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProjectToJsonTest, WritesKeysInAFixedOrderOneItemPerLineWithTwoSpaceIndentation) {
     Project project = DefaultProject();
     project.templateId = "vertical";
-    project.items = MenuItemList({{"Home", "/"}, {"Sub \"1\"", "/s\\1", 1}, {"\xE2\x80\xAE", "x"}});
+    project.items = MenuItemList(
+        {{"Home", "/"}, {"Sub \"1\"", "/s\\1", 1}, {"Deep", "/d", 2}, {"\xE2\x80\xAE", "x"}});
     SetField(project, "horizontal", "selectedItem", "2");
     SetField(project, "vertical", "width", "15em");
 
@@ -147,6 +158,7 @@ TEST(ProjectToJsonTest, WritesKeysInAFixedOrderOneItemPerLineWithTwoSpaceIndenta
   "items": [
     {"caption": "Home", "link": "/"},
     {"caption": "Sub \"1\"", "link": "/s\\1", "level": 1},
+    {"caption": "Deep", "link": "/d", "level": 2},
     {"caption": "\u202e", "link": "x"}
   ],
   "horizontal": {
@@ -286,11 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
                           p.items.ReplaceAt(0, {"\xC3", "/"});
                       },
                       R"(item 1: "caption" is not UTF-8 text)"},
-        UnsavableCase{"LevelTwo",
+        UnsavableCase{"LevelThree",
                       [](Project& p) {
-                          p.items.ReplaceAt(1, {"B", "/b", 2});
+                          p.items.ReplaceAt(1, {"B", "/b", 3});
                       },
-                      R"(item 2: "level" must be 0 or 1, not 2)"},
+                      R"(item 2: "level" must be 0, 1 or 2, not 3)"},
+        UnsavableCase{"LevelBelowZero",
+                      [](Project& p) {
+                          p.items.ReplaceAt(1, {"B", "/b", -1});
+                      },
+                      R"(item 2: "level" must be 0, 1 or 2, not -1)"},
         UnsavableCase{"FieldWithCarriageReturn",
                       [](Project& p) { SetField(p, "combobox", "width", "1px\r"); },
                       R"("combobox": field "width" holds a line break)"},

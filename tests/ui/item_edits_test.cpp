@@ -68,6 +68,19 @@ QStringList entryTexts(const QComboBox* box) {
     return entries;
 }
 
+// Whether every item stands at its own level: none is more than one level deeper than the
+// item above it, the first is a top entry.
+bool IsValidTree(const larkspan::MenuItemList& items) {
+    int above = -1;
+    for (const larkspan::MenuItem& item : items.items()) {
+        if (item.level < 0 || item.level > above + 1 || item.level > 2) {
+            return false;
+        }
+        above = item.level;
+    }
+    return true;
+}
+
 QStringList choices(const larkspan::MenuItemList& items) {
     QStringList texts;
     for (const std::string& choice : larkspan::SelectedItemChoices(items)) {
@@ -159,13 +172,18 @@ void ItemEditsTest::randomEditsKeepRowsAndSelectorsEqualToTheList() {
         values[*settings->menuTemplate().fieldIndex("selectedItem")] = "3";
         settings->setValues(values);
     }
+    int deepest = 0;
     for (int e = 0; e < edits; ++e) {
         const int count = page->items().Count();
         if (count > 0 && below(3) > 0) {
             list->setCurrentIndex(list->model()->index(below(count), 0));
         }
         const std::string caption = "Entry " + std::to_string(e);
-        switch (count == 0 ? 0 : below(8)) {
+        const int change = count == 0 ? 0 : below(8);
+        // Up, Dn, Indent and Outdent keep a valid tree valid (New adds a top entry; Delete may
+        // leave entries two levels below the item above, which the templates lift).
+        const bool validBefore = IsValidTree(page->items());
+        switch (change) {
         case 0:
         case 1:
             larkspan::ui::ItemDialog::setNextItem(larkspan::MenuItem{caption, "/" + caption});
@@ -192,6 +210,12 @@ void ItemEditsTest::randomEditsKeepRowsAndSelectorsEqualToTheList() {
             break;
         }
         verifyRows();
+        if (validBefore && change >= 4) {
+            QVERIFY2(IsValidTree(page->items()), qPrintable(QStringLiteral("edit %1").arg(e)));
+        }
+        for (const larkspan::MenuItem& item : page->items().items()) {
+            deepest = std::max(deepest, item.level);
+        }
         if (below(4) == 0) {
             verifySelectorAfterRebuild("horizontal");
         }
@@ -201,6 +225,8 @@ void ItemEditsTest::randomEditsKeepRowsAndSelectorsEqualToTheList() {
     }
     verifySelectorAfterRebuild("horizontal");
     verifySelectorAfterRebuild("combobox");
+    // The edits reached the deepest level.
+    QCOMPARE(deepest, larkspan::kDeepestItemLevel);
 }
 
 void ItemEditsTest::aReplacedListRefillsTheSelectors() {

@@ -752,12 +752,24 @@ void ItemsPageTest::levels_data() {
     QTest::newRow("Alt+Left makes a nested item a top entry again")
         << Levels{0, 1, 0} << 1 << "Alt+Left" << Levels{0, 0, 0} << true << false;
     QTest::newRow("Indent below a nested item joins the same top entry")
-        << Levels{0, 1, 0} << 2 << "IndentButton" << Levels{0, 1, 1} << false << true;
+        << Levels{0, 1, 0} << 2 << "IndentButton" << Levels{0, 1, 1} << true << true;
+    QTest::newRow("Alt+Right puts a nested item inside the nested entry above")
+        << Levels{0, 1, 1} << 2 << "Alt+Right" << Levels{0, 1, 2} << false << true;
+    QTest::newRow("Indent takes the entries inside along")
+        << Levels{0, 0, 1, 0} << 1 << "IndentButton" << Levels{0, 1, 2, 0} << false << true;
+    QTest::newRow("no Indent when an entry inside would pass level 3")
+        << Levels{0, 1, 1, 2} << 2 << "Alt+Right" << Levels{0, 1, 1, 2} << false << true;
+    QTest::newRow("a level-3 item goes no deeper")
+        << Levels{0, 1, 2, 2} << 3 << "Alt+Right" << Levels{0, 1, 2, 2} << false << true;
+    QTest::newRow("Outdent takes the entries inside along")
+        << Levels{0, 1, 2, 2} << 1 << "Alt+Left" << Levels{0, 0, 1, 1} << true << false;
+    QTest::newRow("Outdent a level-3 item beside its parent")
+        << Levels{0, 1, 2} << 2 << "OutdentButton" << Levels{0, 1, 1} << true << true;
     QTest::newRow("Outdent button")
         << Levels{0, 1, 1} << 2 << "OutdentButton" << Levels{0, 1, 0} << true << false;
     QTest::newRow("the first item has nothing above to go in")
         << Levels{0, 0, 0} << 0 << "Alt+Right" << Levels{0, 0, 0} << false << false;
-    QTest::newRow("a nested item goes no deeper")
+    QTest::newRow("a first nested item has no entry of its level above to go in")
         << Levels{0, 1, 0} << 1 << "Alt+Right" << Levels{0, 1, 0} << false << true;
     QTest::newRow("a top entry has nothing to outdent")
         << Levels{0, 0, 0} << 2 << "Alt+Left" << Levels{0, 0, 0} << true << false;
@@ -872,35 +884,47 @@ void ItemsPageTest::pressMove(const QString& key) {
 }
 
 // Steps "up=SHAPE" or "dn=SHAPE": Alt+Up or Alt+Down on the highlighted row, then every item's
-// caption and level in order. Items A..F start as A0 B1 C1 D0 E1 F0: A holds B and C, D
-// holds E.
+// caption and level in order. Items A..F start as "start" (A0 B1 C1 D0 E1 F0 unless given:
+// A holds B and C, D holds E).
 void ItemsPageTest::moves_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("start");
     using L = QStringList;
+    using Levels = QList<int>;
+    const Levels two{0, 1, 1, 0, 1, 0};
+    // A holds B and E, B holds C and D.
+    const Levels three{0, 1, 2, 2, 1, 0};
     QTest::newRow("a top entry goes up past the entry above and its children, taking its own")
-        << 3 << L{"up=D0 E1 A0 B1 C1 F0", "up=D0 E1 A0 B1 C1 F0"};
+        << 3 << L{"up=D0 E1 A0 B1 C1 F0", "up=D0 E1 A0 B1 C1 F0"} << two;
     QTest::newRow("a top entry goes down past the next entry and its children")
-        << 0 << L{"dn=D0 E1 A0 B1 C1 F0", "dn=D0 E1 F0 A0 B1 C1", "dn=D0 E1 F0 A0 B1 C1"};
+        << 0 << L{"dn=D0 E1 A0 B1 C1 F0", "dn=D0 E1 F0 A0 B1 C1", "dn=D0 E1 F0 A0 B1 C1"} << two;
     QTest::newRow("a childless top entry goes up entry by entry and back down")
-        << 5 << L{"up=A0 B1 C1 F0 D0 E1", "up=F0 A0 B1 C1 D0 E1", "dn=A0 B1 C1 F0 D0 E1"};
+        << 5 << L{"up=A0 B1 C1 F0 D0 E1", "up=F0 A0 B1 C1 D0 E1", "dn=A0 B1 C1 F0 D0 E1"} << two;
     QTest::newRow("a child goes down within its parent and stops at its end")
-        << 1 << L{"dn=A0 C1 B1 D0 E1 F0", "dn=A0 C1 B1 D0 E1 F0", "up=A0 B1 C1 D0 E1 F0"};
+        << 1 << L{"dn=A0 C1 B1 D0 E1 F0", "dn=A0 C1 B1 D0 E1 F0", "up=A0 B1 C1 D0 E1 F0"} << two;
     QTest::newRow("a child goes up no further than its parent")
-        << 2 << L{"up=A0 C1 B1 D0 E1 F0", "up=A0 C1 B1 D0 E1 F0"};
+        << 2 << L{"up=A0 C1 B1 D0 E1 F0", "up=A0 C1 B1 D0 E1 F0"} << two;
     QTest::newRow("an only child stays with its parent")
-        << 4 << L{"up=A0 B1 C1 D0 E1 F0", "dn=A0 B1 C1 D0 E1 F0"};
+        << 4 << L{"up=A0 B1 C1 D0 E1 F0", "dn=A0 B1 C1 D0 E1 F0"} << two;
+    QTest::newRow("a top entry takes all three levels along")
+        << 0 << L{"dn=F0 A0 B1 C2 D2 E1", "up=A0 B1 C2 D2 E1 F0"} << three;
+    QTest::newRow("a level-2 entry goes past its sibling and the entries inside it")
+        << 4 << L{"up=A0 E1 B1 C2 D2 F0", "up=A0 E1 B1 C2 D2 F0", "dn=A0 B1 C2 D2 E1 F0"} << three;
+    QTest::newRow("a level-2 entry takes its own entries along")
+        << 1 << L{"dn=A0 E1 B1 C2 D2 F0", "dn=A0 E1 B1 C2 D2 F0"} << three;
+    QTest::newRow("a level-3 entry moves only among its siblings")
+        << 3
+        << L{"up=A0 B1 D2 C2 E1 F0", "up=A0 B1 D2 C2 E1 F0", "dn=A0 B1 C2 D2 E1 F0",
+             "dn=A0 B1 C2 D2 E1 F0"}
+        << three;
 }
 
 void ItemsPageTest::moves() {
     QFETCH(int, row);
     QFETCH(QStringList, steps);
-    page()->setItems(larkspan::MenuItemList({{"A", "/a", 0},
-                                             {"B", "/b", 1},
-                                             {"C", "/c", 1},
-                                             {"D", "/d", 0},
-                                             {"E", "/e", 1},
-                                             {"F", "/f", 0}}));
+    QFETCH(QList<int>, start);
+    page()->setItems(lettered(start));
     walkTo(row);
     const std::string moved = items().ItemAt(row).caption;
     for (const QString& step : steps) {
@@ -1064,6 +1088,14 @@ void ItemsPageTest::rowDescriptionsNameLevelAndParent() {
     QTest::keyClick(list(), Qt::Key_Left, Qt::AltModifier);
     QTRY_COMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 1", "Level 2, inside C",
                                               "Level 1", "Level 2, inside E"}));
+    // Three levels: a level-3 row names the level-2 entry it is inside.
+    page()->setItems(lettered({0, 1, 2, 2, 1}));
+    QCOMPARE(descriptions(), (QStringList{"Level 1", "Level 2, inside A", "Level 3, inside B",
+                                          "Level 3, inside B", "Level 2, inside A"}));
+    walkTo(4);
+    QTest::keyClick(list(), Qt::Key_Right, Qt::AltModifier);
+    QTRY_COMPARE(descriptions(), (QStringList{"Level 1", "Level 2, inside A", "Level 3, inside B",
+                                              "Level 3, inside B", "Level 3, inside B"}));
 }
 
 LARKSPAN_UI_TEST_MAIN(ItemsPageTest)

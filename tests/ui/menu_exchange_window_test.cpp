@@ -23,12 +23,14 @@ const std::vector<MenuItem> kStartItems = {{"Old", "/old", 0}, {"Older", "/older
 constexpr const char* kPage = R"(<!DOCTYPE html><title>Site</title>
 <nav><ul><li><a href="/">Home</a>
 <li><a href="/shop/">Shop &amp; More</a><ul><li><a href="/shop/a/">A</a>
-<ul><li><a href="/shop/a/deep/">Deep</a></ul></ul></ul></nav>)";
+<ul><li><a href="/shop/a/deep/">Deep</a><ul><li><a href="/shop/a/deeper/">Deeper</a></ul></ul>
+</ul></ul></nav>)";
 
 const std::vector<MenuItem> kPageItems = {{"Home", "/", 0},
                                           {"Shop & More", "/shop/", 0},
                                           {"A", "/shop/a/", 1},
-                                          {"Deep", "/shop/a/deep/", 1}};
+                                          {"Deep", "/shop/a/deep/", 2},
+                                          {"Deeper", "/shop/a/deeper/", 2}};
 
 // The start items as an opened project shows them: no undo steps, nothing modified.
 void showStartItems(const GuardedWindow& window) {
@@ -141,8 +143,8 @@ void MenuExchangeWindowTest::dialogShowsTheWarnings() {
     });
     trigger(window, "FileImport");
     delete watch;
-    QCOMPARE(summary, QStringLiteral("Read 4 items from index.html."));
-    QVERIFY2(shown.contains(QStringLiteral("item 4 \"Deep\" is nested at level 2")),
+    QCOMPARE(summary, QStringLiteral("Read 5 items from index.html."));
+    QVERIFY2(shown.contains(QStringLiteral("item 5 \"Deeper\" is nested at level 3")),
              qPrintable(shown));
     QCOMPARE(window.items(), joined(kStartItems, kPageItems));
 }
@@ -210,7 +212,11 @@ void MenuExchangeWindowTest::exportWritesTheChosenFormat() {
                                         "- title: \"Shop & More\"\n  url: \"/shop/\"\n"
                                         "  children:\n"
                                         "    - title: \"A\"\n      url: \"/shop/a/\"\n"
-                                        "    - title: \"Deep\"\n      url: \"/shop/a/deep/\"\n"));
+                                        "      children:\n"
+                                        "        - title: \"Deep\"\n"
+                                        "          url: \"/shop/a/deep/\"\n"
+                                        "        - title: \"Deeper\"\n"
+                                        "          url: \"/shop/a/deeper/\"\n"));
 }
 
 LARKSPAN_UI_TEST_MAIN(MenuExchangeWindowTest)

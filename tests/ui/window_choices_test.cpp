@@ -80,18 +80,19 @@ void WindowChoicesTest::theTemplateChangesOnlyByChoice_data() {
     // Steps: "next"/"previous" are Ctrl+Tab and Ctrl+Shift+Tab, "type" types into the page in
     // front, "refresh" presses F5, "use" presses Ctrl+U (Use for This Project).
     QTest::newRow("Ctrl+Tab through every tab") << QStringLiteral("next next next next next next "
-                                                                  "next")
+                                                                  "next next")
                                                 << QStringLiteral("horizontal") << 0;
     QTest::newRow("Ctrl+Shift+Tab back through them")
         << QStringLiteral("previous previous previous previous") << QStringLiteral("horizontal")
         << 0;
     QTest::newRow("typing on the Drop-down Menu page")
-        << QStringLiteral("previous previous previous type next next") << QStringLiteral("dropdown")
-        << 2;
+        << QStringLiteral("previous previous previous previous type next next")
+        << QStringLiteral("dropdown") << 2;
     QTest::newRow("F5 on the Jump Menu page")
-        << QStringLiteral("previous previous refresh previous") << QStringLiteral("jumpmenu") << 1;
+        << QStringLiteral("previous previous previous refresh previous")
+        << QStringLiteral("jumpmenu") << 1;
     QTest::newRow("Ctrl+U on the Navigation Bar page")
-        << QStringLiteral("previous previous previous previous use next next")
+        << QStringLiteral("previous previous previous previous previous use next next")
         << QStringLiteral("navbar") << 1;
     QTest::newRow("Ctrl+U where the page is the project's already")
         << QStringLiteral("next use") << QStringLiteral("horizontal") << 0;

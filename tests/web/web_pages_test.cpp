@@ -5,7 +5,8 @@
 // that allows their script by its hash.
 //
 // Run with LARKSPAN_COLOUR_SCHEME=dark and QTWEBENGINE_CHROMIUM_FLAGS=--force-dark-mode, the
-// same checks run against the dark colours (ctest does both).
+// same checks run against the dark colours; with LARKSPAN_FORCED_COLOURS=1 and
+// QTWEBENGINE_CHROMIUM_FLAGS=--force-high-contrast, under forced colours (ctest does all three).
 
 #include "generator/page_checks.h"
 #include "generator/safe_markup.h"
@@ -65,7 +66,33 @@ QStringList caseNames() {
     return names;
 }
 
+// A menu as large sites grow them: 40 top entries, each with 5 groups of 5 links, some captions
+// one long word.
+larkspan::Project fortyByFiveByFive() {
+    larkspan::Project project = larkspan::DefaultProject();
+    std::vector<larkspan::MenuItem> items;
+    for (int t = 1; t <= 40; ++t) {
+        const std::string top = "/section-" + std::to_string(t) + "/";
+        items.push_back({"Section " + std::to_string(t), top, 0});
+        for (int g = 1; g <= 5; ++g) {
+            const std::string group = top + "group-" + std::to_string(g) + "/";
+            items.push_back({(g == 1 ? "Internationalisationsarbeitsgruppe " : "Group ") +
+                                 std::to_string(t) + "." + std::to_string(g),
+                             group, 1});
+            for (int l = 1; l <= 5; ++l) {
+                items.push_back({"Page " + std::to_string(l) + " of group " + std::to_string(g),
+                                 group + std::to_string(l) + "/", 2});
+            }
+        }
+    }
+    project.items = larkspan::MenuItemList(std::move(items));
+    return project;
+}
+
 larkspan::Project loadCase(const QString& name) {
+    if (name == QLatin1String("forty_by_five_by_five")) {
+        return fortyByFiveByFive();
+    }
     return larkspan::ParseProject(
         readFile(kCasesDir + QLatin1Char('/') + name + QStringLiteral(".json")).toStdString(),
         name.toStdString());
@@ -86,6 +113,15 @@ QString expectedHref(const larkspan::MenuItem& item) {
 
 bool darkRun() {
     return qEnvironmentVariable("LARKSPAN_COLOUR_SCHEME") == QLatin1String("dark");
+}
+
+// Run with a pointer that cannot hover, as on a touch screen.
+bool noHoverRun() {
+    return qEnvironmentVariable("LARKSPAN_NO_HOVER") == QLatin1String("1");
+}
+
+bool forcedColoursRun() {
+    return qEnvironmentVariable("LARKSPAN_FORCED_COLOURS") == QLatin1String("1");
 }
 
 // Functions the checks call in the page, installed in every document before its own scripts.
@@ -284,35 +320,42 @@ public:
     // axe-core's violations on the page as "rule: help (targets)" lines; or one line saying why
     // it could not run.
     QStringList axeViolations() {
+        // Under forced colours the system's palette paints the page, and the engine's computed
+        // colours are not what it paints (the jump menu's Go button reads white on ButtonFace
+        // and shows black on it): axe's contrast figures mean nothing there.
+        const QString contrastRule =
+            forcedColoursRun() ? QStringLiteral(", 'color-contrast': {enabled: false}") : QString();
         js(QStringLiteral(
-            "window.axeOutcome = null;"
-            "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
-            " 'wcag21aa', 'wcag22aa', 'best-practice']},"
-            // The page holds the menu alone: the author's page brings its main landmark, its
-            // heading and the landmarks around other content.
-            " rules: {'landmark-one-main': {enabled: false}, 'page-has-heading-one': {enabled: "
-            "false}, 'region': {enabled: false}},"
-            " resultTypes: ['violations']})"
-            // An open submenu lies over the entries below its own: those are covered while it
-            // is open, by the user's choice, and reachable once it closes.
-            ".then(function (r) { function covered(v, n) {"
-            "   if (v.id !== 'target-size' || !/partially obscured/.test(n.failureSummary))"
-            "     return false;"
-            "   var e = document.querySelector(n.target[0]); var a = e.getBoundingClientRect();"
-            "   return Array.prototype.some.call(document.querySelectorAll("
-            "     'button[aria-expanded=\"true\"]'), function (b) {"
-            "     var p = document.getElementById(b.getAttribute('aria-controls'));"
-            "     if (!p || p.contains(e) || getComputedStyle(p).position !== 'absolute')"
-            "       return false;"
-            "     var q = p.getBoundingClientRect();"
-            "     return q.left < a.right && a.left < q.right && q.top < a.bottom &&"
-            "       a.top < q.bottom; }); }"
-            " window.axeOutcome = r.violations.map(function (v) {"
-            "   return [v, v.nodes.filter(function (n) { return !covered(v, n); })]; })"
-            " .filter(function (p) { return p[1].length > 0; }).map(function (p) {"
-            "   return p[0].id + ': ' + p[0].help + ' (' + p[1].map(function (n) {"
-            "     return n.target.join(' ') + ' - ' + n.failureSummary; }).join('; ') + ')'; }); },"
-            " function (e) { window.axeOutcome = ['axe failed: ' + e]; }); true"));
+               "window.axeOutcome = null;"
+               "axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a',"
+               " 'wcag21aa', 'wcag22aa', 'best-practice']},"
+               // The page holds the menu alone: the author's page brings its main landmark, its
+               // heading and the landmarks around other content.
+               " rules: {'landmark-one-main': {enabled: false}, 'page-has-heading-one': {enabled: "
+               "false}, 'region': {enabled: false}%1},"
+               " resultTypes: ['violations']})"
+               // An open submenu lies over the entries below its own: those are covered while it
+               // is open, by the user's choice, and reachable once it closes.
+               ".then(function (r) { function covered(v, n) {"
+               "   if (v.id !== 'target-size' || !/partially obscured/.test(n.failureSummary))"
+               "     return false;"
+               "   var e = document.querySelector(n.target[0]); var a = e.getBoundingClientRect();"
+               "   return Array.prototype.some.call(document.querySelectorAll("
+               "     'button[aria-expanded=\"true\"]'), function (b) {"
+               "     var p = document.getElementById(b.getAttribute('aria-controls'));"
+               "     if (!p || p.contains(e) || getComputedStyle(p).position !== 'absolute')"
+               "       return false;"
+               "     var q = p.getBoundingClientRect();"
+               "     return q.left < a.right && a.left < q.right && q.top < a.bottom &&"
+               "       a.top < q.bottom; }); }"
+               " window.axeOutcome = r.violations.map(function (v) {"
+               "   return [v, v.nodes.filter(function (n) { return !covered(v, n); })]; })"
+               " .filter(function (p) { return p[1].length > 0; }).map(function (p) {"
+               "   return p[0].id + ': ' + p[0].help + ' (' + p[1].map(function (n) {"
+               "     return n.target.join(' ') + ' - ' + n.failureSummary; }).join('; ') + ')'; "
+               "}); },"
+               " function (e) { window.axeOutcome = ['axe failed: ' + e]; }); true")
+               .arg(contrastRule));
         QJsonValue outcome;
         waitUntil(
             [&] {
@@ -388,9 +431,12 @@ private slots:
 
     void navbarKeyboardWalk_data();
     void navbarKeyboardWalk();
-    void dropdownKeyboardWalk_data();
-    void dropdownKeyboardWalk();
-    void dropdownKeepsOneSubmenuOpen();
+    void submenuKeyboardWalk_data();
+    void submenuKeyboardWalk();
+    void oneSubmenuOpensAtATime_data();
+    void oneSubmenuOpensAtATime();
+    void restingThePointerOpensASubmenu_data();
+    void restingThePointerOpensASubmenu();
     void jumpMenuGoesOnlyOnGo_data();
     void jumpMenuGoesOnlyOnGo();
 
@@ -409,6 +455,10 @@ private slots:
     void currentSectionShowsWhileClosed();
     void submenusOpenUnderTheirOwnEntry_data();
     void submenusOpenUnderTheirOwnEntry();
+    void panelsOpenUnderTheBar_data();
+    void panelsOpenUnderTheBar();
+    void axeFindsNoViolationsWithEachPanelOpen_data();
+    void axeFindsNoViolationsWithEachPanelOpen();
     void narrowPagesFoldTheListBehindAToggle_data();
     void narrowPagesFoldTheListBehindAToggle();
     void rightToLeftPagesAreMirrored_data();
@@ -437,6 +487,9 @@ void WebPagesTest::initTestCase() {
     QCOMPARE(
         browser->js(QStringLiteral("matchMedia('(prefers-color-scheme: dark)').matches")).toBool(),
         darkRun());
+    // So must the forced-colours run.
+    QCOMPARE(browser->js(QStringLiteral("matchMedia('(forced-colors: active)').matches")).toBool(),
+             forcedColoursRun());
     QVERIFY2(browser->js(QStringLiteral("typeof axe.run")).toString() == QLatin1String("function"),
              "axe-core did not load into the page");
 }
@@ -487,8 +540,9 @@ void WebPagesTest::axeFindsNoViolations_data() {
     QTest::addColumn<bool>("expanded");
     for (const QString& id : kTemplates) {
         for (const QString& name : caseNames()) {
-            // The dark run is about colours: the cases of many or no items add nothing there.
-            if (darkRun() &&
+            // The dark and forced-colours runs are about colours: the cases of many or no items
+            // add nothing there.
+            if ((darkRun() || forcedColoursRun()) &&
                 (name == QLatin1String("many_items") || name == QLatin1String("empty"))) {
                 continue;
             }
@@ -578,18 +632,37 @@ void WebPagesTest::navbarKeyboardWalk() {
     QVERIFY(browser->page()->refused.isEmpty());
 }
 
-void WebPagesTest::dropdownKeyboardWalk_data() {
+void WebPagesTest::submenuKeyboardWalk_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("caseName");
     QTest::addColumn<int>("width");
-    QTest::newRow("wide") << 1280;
-    QTest::newRow("narrow") << 360;
+    // The links inside the Products entry, in order.
+    QTest::addColumn<QStringList>("inside");
+    const QStringList twoLevels{QStringLiteral("/products/laptops/"),
+                                QStringLiteral("/products/phones/")};
+    const QStringList threeLevels{QStringLiteral("/products/laptops/"),
+                                  QStringLiteral("/products/laptops/light/"),
+                                  QStringLiteral("/products/laptops/workstations/"),
+                                  QStringLiteral("/products/phones/"),
+                                  QStringLiteral("/products/accessories/"),
+                                  QStringLiteral("/products/accessories/cases/")};
+    for (const int width : {1280, 360}) {
+        const QString size = width < 640 ? QStringLiteral("narrow") : QStringLiteral("wide");
+        QTest::newRow(qPrintable(QStringLiteral("dropdown/") + size))
+            << QStringLiteral("dropdown") << QStringLiteral("two_levels") << width << twoLevels;
+        QTest::newRow(qPrintable(QStringLiteral("megamenu/") + size))
+            << QStringLiteral("megamenu") << QStringLiteral("three_levels") << width << threeLevels;
+    }
 }
 
-void WebPagesTest::dropdownKeyboardWalk() {
+void WebPagesTest::submenuKeyboardWalk() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, caseName);
     QFETCH(int, width);
-    QVERIFY(browser->show(
-        pageOf(QStringLiteral("dropdown"), loadCase(QStringLiteral("two_levels"))), width));
-    const auto hrefFocused = [&](const char* href) {
-        return browser->focused().value(QStringLiteral("href")).toString() == QLatin1String(href);
+    QFETCH(QStringList, inside);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(caseName)), width));
+    const auto hrefFocused = [&](const QString& href) {
+        return browser->focused().value(QStringLiteral("href")).toString() == href;
     };
     const auto buttonFocused = [&](const char* expanded) {
         const QJsonObject f = browser->focused();
@@ -618,13 +691,13 @@ void WebPagesTest::dropdownKeyboardWalk() {
     // Tab: top links, and the button after its parent's link; the closed submenu is skipped.
     for (const char* href : {"/", "/products/"}) {
         browser->key(Qt::Key_Tab);
-        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(QLatin1String(href)), 5000);
     }
     browser->key(Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     QVERIFY(!submenuShows());
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(QStringLiteral("/support/")), 5000);
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
 
@@ -632,7 +705,7 @@ void WebPagesTest::dropdownKeyboardWalk() {
     browser->key(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
     QVERIFY(submenuShows());
-    for (const char* href : {"/products/laptops/", "/products/phones/", "/support/"}) {
+    for (const QString& href : inside + QStringList{QStringLiteral("/support/")}) {
         browser->key(Qt::Key_Tab);
         QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(href), 5000);
     }
@@ -643,17 +716,17 @@ void WebPagesTest::dropdownKeyboardWalk() {
                  .toString(),
              QStringLiteral("false"));
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/contact/"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(QStringLiteral("/contact/")), 5000);
 
     // Space opens too; Escape inside the submenu closes it and puts focus on its button.
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/support/"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(QStringLiteral("/support/")), 5000);
     browser->key(Qt::Key_Tab, Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     browser->key(Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("true"), 5000);
     browser->key(Qt::Key_Tab);
-    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused("/products/laptops/"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hrefFocused(inside.first()), 5000);
     browser->key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(buttonFocused("false"), 5000);
     QVERIFY(!submenuShows());
@@ -665,9 +738,22 @@ void WebPagesTest::dropdownKeyboardWalk() {
     QVERIFY(browser->page()->refused.isEmpty());
 }
 
-void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
-    QVERIFY(browser->show(
-        pageOf(QStringLiteral("dropdown"), loadCase(QStringLiteral("many_items"))), 1280));
+void WebPagesTest::oneSubmenuOpensAtATime_data() {
+    QTest::addColumn<QString>("templateId");
+    // The ids of the first two submenus of many_items.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("dropdown") << QStringLiteral("dropdown") << QStringLiteral("dropdown-sub-1")
+                              << QStringLiteral("dropdown-sub-6");
+    QTest::newRow("megamenu") << QStringLiteral("megamenu") << QStringLiteral("megamenu-panel-1")
+                              << QStringLiteral("megamenu-panel-6");
+}
+
+void WebPagesTest::oneSubmenuOpensAtATime() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("many_items"))), 1280));
     const QString expandedButtons = QStringLiteral(
         "Array.prototype.map.call(document.querySelectorAll('button[aria-expanded=\"true\"]'),"
         " function (b) { return b.getAttribute('aria-controls'); })");
@@ -676,16 +762,127 @@ void WebPagesTest::dropdownKeepsOneSubmenuOpen() {
                f.value(QStringLiteral("text")).toString() != QLatin1String("Menu");
     }));
     browser->key(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
-                              QJsonArray{QStringLiteral("dropdown-sub-1")}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{first}, 5000);
     // A click on another button (focus staying in the first submenu) swaps the open submenu.
     browser->js(
         QStringLiteral("document.querySelectorAll('li > button[aria-controls]')[1].click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(),
-                              QJsonArray{QStringLiteral("dropdown-sub-6")}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{second}, 5000);
     // A click outside the menu closes it.
     browser->js(QStringLiteral("document.body.click()"));
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{}, 5000);
+}
+
+void WebPagesTest::restingThePointerOpensASubmenu_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("openOn");
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        if (menuTemplate.fieldIndex("openOn")) {
+            const QString id = QString::fromStdString(menuTemplate.id());
+            for (const QString& openOn : {QStringLiteral("hover"), QStringLiteral("click")}) {
+                QTest::newRow(qPrintable(id + QLatin1Char('/') + openOn)) << id << openOn;
+            }
+        }
+    }
+}
+
+// Real mouse moves over the first entry with a submenu, the times read in the page: with
+// openOn "hover" the submenu opens once the pointer has rested about 200 ms on the entry, stays
+// open while the pointer is in it, and closes about 300 ms after the pointer has left it; a
+// click then keeps it open and Escape closes it. With "click", or with a pointer that cannot
+// hover (LARKSPAN_NO_HOVER=1 with the engine told so), resting opens nothing and a click opens.
+void WebPagesTest::restingThePointerOpensASubmenu() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, openOn);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    values[*menuTemplate.fieldIndex("openOn")] = openOn.toStdString();
+    project.settings[menuTemplate.id()] = values;
+    QVERIFY(browser->show(pageOf(templateId, project), 1280, 600));
+    // The run without hover must really have a pointer that cannot hover.
+    QCOMPARE(browser->js(QStringLiteral("matchMedia('(hover: hover)').matches")).toBool(),
+             !noHoverRun());
+    const QPoint away(640, 560);
+    browser->hover(away);
+    QVERIFY(browser
+                ->js(QStringLiteral(
+                    "window.hoverLog = []; (function (b) { var item = b.parentNode;"
+                    " function note(what) { hoverLog.push([what, performance.now()]); }"
+                    " item.addEventListener('mouseenter', function () { note('enter'); });"
+                    " item.addEventListener('mouseleave', function () { note('leave'); });"
+                    " new MutationObserver(function () { note(b.getAttribute("
+                    "'aria-expanded')); }).observe(b, {attributes: true,"
+                    " attributeFilter: ['aria-expanded']}); return true; })"
+                    "(document.querySelector('li > button[aria-controls]'))"))
+                .toBool());
+    // What happened, as "enter 0, true 212, ...": each event and its time after the first.
+    const auto log = [&] {
+        QStringList lines;
+        const QJsonArray entries = browser->json(QStringLiteral("hoverLog")).toArray();
+        for (const QJsonValue& entry : entries) {
+            lines << QStringLiteral("%1 %2")
+                         .arg(entry.toArray().at(0).toString())
+                         .arg(qRound(entry.toArray().at(1).toDouble() -
+                                     entries.at(0).toArray().at(1).toDouble()));
+        }
+        return lines;
+    };
+    // The time of the first event what after the event after, or -1.
+    const auto delay = [&](const QString& after, const QString& what) {
+        const QJsonArray entries = browser->json(QStringLiteral("hoverLog")).toArray();
+        double start = -1;
+        for (const QJsonValue& entry : entries) {
+            const QString name = entry.toArray().at(0).toString();
+            const double time = entry.toArray().at(1).toDouble();
+            if (name == after && start < 0) {
+                start = time;
+            } else if (name == what && start >= 0) {
+                return time - start;
+            }
+        }
+        return -1.0;
+    };
+    const QString expanded = QStringLiteral(
+        "document.querySelector('li > button[aria-controls]').getAttribute('aria-expanded')");
+
+    browser->hover(browser->centreOf(QStringLiteral("a[href='/products/']")));
+    QTRY_VERIFY_WITH_TIMEOUT(log().join(QLatin1Char(',')).contains(QLatin1String("enter")), 5000);
+    QTest::qWait(700);
+    if (openOn == QLatin1String("click") || noHoverRun()) {
+        QCOMPARE(browser->js(expanded).toString(), QStringLiteral("false"));
+        QCOMPARE(log(), QStringList{QStringLiteral("enter 0")});
+        // A click (a tap) on its button opens it, and another closes it.
+        for (const char* state : {"true", "false"}) {
+            QTest::mouseClick(browser->keyTarget(), Qt::LeftButton, {},
+                              browser->centreOf(QStringLiteral("li > button[aria-controls]")));
+            QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QLatin1String(state), 5000);
+        }
+        return;
+    }
+    QCOMPARE(browser->js(expanded).toString(), QStringLiteral("true"));
+    QVERIFY2(delay(QStringLiteral("enter"), QStringLiteral("true")) >= 190,
+             qPrintable(log().join(QStringLiteral(", "))));
+
+    // Into the submenu and out of the window's menu: it closes only after the pointer has left.
+    browser->hover(browser->centreOf(QStringLiteral("a[href='/products/phones/']")));
+    QTest::qWait(500);
+    QCOMPARE(browser->js(expanded).toString(), QStringLiteral("true"));
+    browser->hover(away);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QStringLiteral("false"), 5000);
+    QVERIFY2(delay(QStringLiteral("leave"), QStringLiteral("false")) >= 290,
+             qPrintable(log().join(QStringLiteral(", "))));
+
+    // Resting opens it again; a click on its button then keeps it open, and Escape closes it.
+    browser->hover(browser->centreOf(QStringLiteral("li > button[aria-controls]")));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QStringLiteral("true"), 5000);
+    QTest::mouseClick(browser->keyTarget(), Qt::LeftButton, {},
+                      browser->centreOf(QStringLiteral("li > button[aria-controls]")));
+    QTest::qWait(400);
+    QCOMPARE(browser->js(expanded).toString(), QStringLiteral("true"));
+    browser->key(Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->js(expanded).toString(), QStringLiteral("false"), 5000);
+    QVERIFY(browser->page()->refused.isEmpty());
+    qInfo().noquote() << "times in ms:" << log().join(QStringLiteral(", "));
 }
 
 void WebPagesTest::jumpMenuGoesOnlyOnGo_data() {
@@ -760,7 +957,8 @@ void WebPagesTest::defaultColoursKeepContrast_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QString>("selector"); // the element whose text is measured
     QTest::addColumn<QString>("state");    // normal, hover, focus or current
-    for (const QString& id : {QStringLiteral("navbar"), QStringLiteral("dropdown")}) {
+    for (const QString& id :
+         {QStringLiteral("navbar"), QStringLiteral("dropdown"), QStringLiteral("megamenu")}) {
         const QString link = QStringLiteral("a[href='/support/']");
         for (const QString& state :
              {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
@@ -777,17 +975,18 @@ void WebPagesTest::defaultColoursKeepContrast_data() {
         << QStringLiteral("navbar") << QStringLiteral("button") << QStringLiteral("hover");
     QTest::newRow("navbar toggle focus")
         << QStringLiteral("navbar") << QStringLiteral("button") << QStringLiteral("focus");
-    QTest::newRow("dropdown submenu link")
-        << QStringLiteral("dropdown") << QStringLiteral("a[href='/products/phones/']")
-        << QStringLiteral("normal");
-    QTest::newRow("dropdown button focus")
-        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("focus");
-    QTest::newRow("dropdown button hover")
-        << QStringLiteral("dropdown") << QStringLiteral("li > button") << QStringLiteral("hover");
-    for (const QString& state :
-         {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
-        QTest::newRow(qPrintable(QStringLiteral("dropdown toggle ") + state))
-            << QStringLiteral("dropdown") << QStringLiteral("nav > button") << state;
+    for (const QString& id : {QStringLiteral("dropdown"), QStringLiteral("megamenu")}) {
+        QTest::newRow(qPrintable(id + QStringLiteral(" submenu link")))
+            << id << QStringLiteral("a[href='/products/phones/']") << QStringLiteral("normal");
+        QTest::newRow(qPrintable(id + QStringLiteral(" button focus")))
+            << id << QStringLiteral("li > button") << QStringLiteral("focus");
+        QTest::newRow(qPrintable(id + QStringLiteral(" button hover")))
+            << id << QStringLiteral("li > button") << QStringLiteral("hover");
+        for (const QString& state :
+             {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("focus")}) {
+            QTest::newRow(qPrintable(id + QStringLiteral(" toggle ") + state))
+                << id << QStringLiteral("nav > button") << state;
+        }
     }
     for (const QString& element :
          {QStringLiteral("label"), QStringLiteral("select"), QStringLiteral("button")}) {
@@ -814,7 +1013,8 @@ void WebPagesTest::defaultColoursKeepContrast() {
     QVERIFY(browser->show(pageOf(templateId, loadCase(QStringLiteral("selected_item"))), width));
     const QString element =
         QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
-    if (templateId == QLatin1String("dropdown") && !selector.endsWith(QLatin1String("button"))) {
+    if (templateId != QLatin1String("navbar") && templateId != QLatin1String("jumpmenu") &&
+        !selector.endsWith(QLatin1String("button"))) {
         expand(templateId); // the current item and the measured submenu link sit in the submenu
     }
     QVERIFY2(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool(),
@@ -879,7 +1079,8 @@ void WebPagesTest::nothingScrollsSidewaysAt320Pixels_data() {
     QTest::addColumn<QString>("caseName");
     QTest::addColumn<bool>("expanded");
     for (const QString& id : kTemplates) {
-        for (const QString& name : {QStringLiteral("many_items"), QStringLiteral("unicode")}) {
+        for (const QString& name : {QStringLiteral("many_items"), QStringLiteral("unicode"),
+                                    QStringLiteral("forty_by_five_by_five")}) {
             QTest::newRow(qPrintable(id + QLatin1Char('/') + name)) << id << name << false;
             if (pageOf(id, loadCase(name)).contains("aria-controls=\"")) {
                 QTest::newRow(
@@ -1036,8 +1237,8 @@ void WebPagesTest::currentSectionShowsWhileClosed_data() {
 }
 
 // The selected item is nested: its parent is the current section, marked by a bar under it in
-// its text colour (at least 3:1 against the background) in the normal and hover states, with
-// every submenu and toggle closed.
+// its text colour (at least 3:1 against the background; CanvasText under forced colours) in the
+// normal and hover states, with every submenu and toggle closed.
 void WebPagesTest::currentSectionShowsWhileClosed() {
     QFETCH(QString, templateId);
     QFETCH(int, width);
@@ -1058,7 +1259,10 @@ void WebPagesTest::currentSectionShowsWhileClosed() {
         QStringLiteral("(function (e) { var s = getComputedStyle(e); return {width: parseFloat("
                        "s.borderBottomWidth), style: s.borderBottomStyle, contrast: "
                        "larkspanTest.textContrast(e),"
-                       " same: s.borderBottomColor === s.color}; })(%1)")
+                       " same: s.borderBottomColor === s.color, canvasText: s.borderBottomColor"
+                       " === (function (p) { p.style.color = 'CanvasText';"
+                       " document.body.appendChild(p); var c = getComputedStyle(p).color;"
+                       " p.remove(); return c; })(document.createElement('span'))}; })(%1)")
             .arg(element);
     for (const bool hover : {false, true}) {
         if (hover) {
@@ -1068,9 +1272,12 @@ void WebPagesTest::currentSectionShowsWhileClosed() {
             QTest::qWait(300); // the colour transition
         }
         const QJsonObject mark = browser->json(bar).toObject();
+        // Forced colours draw the bar in the system's text colour, CanvasText.
         QVERIFY2(mark.value(QStringLiteral("width")).toDouble() >= 2 &&
                      mark.value(QStringLiteral("style")).toString() == QLatin1String("solid") &&
-                     mark.value(QStringLiteral("same")).toBool(),
+                     mark.value(forcedColoursRun() ? QStringLiteral("canvasText")
+                                                   : QStringLiteral("same"))
+                         .toBool(),
                  qPrintable(QString::fromUtf8(QJsonDocument(mark).toJson())));
         QVERIFY(mark.value(QStringLiteral("contrast")).toDouble() >= 3);
     }
@@ -1080,9 +1287,11 @@ void WebPagesTest::submenusOpenUnderTheirOwnEntry_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<int>("width");
     for (const QString& id : kTemplates) {
-        // Submenu buttons sit in the list's entries, after the entry's link.
+        // Submenu buttons sit in the list's entries, after the entry's link; panels of three
+        // levels span the whole menu instead.
         if (!pageOf(id, loadCase(QStringLiteral("two_levels")))
-                 .contains("</a><button type=\"button\"")) {
+                 .contains("</a><button type=\"button\"") ||
+            larkspan::FindTemplate(id.toStdString())->capabilities().maxDepth > 1) {
             continue;
         }
         for (const int width : {1280, 768}) {
@@ -1125,6 +1334,103 @@ void WebPagesTest::submenusOpenUnderTheirOwnEntry() {
         QVERIFY2(std::abs(v("startGap")) <= 1 || std::abs(v("endGap")) <= 1, qPrintable(what));
         QVERIFY2(v("left") >= -0.5 && v("right") <= v("width") + 0.5, qPrintable(what));
         const QStringList violations = i == 0 ? browser->axeViolations() : QStringList();
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    }
+}
+
+void WebPagesTest::panelsOpenUnderTheBar_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
+             return c.page == larkspan::PageKind::kHtml5 && c.maxDepth > 1;
+         })) {
+        for (const int width : {1280, 768}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Each panel opens right under the whole bar, as wide as the menu and inside the window, with
+// its groups side by side in columns; one panel at a time.
+void WebPagesTest::panelsOpenUnderTheBar() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(pageOf(templateId, fortyByFiveByFive()), width));
+    const int count =
+        browser
+            ->js(QStringLiteral("document.querySelectorAll('li > button[aria-controls]').length"))
+            .toInt();
+    QCOMPARE(count, 40);
+    for (const int i : {0, 1, count / 2, count - 1}) {
+        const QJsonObject box =
+            browser
+                ->json(QStringLiteral(
+                           "(function (b) { b.click(); var p = document.getElementById("
+                           "b.getAttribute('aria-controls')); var n = b.closest('nav')"
+                           ".getBoundingClientRect(); var r = p.getBoundingClientRect();"
+                           " var tops = Array.prototype.map.call(p.children, function (g) {"
+                           " return g.getBoundingClientRect().top; });"
+                           " return {open: larkspanTest.visible(p), gap: r.top - n.bottom,"
+                           " left: r.left - n.left, right: n.right - r.right,"
+                           " inside: r.left >= -0.5 && r.right <= "
+                           "document.documentElement.clientWidth + 0.5,"
+                           " firstRow: tops.filter(function (t) { return Math.abs(t - tops[0]) <"
+                           " 1; }).length, openPanels: document.querySelectorAll("
+                           "'button[aria-expanded=\"true\"]').length}; })"
+                           "(document.querySelectorAll('li > button[aria-controls]')[%1])")
+                           .arg(i))
+                .toObject();
+        const auto v = [&](const char* key) { return box.value(QLatin1String(key)).toDouble(); };
+        const QString what = QString::fromUtf8(QJsonDocument(box).toJson(QJsonDocument::Compact));
+        QVERIFY2(box.value(QStringLiteral("open")).toBool(), qPrintable(what));
+        QVERIFY2(std::abs(v("gap")) <= 1, qPrintable(what));
+        QVERIFY2(std::abs(v("left")) <= 1 && std::abs(v("right")) <= 1, qPrintable(what));
+        QVERIFY2(box.value(QStringLiteral("inside")).toBool(), qPrintable(what));
+        // At 12em a column, a wide window shows several groups side by side.
+        QVERIFY2(v("firstRow") >= (width >= 1280 ? 5 : 3), qPrintable(what));
+        QCOMPARE(v("openPanels"), 1.0);
+        const QStringList violations = i == 0 ? browser->axeViolations() : QStringList();
+        QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    }
+}
+
+void WebPagesTest::axeFindsNoViolationsWithEachPanelOpen_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
+             return c.page == larkspan::PageKind::kHtml5 && c.maxDepth > 1;
+         })) {
+        for (const int width : {1280, 768, 375, 320}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Three levels at a desktop, a tablet and two phone widths: collapsed, then with each panel
+// open in turn (behind the opened toggle where the list folds).
+void WebPagesTest::axeFindsNoViolationsWithEachPanelOpen() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    const larkspan::Project project = loadCase(QStringLiteral("three_levels"));
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    QStringList violations = browser->axeViolations();
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    browser->js(QStringLiteral("(function (t) { if (t && t.offsetWidth > 0) t.click(); })"
+                               "(document.querySelector('nav > button[aria-controls]'))"));
+    const int panels =
+        browser
+            ->js(QStringLiteral("document.querySelectorAll('li > button[aria-controls]').length"))
+            .toInt();
+    QVERIFY(panels > 0);
+    for (int i = 0; i < panels; ++i) {
+        QVERIFY(browser
+                    ->js(QStringLiteral("(function (b) { b.click(); return larkspanTest.visible("
+                                        "document.getElementById(b.getAttribute('aria-controls')));"
+                                        " })(document.querySelectorAll('li > "
+                                        "button[aria-controls]')[%1])")
+                             .arg(i))
+                    .toBool());
+        violations = browser->axeViolations();
         QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
     }
 }

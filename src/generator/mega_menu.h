@@ -1,0 +1,64 @@
+#pragma once
+
+#include "generator/generated_code.h"
+#include "model/menu_item_list.h"
+
+#include <string>
+
+namespace larkspan {
+
+// Settings of the mega menu. Texts are written HTML-escaped; the class name, CSS values and the
+// language must pass their fields' checks (a refused one is written as its default). Defaults
+// give text at least 4.5:1 against its background in every state.
+struct MegaMenuSettings {
+    std::string backgroundColor = "#f8fafc";
+    std::string textColor = "#1e293b";
+    std::string hoverBackgroundColor = "#e2e8f0";
+    std::string hoverTextColor = "#0f172a";
+    std::string currentBackgroundColor = "#1e3a8a";
+    std::string currentTextColor = "#ffffff";
+    std::string focusColor = "#1d4ed8";
+    std::string borderColor = "#94a3b8";
+    std::string darkBackgroundColor = "#0f172a";
+    std::string darkTextColor = "#e2e8f0";
+    std::string darkHoverBackgroundColor = "#334155";
+    std::string darkHoverTextColor = "#ffffff";
+    std::string darkCurrentBackgroundColor = "#bfdbfe";
+    std::string darkCurrentTextColor = "#0f172a";
+    std::string darkFocusColor = "#93c5fd";
+    std::string darkBorderColor = "#64748b";
+    // "light dark" follows the reader's preference with the dark colours; "light" writes the
+    // light colours only.
+    std::string colorScheme = "light dark";
+    std::string fontFamily = "system-ui, sans-serif";
+    std::string fontSize = "1rem";
+    // The narrowest a panel's column of groups gets before the columns wrap.
+    std::string columnWidth = "12em";
+    // Below this viewport width the whole list folds behind the toggle button and panels open
+    // in place as nested lists.
+    std::string collapseWidth = "40em";
+    // "click" opens a panel from its button only; "hover" also opens it when the pointer rests
+    // on its entry.
+    std::string openOn = "click";
+    std::string label = "Main";
+    std::string toggleCaption = "Menu";
+    // Follows the parent's caption in the hidden name of its panel button.
+    std::string submenuCaption = "submenu";
+    std::string language = "en";
+    // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
+    std::string direction = "auto";
+    std::string title = "Menu";
+    std::string className = "megamenu";
+    SelectedItemIndex selectedItem = 0;
+
+    friend bool operator==(const MegaMenuSettings&, const MegaMenuSettings&) = default;
+};
+
+// Navigation with a wide panel per top entry: each top entry with items inside it gets a button
+// beside its link that shows and hides its panel under the bar, one panel open at a time. In a
+// panel each level-1 item heads a group of its level-2 items, the groups laid out in columns
+// that wrap. On narrow screens the whole list folds behind a toggle button and panels open in
+// place as nested lists; without the script every panel shows as a nested list.
+GeneratedCode GenerateMegaMenu(const MenuItemList& items, const MegaMenuSettings& settings);
+
+} // namespace larkspan
