@@ -37,8 +37,8 @@ std::vector<TopEntry> NestItems(MenuItems items) {
     return tree;
 }
 
-std::vector<GroupedEntry> GroupItems(const MenuItemList& items) {
-    const std::vector<int> levels = ShownLevels(items.items());
+std::vector<GroupedEntry> GroupItems(MenuItems items) {
+    const std::vector<int> levels = ShownLevels(items);
     std::vector<GroupedEntry> tree;
     for (int p = 0; p < static_cast<int>(levels.size()); ++p) {
         switch (levels[static_cast<std::size_t>(p)]) {

@@ -49,7 +49,7 @@ struct GroupedEntry {
 
 // The items as a three-level tree, in list order, each item at the level it stands at
 // (ShownLevels).
-std::vector<GroupedEntry> GroupItems(const MenuItemList& items);
+std::vector<GroupedEntry> GroupItems(MenuItems items);
 
 // The items as a two-level tree, in list order. An item of level 1 or more belongs to the
 // nearest level-0 item above it; one with no level-0 item above it is a top entry, like an item

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace larkspan {
 
@@ -84,5 +85,8 @@ private:
     const MenuItemView* viewed_ = nullptr;
     std::size_t count_ = 0;
 };
+
+// ShownLevels of the items a view shows.
+std::vector<int> ShownLevels(MenuItems items);
 
 } // namespace larkspan
