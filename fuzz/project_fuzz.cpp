@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to ParseProject. A refusal must be an Error with one bounded line;
+// Feeds arbitrary bytes to ParseProject and to ParseProjectForGenerating, which must agree. A
+// refusal must be an Error with one bounded line;
 // anything else (a crash, a sanitizer report, another exception) is a finding. What is read must
 // write, read back equal and write the same bytes again, and CheckMenu must take it.
 // The project files' JSON parser must also accept and refuse what nlohmann::json's parser does,
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace larkspan;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CompareWithTheReferenceParser(text);
+    // The reader larkspan-gen uses, keeping item texts as views, must read or refuse alike.
+    std::optional<ProjectForGenerating> viewed;
+    std::string viewedRefusal;
+    try {
+        viewed.emplace(ParseProjectForGenerating(text, "fuzz.json"));
+    } catch (const Error& error) {
+        viewedRefusal = error.what();
+    }
     Project project;
     try {
         project = ParseProject(text, "fuzz.json");
@@ -118,7 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message.size() > kMaxMessageBytes || OneLine(message) != message) {
             Finding("message not one short line", message);
         }
+        if (viewed || viewedRefusal != message) {
+            Finding("the viewing reader refused otherwise", viewedRefusal);
+        }
         return 0;
+    }
+    if (!viewed) {
+        Finding("the viewing reader refused what was read", viewedRefusal);
+    }
+    if (ToMenuItemList(viewed->items()).items() != project.items.items()) {
+        Finding("the viewing reader read other items", text);
     }
     const std::string json = ProjectToJson(project);
     const Project again = ParseProject(json, "written.json");

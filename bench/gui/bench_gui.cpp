@@ -6,8 +6,9 @@
 //   ratio <name> <n> <min> <median>
 // with min and median over the rounds:
 //   gui-stall <n>              the longest the event loop went without turning (a 0 ms timer's
-//                              largest gap, ms) from a change of settings until the preview's
-//                              loadFinished, horizontal menu of n items, one change a round
+//                              largest gap, ms) from a change of settings until the window's
+//                              previewShown (a load finished or the page updated in place),
+//                              horizontal menu of n items, one change a round
 //                              (15 rounds at 1,000 items, 5 at 10,000, 3 at 50,000)
 //   gui-rebuild-overhead 10000 a whole rebuild / (generate + the same three texts set into
 //                              plain QPlainTextEdits + the page file written); the editors are
@@ -18,6 +19,17 @@
 //                              items page in front (undo step included), list laid out and
 //                              painted, at 50,000 items / the same at 1,000 items; 15 rounds
 //                              of 10 adds on each side
+//   live-update 50             a change of settings on a 50-item menu (rebuilt at once, without
+//                              the live preview's pause) until the second animation frame
+//                              after the window's previewShown / a bare QWebEngineView of the
+//                              same size reloading the same file until the second frame after
+//                              its loadFinished; the bare view first every other round; 21
+//                              rounds
+//   startup                    larkspan started with a 50-item project on its command line
+//                              until its preview has drawn the page (the second animation
+//                              frame after it shows) / the bare program (a QWebEngineView of
+//                              the preview's size) showing the same page file; min over min and
+//                              median over median of 7 rounds, in alternating order
 //   preview 1000               the window's preview load of the 1,000-item page until
 //                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
 //                              loading the same file; every other round the bare view loads
@@ -32,10 +44,12 @@
 // LARKSPAN_BENCH_ONLY=<name>[,<name>...] runs only those figures of the summary (with
 // --benchmark_filter=NONE, no table either); LARKSPAN_BENCH_TRACE=1 prints each round.
 
+#include "app/preview_drawn_probe.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "preview/accessibility_audit.h"
 #include "preview/preview.h"
+#include "project/project_file.h"
 #include "ui/code_page.h"
 #include "ui/code_view.h"
 #include "ui/item_dialog.h"
@@ -45,14 +59,19 @@
 #include "ui/template_page.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
@@ -79,6 +98,8 @@ constexpr int kAddsPerRound = 10;
 // A load of the 1,000-item page takes some 100 ms and single loads vary by half: more rounds
 // than the others keep the median steady.
 constexpr int kPreviewRounds = 21;
+// Each start of a program with a web view takes about a second.
+constexpr int kStartupRounds = 7;
 // An audit of the 1,000-item page takes a second or more.
 constexpr int kAuditRounds = 11;
 
@@ -130,16 +151,16 @@ struct Load {
     double cpuMs = 0;
 };
 
-Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
+template <typename Sender, typename Signal>
+Load timeSignal(Sender* sender, Signal signal, const std::function<void()>& start) {
     QEventLoop loop;
     Load load;
     Clock::time_point begun;
     double cpuBegun = 0;
-    const auto connection =
-        QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-            load = {msSince(begun), ok, threadCpuMs() - cpuBegun};
-            loop.quit();
-        });
+    const auto connection = QObject::connect(sender, signal, &loop, [&](bool ok) {
+        load = {msSince(begun), ok, threadCpuMs() - cpuBegun};
+        loop.quit();
+    });
     QTimer::singleShot(0, &loop, [&] {
         begun = Clock::now();
         cpuBegun = threadCpuMs();
@@ -151,9 +172,49 @@ Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
     return load;
 }
 
-// The largest gap between turns of the event loop while change runs and the view loads what
-// it asked for, in ms.
-double longestStall(QWebEngineView* view, const std::function<void()>& change) {
+Load timeLoad(QWebEngineView* view, const std::function<void()>& start) {
+    return timeSignal(view, &QWebEngineView::loadFinished, start);
+}
+
+// Runs start, waits for sender's signal that the view shows the new page, then for the second
+// animation frame after it, when the new page's pixels have been drawn; ms to that frame.
+template <typename Sender, typename Signal>
+Load timeToPixels(QWebEngineView* view, Sender* sender, Signal signal,
+                  const std::function<void()>& start) {
+    static int frames = 0;
+    const QString mark = QStringLiteral("frame-%1").arg(++frames);
+    QEventLoop loop;
+    Load load;
+    Clock::time_point begun;
+    const auto shown = QObject::connect(sender, signal, &loop, [&](bool ok) {
+        load.ok = ok;
+        view->page()->runJavaScript(
+            QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame("
+                           "function () { document.title = '%1'; }); });")
+                .arg(mark),
+            QWebEngineScript::ApplicationWorld);
+    });
+    const auto titled =
+        QObject::connect(view, &QWebEngineView::titleChanged, &loop, [&](const QString& title) {
+            if (title == mark) {
+                load.ms = msSince(begun);
+                loop.quit();
+            }
+        });
+    QTimer::singleShot(0, &loop, [&] {
+        begun = Clock::now();
+        start();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(shown);
+    QObject::disconnect(titled);
+    return load;
+}
+
+// The largest gap between turns of the event loop while change runs and the window's preview
+// shows what it asked for, in ms.
+double longestStall(larkspan::ui::MainWindow* form, const std::function<void()>& change) {
     QTimer ticker;
     ticker.setInterval(0);
     Clock::time_point last = Clock::now();
@@ -168,7 +229,7 @@ double longestStall(QWebEngineView* view, const std::function<void()>& change) {
     drainEvents(5);
     longest = 0;
     last = Clock::now();
-    timeLoad(view, change);
+    timeSignal(form, &larkspan::ui::MainWindow::previewShown, change);
     ticker.stop();
     // The gap still open when the load finished counts as well.
     return std::max(longest, msSince(last));
@@ -183,6 +244,39 @@ long peakRssKiB() {
         }
     }
     return -1;
+}
+
+// Starts program until it prints "preview drawn ..." on standard output: ms from the start to
+// that line, and the line; -1 ms when it never came.
+struct Start {
+    double ms = -1;
+    QString line;
+};
+
+Start timeStart(const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Start start;
+    const Clock::time_point begun = Clock::now();
+    process.start(program, arguments);
+    QByteArray out;
+    while (process.waitForReadyRead(60000)) {
+        out += process.readAllStandardOutput();
+        const qsizetype at = out.indexOf("preview drawn ");
+        const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
+        if (end >= 0) {
+            start.ms = msSince(begun);
+            start.line = QString::fromUtf8(out.mid(at, end - at));
+            break;
+        }
+    }
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return start;
 }
 
 // The window with the horizontal settings page in front, as a user changing its settings.
@@ -360,7 +454,7 @@ void summary() {
         std::vector<double> stalls;
         for (int r = 0; r < rounds; ++r) {
             const Clock::time_point start = Clock::now();
-            stalls.push_back(longestStall(view, [&] {
+            stalls.push_back(longestStall(&w.form(), [&] {
                 w.changeSettings();
                 w.rebuild();
             }));
@@ -443,6 +537,128 @@ void summary() {
             ratios.push_back(largeMs / smallMs);
         }
         printRatio("gui-add", 50000, ratios);
+    }
+
+    if (wanted("live-update")) {
+        // An edit on a 50-item menu, the live preview's pause left out (the rebuild is asked
+        // for at once), to the new page's pixels in the window, against a bare view reloading
+        // the same file to its pixels; the bare view goes first every other round.
+        constexpr int n = 50;
+        w.setItems(n);
+        w.changeSettings();
+        w.rebuild();
+        drainEvents(500);
+        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        QWebEngineView bare;
+        bare.resize(view->size());
+        bare.show();
+        const auto editWindow = [&] {
+            return timeToPixels(view, &w.form(), &larkspan::ui::MainWindow::previewShown, [&] {
+                w.changeSettings();
+                w.rebuild();
+            });
+        };
+        const auto reloadBare = [&] {
+            return timeToPixels(&bare, &bare, &QWebEngineView::loadFinished,
+                                [&] { bare.load(QUrl::fromLocalFile(path)); });
+        };
+        reloadBare(); // warm-up of both
+        editWindow();
+        std::vector<double> ratios;
+        for (int r = 0; r < kPreviewRounds; ++r) {
+            const bool windowFirst = r % 2 == 0;
+            drainEvents(50);
+            const Load first = windowFirst ? editWindow() : reloadBare();
+            drainEvents(50);
+            const Load second = windowFirst ? reloadBare() : editWindow();
+            const Load& windowEdit = windowFirst ? first : second;
+            const Load& bareReload = windowFirst ? second : first;
+            if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                std::fprintf(stderr, "live-update: window %.1f ms, bare %.1f ms\n", windowEdit.ms,
+                             bareReload.ms);
+            }
+            if (windowEdit.ok && bareReload.ok && windowEdit.ms > 0 && bareReload.ms > 0) {
+                ratios.push_back(windowEdit.ms / bareReload.ms);
+            }
+        }
+        if (!ratios.empty()) {
+            printRatio("live-update", n, ratios);
+        }
+    }
+
+    if (wanted("startup")) {
+        // larkspan started with a 50-item project on its command line until its preview has
+        // drawn the page, against the bare program showing the same page file in a view of the
+        // same size; every other round the bare program starts first. The window's settings
+        // live in a scratch folder, so that every start finds what the first one left.
+        QTemporaryDir scratch;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            const QString folder = scratch.filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            environment.insert(QString::fromLatin1(name), folder);
+        }
+        const QString runtime = scratch.filePath(QStringLiteral("run"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        larkspan::Project project = larkspan::DefaultProject();
+        project.items = makeItems(50);
+        project.templateId = "horizontal";
+        const std::string json = larkspan::ProjectToJson(project);
+        int projects = 0;
+        const auto startWindow = [&] {
+            // A file of its own each time, so that no start meets the lock of the one before.
+            const QString path = scratch.filePath(QStringLiteral("menu-%1.json").arg(++projects));
+            larkspan::WriteFileAtomically(path.toStdString(), json);
+            return timeStart(
+                QStringLiteral(LARKSPAN_APP_PATH),
+                {QString::fromLatin1(larkspan::app::kQuitWhenPreviewDrawnOption), path},
+                environment);
+        };
+        const Start first = startWindow(); // warm-up, and what the bare program shows
+        const QStringList drawn = first.line.split(QLatin1Char(' '));
+        if (drawn.size() < 5) {
+            std::printf("startup: the window never drew its preview\n");
+        } else {
+            const QStringList bareArguments{QUrl(drawn[4]).toLocalFile(), drawn[2], drawn[3]};
+            const auto startBare = [&] {
+                return timeStart(QStringLiteral(LARKSPAN_BARE_PREVIEW_PATH), bareArguments,
+                                 environment);
+            };
+            startBare();
+            std::vector<double> windowMs;
+            std::vector<double> bareMs;
+            std::vector<double> ratios;
+            for (int r = 0; r < kStartupRounds; ++r) {
+                const bool windowFirst = r % 2 == 0;
+                const Start a = windowFirst ? startWindow() : startBare();
+                const Start b = windowFirst ? startBare() : startWindow();
+                const Start& windowStart = windowFirst ? a : b;
+                const Start& bareStart = windowFirst ? b : a;
+                if (qEnvironmentVariableIsSet("LARKSPAN_BENCH_TRACE")) {
+                    std::fprintf(stderr, "startup: window %.1f ms, bare %.1f ms\n", windowStart.ms,
+                                 bareStart.ms);
+                }
+                if (windowStart.ms > 0 && bareStart.ms > 0) {
+                    windowMs.push_back(windowStart.ms);
+                    bareMs.push_back(bareStart.ms);
+                    ratios.push_back(windowStart.ms / bareStart.ms);
+                }
+            }
+            if (!ratios.empty()) {
+                std::printf("ratio startup %.3f %.3f\n",
+                            *std::min_element(windowMs.begin(), windowMs.end()) /
+                                *std::min_element(bareMs.begin(), bareMs.end()),
+                            median(windowMs) / median(bareMs));
+                std::printf("time startup %.0f %.0f ms, bare %.0f %.0f ms\n",
+                            *std::min_element(windowMs.begin(), windowMs.end()), median(windowMs),
+                            *std::min_element(bareMs.begin(), bareMs.end()), median(bareMs));
+                std::fflush(stdout);
+            }
+        }
     }
 
     if (wanted("preview")) {

@@ -18,6 +18,9 @@
 //                                               (generate, text and the same whole-or-nothing
 //                                               writer) for the same items, over interleaved
 //                                               rounds in alternating order
+//   cpu-ratio cli 1000000 <min> <median>        the same by CPU time: the child's user and
+//                                               system time / the measuring thread's, which
+//                                               leaves out waits for a CPU on a busy machine
 //   time cli 1000000 <min ms> <median ms>       the times behind that ratio, for information
 //   time cli-core 1000000 <min ms> <median ms>
 // Parsing and generating alternate within each round, so that a slower or faster spell of the
@@ -34,11 +37,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -296,8 +302,13 @@ Project CliProject() {
     return project;
 }
 
+// What a child process used, by wait4.
+struct ChildUsage {
+    double cpuSeconds = 0; // user and system
+};
+
 // larkspan-gen --project <project> --output <page>, as a child process; refuses a failed run.
-void RunCli(const std::string& project, const std::string& page) {
+ChildUsage RunCli(const std::string& project, const std::string& page) {
     std::string program = LARKSPAN_GEN_PATH;
     std::string projectFlag = "--project";
     std::string outputFlag = "--output";
@@ -311,14 +322,26 @@ void RunCli(const std::string& project, const std::string& page) {
         throw std::system_error(error, std::generic_category(), program);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
+    rusage usage{};
+    while (::wait4(child, &status, 0, &usage) < 0) {
         if (errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "waitpid");
+            throw std::system_error(errno, std::generic_category(), "wait4");
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(program + " failed on " + project);
     }
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// CPU time of the calling thread, seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The same page built from items already in memory and written by the same writer.
@@ -341,12 +364,18 @@ void PrintCliRatio() {
 
     std::vector<double> cli;
     std::vector<double> core;
+    std::vector<double> cliCpu;
+    std::vector<double> coreCpu;
     for (int round = 0; round < kCliRounds; ++round) {
         const auto runCli = [&] {
-            cli.push_back(SecondsOf([&] { RunCli(projectPath, cliPage); }));
+            ChildUsage usage;
+            cli.push_back(SecondsOf([&] { usage = RunCli(projectPath, cliPage); }));
+            cliCpu.push_back(usage.cpuSeconds);
         };
         const auto runCore = [&] {
+            const double cpuBefore = ThreadCpuSeconds();
             core.push_back(SecondsOf([&] { RunCore(project, corePage); }));
+            coreCpu.push_back(ThreadCpuSeconds() - cpuBefore);
         };
         if (round % 2 == 0) {
             runCli();
@@ -360,6 +389,10 @@ void PrintCliRatio() {
                 *std::min_element(cli.begin(), cli.end()) /
                     *std::min_element(core.begin(), core.end()),
                 Median(cli) / Median(core));
+    std::printf("cpu-ratio cli %d %.2f %.2f\n", kLargestCount,
+                *std::min_element(cliCpu.begin(), cliCpu.end()) /
+                    *std::min_element(coreCpu.begin(), coreCpu.end()),
+                Median(cliCpu) / Median(coreCpu));
     std::printf("time cli %d %.1f %.1f\n", kLargestCount,
                 *std::min_element(cli.begin(), cli.end()) * 1e3, Median(cli) * 1e3);
     std::printf("time cli-core %d %.1f %.1f\n", kLargestCount,

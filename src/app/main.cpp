@@ -1,4 +1,5 @@
 #include "app/help_and_version.h"
+#include "app/preview_drawn_probe.h"
 #include "app/preview_self_check.h"
 #include "app/startup.h"
 #include "ui/main_window.h"
@@ -22,6 +23,11 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.larkspan.Larkspan"));
     larkspan::ui::MainWindow window;
+    if (larkspan::app::AsksToQuitWhenPreviewDrawn(argc, argv)) {
+        auto* probe = new larkspan::app::PreviewDrawnProbe(window.preview(), true);
+        QObject::connect(&window, &larkspan::ui::MainWindow::previewShown, probe,
+                         &larkspan::app::PreviewDrawnProbe::pageShown);
+    }
     window.show();
     if (selfCheck) {
         return larkspan::app::RunPreviewSelfCheck(window);

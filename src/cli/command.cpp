@@ -1,7 +1,7 @@
 #include "cli/command.h"
 
-#include "cli/site_options.h"
 #include "cli/menu_exchange_options.h"
+#include "cli/site_options.h"
 #include "cli/template_options.h"
 #include "exchange/imported_menu.h"
 #include "generator/page_checks.h"
@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,17 +256,27 @@ int RunCommand(int argc, const char* const* argv) {
             WriteStandardOutput(ListFields(ParseTemplate(templateName)));
             return static_cast<int>(ExitStatus::kSuccess);
         }
-        Project data = project->count() == 0 ? DefaultProject() : LoadProject(projectPath);
+        // A project file's item texts stay in its text: a heap block per caption and link
+        // would cost a large menu more than generating it.
+        std::optional<ProjectForGenerating> loaded;
+        if (project->count() > 0) {
+            loaded.emplace(LoadProjectForGenerating(projectPath));
+        }
+        Project data = loaded ? std::move(loaded->project) : DefaultProject();
+        const MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
         const MenuTemplate& which = ChosenTemplate(templateName, data, projectPath);
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
         }
         if (site.injecting()) {
+            if (loaded) {
+                data.items = ToMenuItemList(items);
+            }
             return RunInjection(site, data, which, projectPath, check, strict);
         }
-        const auto pageWarnings = ApplyCurrentPage(site, data, which);
+        const auto pageWarnings = ApplyCurrentPage(site, data, items, which);
         if (check || strict) {
-            const auto warnings = CheckMenu(which, data.items, SettingsFor(data, which));
+            const auto warnings = CheckMenu(which, items, SettingsFor(data, which));
             for (const CheckWarning& warning : warnings) {
                 Report("warning: " + warning.message);
             }
@@ -278,7 +289,7 @@ int RunCommand(int argc, const char* const* argv) {
         }
         // Written straight from the generator's buffer: a copy of a large page costs as much as
         // writing it.
-        const Lines part = GeneratePart(data, which, chosenPart);
+        const Lines part = GeneratePart(data, items, which, chosenPart);
         const std::string_view text = part.text();
         if (output->count() > 0) {
             WriteFileAtomically(outputPath, text);

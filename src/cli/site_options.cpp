@@ -82,7 +82,7 @@ void AddSiteOptions(CLI::App& app, SiteOptions& options, CLI::Option* project,
 }
 
 std::vector<std::string> ApplyCurrentPage(const SiteOptions& options, Project& project,
-                                          const MenuTemplate& menuTemplate) {
+                                          MenuItems items, const MenuTemplate& menuTemplate) {
     if (options.currentPage.empty()) {
         return {};
     }
@@ -99,7 +99,7 @@ std::vector<std::string> ApplyCurrentPage(const SiteOptions& options, Project& p
     if (SelectedItemFromText(values[*field]) != 0) {
         return {}; // chosen by hand
     }
-    const SelectedItemIndex number = CurrentItemNumber(project.items, address, origin);
+    const SelectedItemIndex number = CurrentItemNumber(items, address, origin);
     if (number == 0) {
         return {"--current: no item links to " + Quoted(address) + "; no item is marked current"};
     }

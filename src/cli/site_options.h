@@ -4,6 +4,7 @@
 // menu into a site's pages between their markers.
 
 #include "generator/menu_template.h"
+#include "model/menu_items.h"
 #include "model/project.h"
 
 #include <CLI/CLI.hpp>
@@ -28,12 +29,12 @@ void AddSiteOptions(CLI::App& app, SiteOptions& options, CLI::Option* project,
                     const std::vector<CLI::Option*>& excludedByAll,
                     const std::vector<CLI::Option*>& excludedByInjection);
 
-// With --current, sets the template's selected item to the first item linking to the page, unless
-// the project or --set chose one already. Returns the warnings --check prints: no item links to
-// the page, or the template marks no current item. Throws Error (kBadInput) for a bad page
+// With --current, sets the template's selected item to the first of items linking to the page,
+// unless the project or --set chose one already. Returns the warnings --check prints: no item links
+// to the page, or the template marks no current item. Throws Error (kBadInput) for a bad page
 // address or baseUrl.
 std::vector<std::string> ApplyCurrentPage(const SiteOptions& options, Project& project,
-                                          const MenuTemplate& menuTemplate);
+                                          MenuItems items, const MenuTemplate& menuTemplate);
 
 // --inject: checks every page, then writes those whose menu changes (or with --dry-run lists
 // them). Returns the exit status; throws Error and FileWriteError as the rest of the command.

@@ -110,8 +110,9 @@ std::string ListTemplates() {
     return listing;
 }
 
-Lines GeneratePart(const Project& project, const MenuTemplate& menuTemplate, Part part) {
-    GeneratedCode code = menuTemplate.generate(project.items, SettingsFor(project, menuTemplate));
+Lines GeneratePart(const Project& project, MenuItems items, const MenuTemplate& menuTemplate,
+                   Part part) {
+    GeneratedCode code = menuTemplate.generate(items, SettingsFor(project, menuTemplate));
     switch (part) {
     case Part::kHead:
         return std::move(code.headCode);

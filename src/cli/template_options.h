@@ -5,6 +5,7 @@
 
 #include "generator/generated_code.h"
 #include "generator/menu_template.h"
+#include "model/menu_items.h"
 #include "model/project.h"
 
 #include <string>
@@ -34,6 +35,7 @@ std::string ListFields(const MenuTemplate& menuTemplate);
 std::string ListTemplates();
 
 // The line list that --part names, generated from the project with the template.
-Lines GeneratePart(const Project& project, const MenuTemplate& menuTemplate, Part part);
+Lines GeneratePart(const Project& project, MenuItems items, const MenuTemplate& menuTemplate,
+                   Part part);
 
 } // namespace larkspan::cli

@@ -62,21 +62,21 @@ Lines ComboBoxHeadCode(const ComboBoxMenuSettings& s) {
 
 // The bytes AppendComboBoxBodyCode writes, line breaks included: exact, the selected item's
 // mark counted once whether or not one is selected.
-std::size_t ComboBoxBodyBytes(const MenuItemList& items, const ComboBoxMenuSettings& s) {
+std::size_t ComboBoxBodyBytes(MenuItems items, const ComboBoxMenuSettings& s) {
     return LineBytes(kSelectStart, s.className, "\"> ") + LineBytes("</select>") +
-           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
-           ItemTextBytes(items) + kAfterSelectedLink.size();
+           items.size() * LineBytes(kItemStart, kAfterLink, kItemEnd) + ItemTextBytes(items) +
+           kAfterSelectedLink.size();
 }
 
 // Appends the body code's items.Count() + 2 lines to out.
-void AppendComboBoxBodyCode(Lines& out, const MenuItemList& items, const ComboBoxMenuSettings& s) {
-    const std::vector<MenuItem>& list = items.items();
+void AppendComboBoxBodyCode(Lines& out, MenuItems items, const ComboBoxMenuSettings& s) {
+    const MenuItems list = items;
     const int count = items.Count();
     Lines::Appender lines(out);
     const int selected = SelectedPosition(s.selectedItem, count);
     lines.push_back_joined(kSelectStart, s.className, "\"> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const MenuItemView item = list[static_cast<std::size_t>(p)];
         const std::string_view afterLink = p == selected ? kAfterSelectedLink : kAfterLink;
         lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
@@ -85,10 +85,9 @@ void AppendComboBoxBodyCode(Lines& out, const MenuItemList& items, const ComboBo
 
 } // namespace
 
-GeneratedCode GenerateComboBoxMenu(const MenuItemList& items,
-                                   const ComboBoxMenuSettings& settings) {
+GeneratedCode GenerateComboBoxMenu(MenuItems items, const ComboBoxMenuSettings& settings) {
     return AssembleGeneratedCode(
-        ComboBoxHeadCode(settings), items.items().size() + 2, ComboBoxBodyBytes(items, settings),
+        ComboBoxHeadCode(settings), items.size() + 2, ComboBoxBodyBytes(items, settings),
         [&](Lines& page) { AppendComboBoxBodyCode(page, items, settings); });
 }
 

@@ -243,7 +243,7 @@ Lines DropdownHeadCode(const S& s) {
     return css;
 }
 
-BodySize DropdownBodySize(const MenuItemList& items, const S& s) {
+BodySize DropdownBodySize(MenuItems items, const S& s) {
     // An item's line adds <li><a href=""></a></li> and its line break; a submenu adds its
     // button with the parent's caption, its list's start with an id, and closing lines.
     const std::size_t cls = s.className.size();
@@ -251,7 +251,7 @@ BodySize DropdownBodySize(const MenuItemList& items, const S& s) {
                                 8192 + 8 * cls + s.label.size());
 }
 
-void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
+void AppendDropdownBody(Lines& body, MenuItems items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
@@ -302,7 +302,7 @@ void AppendDropdownBody(Lines& body, const MenuItemList& items, const S& s) {
 
 } // namespace
 
-GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings) {
+GeneratedCode GenerateDropdown(MenuItems items, const DropdownSettings& settings) {
     return GenerateHtml5Menu(items, settings, kFields, &DropdownHeadCode, &DropdownBodySize,
                              &AppendDropdownBody);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/generated_code.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <string>
 
@@ -57,6 +57,6 @@ struct DropdownSettings {
 // button beside its link that shows and hides them under the entry, one submenu open at a time;
 // on narrow screens the whole list folds behind a toggle button. Without the script every
 // submenu shows as a nested list.
-GeneratedCode GenerateDropdown(const MenuItemList& items, const DropdownSettings& settings);
+GeneratedCode GenerateDropdown(MenuItems items, const DropdownSettings& settings);
 
 } // namespace larkspan

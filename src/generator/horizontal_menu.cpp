@@ -94,24 +94,23 @@ Lines HorizontalHeadCode(const HorizontalMenuSettings& s) {
 
 // The bytes AppendHorizontalBodyCode writes, line breaks included: exact, the selected item's
 // class counted once whether or not one is selected.
-std::size_t HorizontalBodyBytes(const MenuItemList& items, const HorizontalMenuSettings& s) {
+std::size_t HorizontalBodyBytes(MenuItems items, const HorizontalMenuSettings& s) {
     return LineBytes("<div class=\"", s.className, "\"> ") + LineBytes("<ul> ") +
            LineBytes("</ul>") + LineBytes("</div>") +
-           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
-           ItemTextBytes(items) + kAfterSelectedLink.size();
+           items.size() * LineBytes(kItemStart, kAfterLink, kItemEnd) + ItemTextBytes(items) +
+           kAfterSelectedLink.size();
 }
 
 // Appends the body code's items.Count() + 4 lines to out.
-void AppendHorizontalBodyCode(Lines& out, const MenuItemList& items,
-                              const HorizontalMenuSettings& s) {
-    const std::vector<MenuItem>& list = items.items();
+void AppendHorizontalBodyCode(Lines& out, MenuItems items, const HorizontalMenuSettings& s) {
+    const MenuItems list = items;
     const int count = items.Count();
     Lines::Appender lines(out);
     const int selected = SelectedPosition(s.selectedItem, count);
     lines.push_back_joined("<div class=\"", s.className, "\"> ");
     lines.push_back_joined("<ul> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const MenuItemView item = list[static_cast<std::size_t>(p)];
         const std::string_view afterLink = p == selected ? kAfterSelectedLink : kAfterLink;
         lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
@@ -121,12 +120,10 @@ void AppendHorizontalBodyCode(Lines& out, const MenuItemList& items,
 
 } // namespace
 
-GeneratedCode GenerateHorizontalMenu(const MenuItemList& items,
-                                     const HorizontalMenuSettings& settings) {
-    return AssembleGeneratedCode(HorizontalHeadCode(settings), items.items().size() + 4,
-                                 HorizontalBodyBytes(items, settings), [&](Lines& page) {
-                                     AppendHorizontalBodyCode(page, items, settings);
-                                 });
+GeneratedCode GenerateHorizontalMenu(MenuItems items, const HorizontalMenuSettings& settings) {
+    return AssembleGeneratedCode(
+        HorizontalHeadCode(settings), items.size() + 4, HorizontalBodyBytes(items, settings),
+        [&](Lines& page) { AppendHorizontalBodyCode(page, items, settings); });
 }
 
 MenuTemplate HorizontalMenuTemplate() {

@@ -147,21 +147,21 @@ Lines JumpMenuHeadCode(const S& s) {
     return css;
 }
 
-BodySize JumpMenuBodySize(const MenuItemList& items, const S& s) {
+BodySize JumpMenuBodySize(MenuItems items, const S& s) {
     // An item's lines add <option value=""></option> and <li><a href=""></a></li> with its
     // link and caption once more; a group adds its start with the parent's caption, its end and
     // its nested list.
     BodySize size = detail::EstimateBody(items, 56, 144,
                                          4096 + 8 * s.className.size() + s.label.size() +
                                              s.buttonCaption.size() + s.navigationLabel.size());
-    for (const MenuItem& item : items.items()) {
+    for (const MenuItemView item : items) {
         size.lineCount += 1;
         size.byteCount += item.caption.size() + item.link.size();
     }
     return size;
 }
 
-void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
+void AppendJumpMenuBody(Lines& body, MenuItems items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
@@ -216,7 +216,7 @@ void AppendJumpMenuBody(Lines& body, const MenuItemList& items, const S& s) {
 
 } // namespace
 
-GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings) {
+GeneratedCode GenerateJumpMenu(MenuItems items, const JumpMenuSettings& settings) {
     return GenerateHtml5Menu(items, settings, kFields, &JumpMenuHeadCode, &JumpMenuBodySize,
                              &AppendJumpMenuBody);
 }

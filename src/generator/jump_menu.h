@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/generated_code.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <string>
 
@@ -53,6 +53,6 @@ struct JumpMenuSettings {
 // goes anywhere: choosing with arrow keys or by typing does not. The script reads the chosen
 // link from the DOM; there is no inline handler and no eval. Without the script a noscript list
 // links every item, and Go submits the form to the page itself as ?go=<link>.
-GeneratedCode GenerateJumpMenu(const MenuItemList& items, const JumpMenuSettings& settings);
+GeneratedCode GenerateJumpMenu(MenuItems items, const JumpMenuSettings& settings);
 
 } // namespace larkspan

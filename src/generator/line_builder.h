@@ -3,7 +3,7 @@
 // Internal helpers of the generators: sizing a line list before it is filled, and finding the
 // selected item.
 
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <cstddef>
 #include <string_view>
@@ -16,9 +16,9 @@ template <typename... Pieces> constexpr std::size_t LineBytes(const Pieces&... p
 }
 
 // The bytes of all captions and links of items together. Only the lengths are read.
-inline std::size_t ItemTextBytes(const MenuItemList& items) {
+inline std::size_t ItemTextBytes(MenuItems items) {
     std::size_t bytes = 0;
-    for (const MenuItem& item : items.items()) {
+    for (const MenuItemView item : items) {
         bytes += item.caption.size() + item.link.size();
     }
     return bytes;

@@ -236,7 +236,7 @@ Lines MegaMenuHeadCode(const S& s) {
     return css;
 }
 
-BodySize MegaMenuBodySize(const MenuItemList& items, const S& s) {
+BodySize MegaMenuBodySize(MenuItems items, const S& s) {
     // An item's line adds <li><a href=""></a></li> and its line break; a panel adds its button
     // with the parent's caption, its list's start with an id, and closing lines; a group its
     // list's lines.
@@ -245,7 +245,7 @@ BodySize MegaMenuBodySize(const MenuItemList& items, const S& s) {
                                 8192 + 8 * cls + s.label.size());
 }
 
-void AppendMegaMenuBody(Lines& body, const MenuItemList& items, const S& s) {
+void AppendMegaMenuBody(Lines& body, MenuItems items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
@@ -258,7 +258,7 @@ void AppendMegaMenuBody(Lines& body, const MenuItemList& items, const S& s) {
     };
     // A group is headed by its item's link, or by its caption when it has none.
     const auto groupHead = [&](const MenuGroup& group) -> std::string_view {
-        const MenuItem& heading = items.ItemAt(group.position);
+        const MenuItemView heading = items.ItemAt(group.position);
         if (!heading.link.empty()) {
             return entryLink(group.position, group.position + 1 + group.childCount);
         }
@@ -319,7 +319,7 @@ void AppendMegaMenuBody(Lines& body, const MenuItemList& items, const S& s) {
 
 } // namespace
 
-GeneratedCode GenerateMegaMenu(const MenuItemList& items, const MegaMenuSettings& settings) {
+GeneratedCode GenerateMegaMenu(MenuItems items, const MegaMenuSettings& settings) {
     return GenerateHtml5Menu(items, settings, kFields, &MegaMenuHeadCode, &MegaMenuBodySize,
                              &AppendMegaMenuBody);
 }

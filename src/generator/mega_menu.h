@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/generated_code.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <string>
 
@@ -59,6 +59,6 @@ struct MegaMenuSettings {
 // panel each level-1 item heads a group of its level-2 items, the groups laid out in columns
 // that wrap. On narrow screens the whole list folds behind a toggle button and panels open in
 // place as nested lists; without the script every panel shows as a nested list.
-GeneratedCode GenerateMegaMenu(const MenuItemList& items, const MegaMenuSettings& settings);
+GeneratedCode GenerateMegaMenu(MenuItems items, const MegaMenuSettings& settings);
 
 } // namespace larkspan

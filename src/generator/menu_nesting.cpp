@@ -5,18 +5,18 @@ namespace larkspan {
 namespace {
 
 // Whether item is nested, given whether a level-0 item stands above it.
-bool IsNested(const MenuItem& item, bool levelZeroSeen) {
+bool IsNested(const MenuItemView& item, bool levelZeroSeen) {
     return item.level >= 1 && levelZeroSeen;
 }
 
 } // namespace
 
-std::vector<TopEntry> NestItems(const MenuItemList& items) {
-    const std::vector<MenuItem>& list = items.items();
+std::vector<TopEntry> NestItems(MenuItems items) {
+    const MenuItems list = items;
     // Counted first, so that the tree takes its memory once.
     std::size_t topEntries = 0;
     bool levelZeroSeen = false;
-    for (const MenuItem& item : list) {
+    for (const MenuItemView item : list) {
         if (!IsNested(item, levelZeroSeen)) {
             ++topEntries;
             levelZeroSeen = levelZeroSeen || item.level <= 0;
@@ -26,7 +26,7 @@ std::vector<TopEntry> NestItems(const MenuItemList& items) {
     tree.reserve(topEntries);
     levelZeroSeen = false;
     for (int p = 0; p < static_cast<int>(list.size()); ++p) {
-        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const MenuItemView item = list[static_cast<std::size_t>(p)];
         if (IsNested(item, levelZeroSeen)) {
             ++tree.back().childCount;
         } else {
@@ -37,8 +37,8 @@ std::vector<TopEntry> NestItems(const MenuItemList& items) {
     return tree;
 }
 
-std::vector<GroupedEntry> GroupItems(const MenuItemList& items) {
-    const std::vector<int> levels = ShownLevels(items.items());
+std::vector<GroupedEntry> GroupItems(MenuItems items) {
+    const std::vector<int> levels = ShownLevels(items);
     std::vector<GroupedEntry> tree;
     for (int p = 0; p < static_cast<int>(levels.size()); ++p) {
         switch (levels[static_cast<std::size_t>(p)]) {

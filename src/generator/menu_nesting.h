@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/position_range.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <vector>
 
@@ -49,11 +49,11 @@ struct GroupedEntry {
 
 // The items as a three-level tree, in list order, each item at the level it stands at
 // (ShownLevels).
-std::vector<GroupedEntry> GroupItems(const MenuItemList& items);
+std::vector<GroupedEntry> GroupItems(MenuItems items);
 
 // The items as a two-level tree, in list order. An item of level 1 or more belongs to the
 // nearest level-0 item above it; one with no level-0 item above it is a top entry, like an item
 // of level 0 or below.
-std::vector<TopEntry> NestItems(const MenuItemList& items);
+std::vector<TopEntry> NestItems(MenuItems items);
 
 } // namespace larkspan

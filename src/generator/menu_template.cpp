@@ -65,7 +65,7 @@ void RequireValidFieldValue(const Field& field, std::string_view value,
     }
 }
 
-GeneratedCode MenuTemplate::generate(const MenuItemList& items, const FieldValues& values) const {
+GeneratedCode MenuTemplate::generate(MenuItems items, const FieldValues& values) const {
     return generator_(items, values);
 }
 

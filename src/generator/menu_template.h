@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/generated_code.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 #include "model/project.h"
 
 #include <array>
@@ -101,7 +101,7 @@ std::string ScriptHashSource(const TemplateCapabilities& capabilities);
 // window's tab and menu entry), its fields in order, and the generator working on their values.
 class MenuTemplate {
 public:
-    using Generator = std::function<GeneratedCode(const MenuItemList&, const FieldValues&)>;
+    using Generator = std::function<GeneratedCode(MenuItems, const FieldValues&)>;
 
     MenuTemplate(std::string id, std::string title, std::vector<Field> fields, Generator generator,
                  TemplateCapabilities capabilities = {});
@@ -116,7 +116,7 @@ public:
     // Every field's default, in order.
     FieldValues defaults() const;
     // values holds one text per field, in order; fields past its end take their default.
-    GeneratedCode generate(const MenuItemList& items, const FieldValues& values) const;
+    GeneratedCode generate(MenuItems items, const FieldValues& values) const;
 
 private:
     std::string id_;
@@ -177,7 +177,7 @@ Settings WithRefusedValuesReset(Settings settings,
 template <class Settings, std::size_t N>
 MenuTemplate MakeMenuTemplate(std::string id, std::string title,
                               const std::array<FieldBinding<Settings>, N>& bindings,
-                              GeneratedCode (*generate)(const MenuItemList&, const Settings&),
+                              GeneratedCode (*generate)(MenuItems, const Settings&),
                               const TemplateCapabilities& capabilities) {
     const Settings defaults{};
     std::vector<Field> fields;
@@ -188,7 +188,7 @@ MenuTemplate MakeMenuTemplate(std::string id, std::string title,
                                                   : std::to_string(defaults.*binding.index),
                           binding.choices, binding.check});
     }
-    auto generator = [bindings, generate](const MenuItemList& items, const FieldValues& values) {
+    auto generator = [bindings, generate](MenuItems items, const FieldValues& values) {
         Settings settings;
         for (std::size_t i = 0; i < N && i < values.size(); ++i) {
             if (bindings[i].text != nullptr) {

@@ -58,10 +58,10 @@ std::string_view ResolvedDirection(std::string_view language, std::string_view d
     return "ltr";
 }
 
-BodySize EstimateBody(const MenuItemList& items, std::size_t perItemBytes,
-                      std::size_t perNestedBytes, std::size_t fixedBytes) {
+BodySize EstimateBody(MenuItems items, std::size_t perItemBytes, std::size_t perNestedBytes,
+                      std::size_t fixedBytes) {
     BodySize size{64, fixedBytes};
-    for (const MenuItem& item : items.items()) {
+    for (const MenuItemView item : items) {
         size.lineCount += item.level > 0 ? 4 : 1;
         size.byteCount += item.caption.size() + item.link.size() + perItemBytes +
                           (item.level > 0 ? perNestedBytes : 0);

@@ -9,7 +9,7 @@
 #include "generator/html5_page.h"
 #include "generator/menu_template.h"
 #include "generator/safe_markup.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <algorithm>
 #include <array>
@@ -138,18 +138,17 @@ struct BodySize {
 // perItemBytes more, each nested item besides costing up to perNestedBytes and three lines more
 // (its parent's submenu markup), and fixedBytes for the rest. Escapes that make a text longer
 // are not foreseen: they only cost the page's buffer a regrowth.
-BodySize EstimateBody(const MenuItemList& items, std::size_t perItemBytes,
-                      std::size_t perNestedBytes, std::size_t fixedBytes);
+BodySize EstimateBody(MenuItems items, std::size_t perItemBytes, std::size_t perNestedBytes,
+                      std::size_t fixedBytes);
 
 // The code of an HTML5 menu page: head and body code from settings whose refused values are set
 // back to their defaults, the body written straight into the page with its language and title.
 template <class Settings, std::size_t N>
-GeneratedCode GenerateHtml5Menu(const MenuItemList& items, const Settings& settings,
+GeneratedCode GenerateHtml5Menu(MenuItems items, const Settings& settings,
                                 const std::array<FieldBinding<Settings>, N>& fields,
                                 Lines (*headCode)(const Settings&),
-                                BodySize (*bodySize)(const MenuItemList&, const Settings&),
-                                void (*appendBody)(Lines& page, const MenuItemList&,
-                                                   const Settings&)) {
+                                BodySize (*bodySize)(MenuItems, const Settings&),
+                                void (*appendBody)(Lines& page, MenuItems, const Settings&)) {
     const Settings checked = WithRefusedValuesReset(settings, fields);
     const BodySize size = bodySize(items, checked);
     return AssembleHtml5Code(headCode(checked), checked.language,

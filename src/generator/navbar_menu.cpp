@@ -117,14 +117,14 @@ Lines NavbarHeadCode(const S& s) {
     return css;
 }
 
-BodySize NavbarBodySize(const MenuItemList& items, const S& s) {
+BodySize NavbarBodySize(MenuItems items, const S& s) {
     // An item's line adds <li><a href=""></a></li> and its line break; a submenu adds <ul>,
     // </ul> and </li> lines.
     return detail::EstimateBody(
         items, 26, 24, 4096 + 8 * s.className.size() + s.label.size() + s.toggleCaption.size());
 }
 
-void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
+void AppendNavbarBody(Lines& body, MenuItems items, const S& s) {
     const std::string_view cls = s.className;
     const int count = items.Count();
     std::string element;
@@ -166,7 +166,7 @@ void AppendNavbarBody(Lines& body, const MenuItemList& items, const S& s) {
 
 } // namespace
 
-GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& settings) {
+GeneratedCode GenerateNavbar(MenuItems items, const NavbarSettings& settings) {
     return GenerateHtml5Menu(items, settings, kFields, &NavbarHeadCode, &NavbarBodySize,
                              &AppendNavbarBody);
 }

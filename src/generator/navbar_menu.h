@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/generated_code.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <string>
 
@@ -47,6 +47,6 @@ struct NavbarSettings {
 // A <nav> around a wrapping flexbox list, level-1 items nested under their parent, the selected
 // item marked aria-current="page", and a script that collapses the list behind a disclosure
 // button on narrow screens. Without the script the whole list shows.
-GeneratedCode GenerateNavbar(const MenuItemList& items, const NavbarSettings& settings);
+GeneratedCode GenerateNavbar(MenuItems items, const NavbarSettings& settings);
 
 } // namespace larkspan

@@ -323,7 +323,7 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
 
 } // namespace
 
-std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const MenuItemList& items,
+std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, MenuItems items,
                                     const FieldValues& values) {
     std::vector<CheckWarning> warnings;
     const TemplateCapabilities& capabilities = menuTemplate.capabilities();
@@ -333,7 +333,7 @@ std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const Menu
             {0, {}, "the item list is empty, so the browser shows a menu without entries"});
     }
     for (int p = 0; p < items.Count(); ++p) {
-        const MenuItem& item = items.ItemAt(p);
+        const MenuItemView item = items.ItemAt(p);
         // An escaping template shows every caption as typed.
         const std::string captionProblems = escapes ? std::string() : CaptionProblems(item.caption);
         const std::string linkProblems = escapes ? EscapedLinkProblems(item.link)

@@ -9,7 +9,7 @@
 // these checks let the user see them.
 
 #include "generator/menu_template.h"
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 #include "model/project.h"
 
 #include <string>
@@ -33,7 +33,7 @@ struct CheckWarning {
 // One warning per risky value of the menu the template generates from items and values
 // (one text per field in field order; fields past its end take their default), items first
 // in list order, then fields in field order. Empty when nothing is risky.
-std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, const MenuItemList& items,
+std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, MenuItems items,
                                     const FieldValues& values);
 
 } // namespace larkspan

@@ -108,22 +108,21 @@ Lines VerticalHeadCode(const VerticalMenuSettings& s) {
 
 // The bytes AppendVerticalBodyCode writes, line breaks included: exact, the last item's class
 // counted once even for an empty list.
-std::size_t VerticalBodyBytes(const MenuItemList& items, const VerticalMenuSettings& s) {
+std::size_t VerticalBodyBytes(MenuItems items, const VerticalMenuSettings& s) {
     return LineBytes("<div id=\"", s.className, "\"> ") + LineBytes("<ul> ") + LineBytes("</ul>") +
-           LineBytes("</div>") +
-           items.items().size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
+           LineBytes("</div>") + items.size() * LineBytes(kItemStart, kAfterLink, kItemEnd) +
            ItemTextBytes(items) + kAfterLastLink.size();
 }
 
 // Appends the body code's items.Count() + 4 lines to out.
-void AppendVerticalBodyCode(Lines& out, const MenuItemList& items, const VerticalMenuSettings& s) {
-    const std::vector<MenuItem>& list = items.items();
+void AppendVerticalBodyCode(Lines& out, MenuItems items, const VerticalMenuSettings& s) {
+    const MenuItems list = items;
     const int count = items.Count();
     Lines::Appender lines(out);
     lines.push_back_joined("<div id=\"", s.className, "\"> ");
     lines.push_back_joined("<ul> ");
     for (int p = 0; p < count; ++p) {
-        const MenuItem& item = list[static_cast<std::size_t>(p)];
+        const MenuItemView item = list[static_cast<std::size_t>(p)];
         const std::string_view afterLink = p >= count - 1 ? kAfterLastLink : kAfterLink;
         lines.push_back_joined(kItemStart, item.link, afterLink, item.caption, kItemEnd);
     }
@@ -133,10 +132,9 @@ void AppendVerticalBodyCode(Lines& out, const MenuItemList& items, const Vertica
 
 } // namespace
 
-GeneratedCode GenerateVerticalMenu(const MenuItemList& items,
-                                   const VerticalMenuSettings& settings) {
+GeneratedCode GenerateVerticalMenu(MenuItems items, const VerticalMenuSettings& settings) {
     return AssembleGeneratedCode(
-        VerticalHeadCode(settings), items.items().size() + 4, VerticalBodyBytes(items, settings),
+        VerticalHeadCode(settings), items.size() + 4, VerticalBodyBytes(items, settings),
         [&](Lines& page) { AppendVerticalBodyCode(page, items, settings); });
 }
 

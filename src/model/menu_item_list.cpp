@@ -1,5 +1,7 @@
 #include "model/menu_item_list.h"
 
+#include "model/menu_items.h"
+
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
@@ -85,14 +87,17 @@ int LevelInRange(const MenuItem& item) {
 
 } // namespace
 
-std::vector<int> ShownLevels(const std::vector<MenuItem>& items) {
+namespace {
+
+// ShownLevels over count items whose levels levelAt gives.
+template <typename LevelAt> std::vector<int> ShownLevelsOf(std::size_t count, LevelAt levelAt) {
     std::vector<int> shown;
-    shown.reserve(items.size());
+    shown.reserve(count);
     bool levelZeroAbove = false;
     // Whether a level-1 item stands between the nearest level-0 item above and here.
     bool levelOneAbove = false;
-    for (const MenuItem& item : items) {
-        const int level = LevelInRange(item);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int level = std::clamp(levelAt(i), 0, kDeepestItemLevel);
         if (level == 0) {
             levelZeroAbove = true;
             levelOneAbove = false;
@@ -107,6 +112,16 @@ std::vector<int> ShownLevels(const std::vector<MenuItem>& items) {
         }
     }
     return shown;
+}
+
+} // namespace
+
+std::vector<int> ShownLevels(const std::vector<MenuItem>& items) {
+    return ShownLevelsOf(items.size(), [&](std::size_t i) { return items[i].level; });
+}
+
+std::vector<int> ShownLevels(MenuItems items) {
+    return ShownLevelsOf(items.size(), [&](std::size_t i) { return items[i].level; });
 }
 
 int ShownLevelAt(const std::vector<MenuItem>& items, int p) {

@@ -51,15 +51,17 @@ const char* const kNextFocusScript =
 
 PreviewStates::PreviewStates(QWebEngineView* view, PreviewEmulation* emulation)
     : QObject(view), view_(view), emulation_(emulation) {
-    connect(view_, &QWebEngineView::loadFinished, this, [this] {
-        ++loadCount_;
-        if (submenusOpen_) {
-            applySubmenus();
-        }
-        if (const int steps = std::exchange(focusPosition_, 0); steps > 0) {
-            replayFocus(steps);
-        }
-    });
+    connect(view_, &QWebEngineView::loadFinished, this, &PreviewStates::reapply);
+}
+
+void PreviewStates::reapply() {
+    ++loadCount_;
+    if (submenusOpen_) {
+        applySubmenus();
+    }
+    if (const int steps = std::exchange(focusPosition_, 0); steps > 0) {
+        replayFocus(steps);
+    }
 }
 
 QString PreviewStates::disclosureCountScript() {

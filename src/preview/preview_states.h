@@ -35,6 +35,10 @@ public:
     // 0 when none has been focused.
     int focusPosition() const { return focusPosition_; }
 
+    // Applies the states again to a page the view now shows (after each load, or after the
+    // shown document was replaced in place).
+    void reapply();
+
     // The script that answers how many disclosures a page has, for tests and notes.
     static QString disclosureCountScript();
 

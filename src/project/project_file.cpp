@@ -90,12 +90,14 @@ void CheckSingleLine(std::string_view value, const std::string& context, std::st
     }
 }
 
-Project ParseProject(std::string_view json, std::string_view sourceName) {
+namespace {
+
+Project Parse(std::string_view json, std::string_view sourceName, MenuItemViewList* viewed) {
     if (const auto encoding = WideEncoding(json)) {
         BadInput(std::string(sourceName) + ": this file is " + std::string(*encoding) +
                  "; save it as UTF-8");
     }
-    ProjectReader reader(json, std::string(sourceName));
+    ProjectReader reader(json, std::string(sourceName), viewed);
     try {
         return reader.Read();
     } catch (const Error&) {
@@ -109,7 +111,14 @@ Project ParseProject(std::string_view json, std::string_view sourceName) {
     }
 }
 
-Project LoadProject(const std::string& path, std::size_t maxBytes) {
+// A project file's whole text, read straight into one buffer.
+struct FileText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string source; // the name messages give it
+};
+
+FileText ReadProjectText(const std::string& path, std::size_t maxBytes) {
     const bool fromStdin = path == "-";
     const std::string source = fromStdin ? "<stdin>" : path;
     const auto ioFailure = [&](int error) {
@@ -180,7 +189,37 @@ Project LoadProject(const std::string& path, std::size_t maxBytes) {
     if (size > maxBytes) {
         TooLarge(source, maxBytes);
     }
-    return ParseProject(std::string_view(text.get(), size), source);
+    return FileText{std::move(text), size, source};
+}
+
+} // namespace
+
+Project ParseProject(std::string_view json, std::string_view sourceName) {
+    return Parse(json, sourceName, nullptr);
+}
+
+Project LoadProject(const std::string& path, std::size_t maxBytes) {
+    const FileText text = ReadProjectText(path, maxBytes);
+    return Parse(std::string_view(text.bytes.get(), text.size), text.source, nullptr);
+}
+
+ProjectForGenerating LoadProjectForGenerating(const std::string& path, std::size_t maxBytes) {
+    FileText text = ReadProjectText(path, maxBytes);
+    ProjectForGenerating loaded;
+    loaded.project =
+        Parse(std::string_view(text.bytes.get(), text.size), text.source, &loaded.items_);
+    loaded.text_ = std::move(text.bytes);
+    return loaded;
+}
+
+ProjectForGenerating ParseProjectForGenerating(std::string_view json, std::string_view sourceName) {
+    // A buffer of its own, which moving the result never relocates (a short std::string would).
+    ProjectForGenerating loaded;
+    loaded.text_ = std::make_unique_for_overwrite<char[]>(json.size() + 1);
+    std::memcpy(loaded.text_.get(), json.data(), json.size());
+    loaded.project =
+        Parse(std::string_view(loaded.text_.get(), json.size()), sourceName, &loaded.items_);
+    return loaded;
 }
 
 void SaveProject(const std::string& path, const Project& project) {

@@ -5,10 +5,12 @@
 
 #include "generator/menu_template.h"
 #include "model/error.h"
+#include "model/menu_item_view_list.h"
 #include "model/project.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,29 @@ Project ParseProject(std::string_view json, std::string_view sourceName);
 // Throws Error: kIoFailure when the file cannot be read, kBadInput when its content is bad or
 // longer than maxBytes.
 Project LoadProject(const std::string& path, std::size_t maxBytes = kMaxProjectBytes);
+
+// A project read to generate from, its item texts without a heap block each: views into the
+// file's text, which it keeps, or copies in one arena where a text held escapes.
+class ProjectForGenerating {
+public:
+    // Every field as LoadProject reads it, except the item list, which is empty.
+    Project project;
+
+    MenuItems items() const { return items_.items(); }
+
+private:
+    friend ProjectForGenerating LoadProjectForGenerating(const std::string&, std::size_t);
+    friend ProjectForGenerating ParseProjectForGenerating(std::string_view, std::string_view);
+
+    std::unique_ptr<char[]> text_;
+    MenuItemViewList items_;
+};
+
+// LoadProject, and ParseProject of a copy of json it keeps, read into a ProjectForGenerating: the
+// same checks, refusals and messages, and the same items in items().
+ProjectForGenerating LoadProjectForGenerating(const std::string& path,
+                                              std::size_t maxBytes = kMaxProjectBytes);
+ProjectForGenerating ParseProjectForGenerating(std::string_view json, std::string_view sourceName);
 
 // The project as the JSON text ParseProject reads back into an equal project: keys in a fixed
 // order ("format", "template", "items", "site" when it holds anything, then every template of

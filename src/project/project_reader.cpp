@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -113,10 +114,21 @@ private:
 
 } // namespace
 
-ProjectReader::ProjectReader(std::string_view text, std::string source)
+ProjectReader::ProjectReader(std::string_view text, std::string source, MenuItemViewList* viewed)
     : text_(text), source_(std::move(source)), project_(DefaultProject()),
-      topKeysSeen_(kFirstTemplateKey + Templates().size() + 1, false) {
+      topKeysSeen_(kFirstTemplateKey + Templates().size() + 1, false), viewed_(viewed) {
     project_.templateId.clear();
+}
+
+bool ProjectReader::InText(std::string_view text) const {
+    // The parser hands over a view into the text unless the string held escapes.
+    const std::less_equal<const char*> notAfter;
+    return notAfter(text_.data(), text.data()) &&
+           notAfter(text.data() + text.size(), text_.data() + text_.size());
+}
+
+std::string_view ProjectReader::ViewOf(std::string_view text) {
+    return InText(text) ? text : viewed_->Keep(text);
 }
 
 void ProjectReader::At(std::size_t at, std::size_t end) {
@@ -143,7 +155,7 @@ std::string ProjectReader::NumberText() const {
 }
 
 std::string ProjectReader::ItemContext() const {
-    return "item " + std::to_string(items_.size() + 1);
+    return "item " + std::to_string(itemCount() + 1);
 }
 
 std::string ProjectReader::SectionContext() const {
@@ -212,6 +224,7 @@ void ProjectReader::ReadInteger(std::int64_t value, bool fits) {
             WrongValue(NumberText());
         }
         item_.level = static_cast<int>(value);
+        itemView_.level = item_.level;
         break;
     case Slot::kField:
         if (section_->fields()[field_].kind != FieldKind::kSelectedItem || !fits ||
@@ -269,12 +282,18 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
     case Slot::kCaption:
     case Slot::kLink: {
         const std::size_t key = slot_ == Slot::kCaption ? kCaptionKey : kLinkKey;
-        if (!IsSingleLine(text)) {
+        // A string without escapes cannot hold a line break or NUL: the parser refuses raw
+        // control characters, so only a decoded one needs the check.
+        if (!InText(text) && !IsSingleLine(text)) {
             Fail(ItemContext() + ": " + Quoted(kItemKeys[key]) + std::string(kNotSingleLine));
         }
-        // A new string is as long as the text; assigning to the empty one would double its
-        // small capacity, a third more heap for a short caption.
-        (key == kCaptionKey ? item_.caption : item_.link) = std::string(text);
+        if (viewed_ != nullptr) {
+            (key == kCaptionKey ? itemView_.caption : itemView_.link) = ViewOf(text);
+        } else {
+            // A new string is as long as the text; assigning to the empty one would double its
+            // small capacity, a third more heap for a short caption.
+            (key == kCaptionKey ? item_.caption : item_.link) = std::string(text);
+        }
         break;
     }
     case Slot::kField: {
@@ -319,11 +338,12 @@ void ProjectReader::StartObject(std::size_t at) {
         containers_.push_back(Container::kProject);
         break;
     case Slot::kItem:
-        if (items_.size() == static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-            Fail("more than " + std::to_string(items_.size()) + " items");
+        if (itemCount() == static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            Fail("more than " + std::to_string(itemCount()) + " items");
         }
         containers_.push_back(Container::kItem);
         item_ = MenuItem{};
+        itemView_ = MenuItemView{};
         itemKeysSeen_ = {};
         break;
     case Slot::kSection:
@@ -458,7 +478,11 @@ void ProjectReader::EndObject(std::size_t at) {
                 Fail(ItemContext() + " has no " + Quoted(kItemKeys[key]));
             }
         }
-        items_.push_back(std::move(item_));
+        if (viewed_ != nullptr) {
+            viewed_->Append(itemView_);
+        } else {
+            items_.push_back(std::move(item_));
+        }
     }
     ValueDone();
 }
@@ -473,6 +497,15 @@ void ProjectReader::StartArray(std::size_t at) {
     // Every item starts with a '{' and takes at least kSmallestItemBytes, so this is enough
     // for all of them: the list is built in place, never moved to a larger buffer.
     const std::string_view rest = text_.substr(at);
+    if (viewed_ != nullptr) {
+        // Only the touched part of the reserved memory is ever mapped, so the bound from the
+        // text's size costs no more than an exact count, and spares a pass over the text.
+        viewed_->Clear();
+        viewed_->Reserve(rest.size() / kSmallestItemBytes + 1);
+        AdviseHugePages(viewed_->data(), viewed_->capacity() * sizeof(MenuItemView));
+        slot_ = Slot::kItem;
+        return;
+    }
     std::size_t braces = 0;
     for (const char* found = rest.data();
          (found = static_cast<const char*>(std::memchr(
@@ -543,6 +576,16 @@ Project ProjectReader::Read() {
     const std::size_t end = JsonEventParser(text_, *this).Parse();
     if (end < text_.size()) {
         InvalidJson(end, "NUL character after the project (nothing may follow it)");
+    }
+    if (viewed_ != nullptr) {
+        if (!topKeysSeen_[kItemsKey]) {
+            // The start list, whose strings live as long as the program.
+            static const MenuItemList start;
+            for (const MenuItemView item : MenuItems(start)) {
+                viewed_->Append(item);
+            }
+        }
+        project_.items = MenuItemList(std::vector<MenuItem>{});
     }
     return std::move(project_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/menu_template.h"
+#include "model/menu_item_view_list.h"
 #include "model/project.h"
 #include "project/json_event_parser.h"
 
@@ -21,7 +22,10 @@ namespace larkspan {
 // problem and the line and column.
 class ProjectReader {
 public:
-    ProjectReader(std::string_view text, std::string source);
+    // With viewed, the items go there rather than into the project (whose list is then
+    // empty): texts without escapes as views into text, which must outlive viewed, the others
+    // copied into its arena.
+    ProjectReader(std::string_view text, std::string source, MenuItemViewList* viewed = nullptr);
 
     // Parses the text and returns the project read. Refuses anything after the JSON value: the
     // parser stops at a NUL as if the text ended there.
@@ -88,6 +92,11 @@ private:
     void ValueDone();
 
     std::string ItemContext() const;
+    std::size_t itemCount() const { return viewed_ != nullptr ? viewed_->size() : items_.size(); }
+    // Whether text is a view into the project's text rather than a decoded copy.
+    bool InText(std::string_view text) const;
+    // text as the viewed list keeps it: the view itself when it lies in the project's text.
+    std::string_view ViewOf(std::string_view text);
     std::string SectionContext() const;
 
     void TopLevelKey(std::string_view name);
@@ -110,6 +119,8 @@ private:
 
     std::vector<MenuItem> items_;
     MenuItem item_;
+    MenuItemViewList* viewed_ = nullptr;
+    MenuItemView itemView_;
     std::array<bool, 3> itemKeysSeen_{};
 
     const MenuTemplate* section_ = nullptr;

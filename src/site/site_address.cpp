@@ -342,7 +342,7 @@ std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin) {
     return *address;
 }
 
-SelectedItemIndex CurrentItemNumber(const MenuItemList& items, std::string_view pageAddress,
+SelectedItemIndex CurrentItemNumber(MenuItems items, std::string_view pageAddress,
                                     const SiteOrigin& origin) {
     for (int p = 0; p < items.Count(); ++p) {
         if (SiteAddressOf(items.ItemAt(p).link, pageAddress, origin) == pageAddress) {

@@ -3,7 +3,7 @@
 // Addresses on a site compared as a browser compares them: a link and a page are the same page
 // when they resolve to the same normalised address.
 
-#include "model/menu_item_list.h"
+#include "model/menu_items.h"
 
 #include <optional>
 #include <string>
@@ -46,7 +46,7 @@ std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin);
 
 // The 1-based number of the first item whose link names the page at pageAddress (as
 // PageAddress returns it), or 0 when none does.
-SelectedItemIndex CurrentItemNumber(const MenuItemList& items, std::string_view pageAddress,
+SelectedItemIndex CurrentItemNumber(MenuItems items, std::string_view pageAddress,
                                     const SiteOrigin& origin);
 
 } // namespace larkspan

@@ -190,6 +190,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     NamedComboBoxAccessible::install();
     TabRowAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    // The preview's page first: making it starts the web engine, whose start then overlaps the
+    // building of the widgets below instead of following it.
+    auto* previewPage = new PreviewPage(this);
 
     auto* central = named(new QWidget(this), "ClientArea");
     auto* column = new QVBoxLayout(central);
@@ -267,7 +270,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
-    previewPane_ = new PreviewPane(previewGroup);
+    previewPane_ = new PreviewPane(previewGroup, previewPage);
     preview_ = previewPane_->primaryView();
     connect(previewPane_, &PreviewPane::note, this,
             [this](const QString& note) { statusBar()->showMessage(note, 8000); });
@@ -283,6 +286,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     previewFill->addWidget(checkLine_);
     // A preview whose renderer has died shows no page: the line says so above the checks.
     rendererWatch_ = new preview::RendererWatch(preview_);
+    connect(previewPane_, &PreviewPane::primaryShown, this, &MainWindow::previewShown);
     connect(rendererWatch_, &preview::RendererWatch::stopped, this, &MainWindow::updateCheckLine);
     connect(rendererWatch_, &preview::RendererWatch::running, this, &MainWindow::updateCheckLine);
     splitter_->addWidget(previewGroup);
@@ -291,7 +295,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auditPanel_->hide();
     splitter_->addWidget(auditPanel_);
     connect(preview_, &QWebEngineView::loadStarted, auditPanel_, &AuditPanel::pageLoading);
-    connect(preview_, &QWebEngineView::loadFinished, auditPanel_, [this](bool ok) {
+    // After a load, and after an update of the page in place, which loads nothing.
+    connect(this, &MainWindow::previewShown, auditPanel_, [this](bool ok) {
         // A template's page or a site page: not the blank page, a notice or the stop page.
         auditPanel_->pageLoaded(preview_->page(), ok && !previewedTemplateId_.empty() &&
                                                       preview_->url().isLocalFile());
@@ -361,7 +366,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         QColorDialog::setCustomColor(i, customColours[i]);
     }
 
-    previewPane_->showBlank();
+    showBlankUnlessAsked();
+}
+
+void MainWindow::showBlankUnlessAsked() {
+    // Blank once the event loop turns with nothing asked of the preview; a project given on the
+    // command line, read meanwhile, asks for its page first: no blank page is loaded just to be
+    // replaced.
+    QTimer::singleShot(0, this, [this] {
+        if (previewAsked_) {
+            return;
+        }
+        if (session_->isBusy()) {
+            showBlankUnlessAsked();
+            return;
+        }
+        previewAsked_ = true;
+        previewPane_->showBlank();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -633,6 +655,7 @@ bool MainWindow::showSitePageFile() {
                         .arg(name, QString::fromStdString(menuTemplate.title()));
     updateCheckLine();
     keepScrollFor("site:" + sitePreviewPage_.toStdString());
+    previewAsked_ = true;
     previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text),
                                sitePreviewPage_);
     return true;
@@ -846,6 +869,7 @@ void MainWindow::applyTabRule() {
     }
     previewedTemplateId_.clear();
     keptScroll_.reset();
+    previewAsked_ = true;
     previewPane_->showHtml(kBlankPage);
 }
 
@@ -1008,8 +1032,18 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
     }
     try {
         const std::string path = WritePreviewFile(page);
+        previewAsked_ = true;
         keepScrollFor(menuTemplate.id());
-        previewPane_->showPreviewFile(QFile::decodeName(path.c_str()));
+        const std::string_view text = page.text();
+        // The file stays what the preview shows (its Reload, a renderer's restart); while the
+        // same template's page is shown, the new text is swapped into it without a load, which
+        // keeps its place by itself.
+        if (previewPane_->showPreviewFile(
+                QFile::decodeName(path.c_str()),
+                QByteArray(text.data(), static_cast<qsizetype>(text.size())),
+                QString::fromStdString(menuTemplate.id()))) {
+            keptScroll_.reset();
+        }
     } catch (const std::exception& error) {
         ShowErrorReport(this, QString::fromLocal8Bit(error.what()));
     }
@@ -1051,6 +1085,7 @@ void MainWindow::makeRoomForAuditPanel() {
 void MainWindow::showRefreshNotice() {
     previewedTemplateId_.clear();
     keptScroll_.reset();
+    previewAsked_ = true;
     previewPane_->showHtml(kRefreshNotice);
 }
 

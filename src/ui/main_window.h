@@ -104,6 +104,9 @@ public:
 signals:
     // The user changed the project: an item, a field (while typing too), an undo or a redo.
     void projectEdited();
+    // The preview now shows the newest page asked of it: a load finished (ok says whether it
+    // succeeded) or a page was updated in place.
+    void previewShown(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -155,6 +158,7 @@ private:
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     void showRefreshNotice();
+    void showBlankUnlessAsked();
     // Shows or hides the Accessibility panel, giving it room from the preview.
     void showAccessibilityPanel(bool shown);
     // Gives a shown Accessibility panel that has no height its room, taken from the preview.
@@ -192,6 +196,8 @@ private:
     QString sitePreviewPage_;
     QString sitePageNote_;
     preview::RendererWatch* rendererWatch_ = nullptr;
+    // Whether the preview has been asked to show anything yet.
+    bool previewAsked_ = false;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
     EditHistory* history_ = nullptr;

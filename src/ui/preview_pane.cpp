@@ -1,5 +1,6 @@
 #include "ui/preview_pane.h"
 
+#include "preview/live_page_update.h"
 #include "preview/preview.h"
 #include "preview/preview_emulation.h"
 #include "preview/preview_states.h"
@@ -33,9 +34,14 @@ constexpr int kMaxZoomPercent = 200;
 constexpr int kSettleRecheckMs = 30;
 constexpr int kMaxSettleTries = 100;
 
-QWebEngineView* makeView(QWidget* parent, const char* name, const QString& accessibleName) {
+QWebEngineView* makeView(QWidget* parent, const char* name, const QString& accessibleName,
+                         QWebEnginePage* page = nullptr) {
     auto* view = named(new QWebEngineView(parent), name);
-    view->setPage(new PreviewPage(view));
+    if (page == nullptr) {
+        page = new PreviewPage(view);
+    }
+    page->setParent(view);
+    view->setPage(page);
     view->setAccessibleName(accessibleName);
     if (QWidget* surface = view->focusProxy()) {
         surface->setAccessibleName(accessibleName);
@@ -47,22 +53,31 @@ preview::PreviewStates* statesOf(QWebEngineView* view) {
     return view->findChild<preview::PreviewStates*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+preview::LivePageUpdate* liveOf(QWebEngineView* view) {
+    return view->findChild<preview::LivePageUpdate*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
-PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
+PreviewPane::PreviewPane(QWidget* parent, QWebEnginePage* primaryPage) : QWidget(parent) {
     setObjectName(QStringLiteral("PreviewPane"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    primary_ = makeView(this, "WebBrowser1", QStringLiteral("Preview"));
+    primary_ = makeView(this, "WebBrowser1", QStringLiteral("Preview"), primaryPage);
     phone_ = makeView(this, "PreviewPhone", QStringLiteral("Preview at phone width"));
     for (QWebEngineView* view : {primary_, phone_}) {
         auto* emulation = new preview::PreviewEmulation(view);
         auto* states = new preview::PreviewStates(view, emulation);
+        auto* live = new preview::LivePageUpdate(view);
+        connect(live, &preview::LivePageUpdate::updatedInPlace, states,
+                &preview::PreviewStates::reapply);
         connect(static_cast<PreviewPage*>(view->page()), &PreviewPage::navigationRefused, this,
                 &PreviewPane::note);
         if (view == primary_) {
+            connect(live, &preview::LivePageUpdate::pageShown, this, &PreviewPane::primaryShown);
+            connect(live, &preview::LivePageUpdate::updatedInPlace, this, &PreviewPane::settleSoon);
             connect(emulation, &preview::PreviewEmulation::applied, this, &PreviewPane::settleSoon);
             connect(states, &preview::PreviewStates::submenusApplied, this, [this](int count) {
                 stateNote_->setText(count == 0 && openSubmenusButton_->isChecked()
@@ -284,10 +299,15 @@ void PreviewPane::setSideBySide(bool on) {
     applyLayout();
 }
 
-void PreviewPane::showContent(QWebEngineView* view) {
+bool PreviewPane::showContent(QWebEngineView* view) {
+    bool inPlace = false;
+    if (content_ == Content::kFile) {
+        inPlace = liveOf(view)->show(path_, html_, source_);
+    } else {
+        liveOf(view)->forget();
+    }
     switch (content_) {
     case Content::kFile:
-        preview::ShowPreviewFile(view, path_);
         break;
     case Content::kHtml:
         preview::WBLoadHTML(view, html_);
@@ -302,24 +322,28 @@ void PreviewPane::showContent(QWebEngineView* view) {
     if (view == phone_) {
         phoneCurrent_ = true;
     }
+    return inPlace;
 }
 
-void PreviewPane::showPreviewFile(const QString& path) {
+bool PreviewPane::showPreviewFile(const QString& path, const QByteArray& page,
+                                  const QString& source) {
     content_ = Content::kFile;
     path_ = path;
-    html_.clear();
+    html_ = page;
+    source_ = source;
     openInBrowserButton_->setEnabled(true);
     showFocusButton_->setEnabled(true);
-    showEverywhere();
+    return showEverywhere();
 }
 
-void PreviewPane::showEverywhere() {
-    showContent(primary_);
+bool PreviewPane::showEverywhere() {
+    const bool inPlace = showContent(primary_);
     // The phone view, out of sight, waits until it is shown.
     phoneCurrent_ = false;
     if (sideBySideButton_->isChecked()) {
         showContent(phone_);
     }
+    return inPlace;
 }
 
 void PreviewPane::showSitePage(const QByteArray& html, const QString& pagePath) {

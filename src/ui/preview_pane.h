@@ -11,9 +11,11 @@ class QLabel;
 class QSpinBox;
 class QTimer;
 class QToolButton;
+class QWebEnginePage;
 class QWebEngineView;
 
 namespace larkspan::preview {
+class LivePageUpdate;
 class PreviewEmulation;
 class PreviewStates;
 } // namespace larkspan::preview
@@ -30,7 +32,9 @@ class PreviewPane : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PreviewPane(QWidget* parent);
+    // primaryPage, when given, is the primary view's page (made early, its making starts the
+    // web engine); the pane takes it.
+    explicit PreviewPane(QWidget* parent, QWebEnginePage* primaryPage = nullptr);
     ~PreviewPane() override;
 
     // The view the author is looking at (objectName "WebBrowser1"): the only one, or the wider
@@ -40,8 +44,10 @@ public:
     QWebEngineView* phoneView() const { return phone_; }
     preview::PreviewEmulation* emulation(QWebEngineView* view) const;
 
-    // Shows the page file at path in every view; Open in Browser opens that file.
-    void showPreviewFile(const QString& path);
+    // Shows the page file at path, whose text is page, made from source (a template id), in
+    // every view; a view showing that source's page already takes the new text in place.
+    // Open in Browser opens that file. True when the primary view updates in place.
+    bool showPreviewFile(const QString& path, const QByteArray& page, const QString& source);
     // Shows a site's page, with the menu put in, in every view as if it were the file at
     // pagePath; there is no page file of the preview's own to open in the browser.
     void showSitePage(const QByteArray& html, const QString& pagePath);
@@ -58,6 +64,9 @@ signals:
     // chosen states: after each page it loads, and after each change of those choices. The
     // place to look at what the author sees (an audit, say).
     void primaryViewSettled();
+    // The primary view shows the newest content asked for: its load finished (ok says whether
+    // it succeeded) or its page was updated in place.
+    void primaryShown(bool ok);
     // A link the preview did not follow, or what Open in Browser did, for the status line.
     void note(const QString& text);
 
@@ -77,10 +86,12 @@ private:
     void showFocusStep();
     // Without a page file, nothing to open in the browser or to step the focus through.
     void forgetPageStates();
-    // Shows the current content in view (the phone view, when it comes into sight).
-    void showContent(QWebEngineView* view);
-    // Shows the current content in the primary view, and in the phone view when in sight.
-    void showEverywhere();
+    // Shows the current content in view (the phone view, when it comes into sight); true when
+    // the view updated its page in place.
+    bool showContent(QWebEngineView* view);
+    // Shows the current content in the primary view, and in the phone view when in sight; true
+    // when the primary view updated its page in place.
+    bool showEverywhere();
     void settleSoon();
     void checkSettled();
 
@@ -107,6 +118,8 @@ private:
     Content content_ = Content::kBlank;
     // The page file, or the site page's path.
     QString path_;
+    // The template the page file was made from.
+    QString source_;
     QByteArray html_;
     // Whether the phone view shows the current content.
     bool phoneCurrent_ = false;

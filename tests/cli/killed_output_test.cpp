@@ -31,6 +31,7 @@ const std::string kGen = LARKSPAN_GEN_PATH;
 constexpr int kItems = 40000;
 // Bounded, so that the test stays quick: half of the kills land while the file is open.
 constexpr int kKills = 16;
+constexpr int kMaxRounds = 4 * kKills;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -112,7 +113,10 @@ TEST_F(KilledOutputTest, KillLeavesTheOldFileOrTheNewOneAndTheNextRunNoTemporary
 
     int killedWhileWriting = 0;
     int leftAfterKill = 0;
-    for (int round = 0; round < kKills; ++round) {
+    // A kill aimed at the write can miss it on a busy machine (the writer may finish between
+    // two looks): such rounds are run again, a bounded number of times.
+    int rounds = 0;
+    for (int round = 0; round < kKills && rounds < kMaxRounds; ++round, ++rounds) {
         std::ofstream(target, std::ios::binary | std::ios::trunc) << oldPage;
         const pid_t child = StartGenerator(args);
         ASSERT_GT(child, 0);
@@ -133,6 +137,8 @@ TEST_F(KilledOutputTest, KillLeavesTheOldFileOrTheNewOneAndTheNextRunNoTemporary
         ::waitpid(child, &status, 0);
         if (writing && WIFSIGNALED(status)) {
             ++killedWhileWriting;
+        } else if (round % 2 == 0) {
+            --round; // missed the write: aim again
         }
         const std::string left = ReadFile(target);
         EXPECT_TRUE(left == oldPage || left == newPage)

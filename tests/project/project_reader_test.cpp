@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace larkspan {
 namespace {
@@ -38,6 +40,18 @@ class ProjectReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProjectReadTest, ReadsOrRefusesWithTheExactMessage) {
     EXPECT_EQ(RefusalOf(GetParam().json), GetParam().refusal);
+}
+
+// The reader that keeps item texts as views refuses exactly what ParseProject refuses.
+TEST_P(ProjectReadTest, ReadsOrRefusesAlikeWhenKeepingViews) {
+    std::string refusal;
+    try {
+        ParseProjectForGenerating(GetParam().json, "p.json");
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput) << error.what();
+        refusal = error.what();
+    }
+    EXPECT_EQ(refusal, GetParam().refusal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,6 +233,71 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DuplicateItemKey", R"({"items": [{"caption": "A", "caption": "B"}]})",
                  R"(p.json: item 1: duplicate key "caption" (line 1, column 29))"}),
     [](const auto& info) { return info.param.name; });
+
+struct ViewedItemsCase {
+    std::string name;
+    std::string json;
+    std::vector<MenuItem> items;
+};
+
+void PrintTo(const ViewedItemsCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ViewedItemsTest : public ::testing::TestWithParam<ViewedItemsCase> {};
+
+std::vector<MenuItem> Owned(MenuItems items) {
+    std::vector<MenuItem> owned;
+    for (const MenuItemView item : items) {
+        owned.push_back(MenuItem{std::string(item.caption), std::string(item.link), item.level});
+    }
+    return owned;
+}
+
+// The items come out as written, decoded where they held escapes, and stay valid when the
+// result is moved (short texts included, which a std::string would move into itself).
+TEST_P(ViewedItemsTest, ReadsTheItemsOfTheText) {
+    std::optional<ProjectForGenerating> read;
+    read.emplace(ParseProjectForGenerating(GetParam().json, "p.json"));
+    ProjectForGenerating moved = std::move(*read);
+    read.reset();
+    EXPECT_EQ(Owned(moved.items()), GetParam().items);
+    EXPECT_EQ(moved.project.items.Count(), 0);
+    // The reader of the window reads the same items.
+    EXPECT_EQ(ParseProject(GetParam().json, "p.json").items.items(), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ViewedItemsTest,
+    ::testing::Values(
+        ViewedItemsCase{"NoItemsKeyKeepsTheStartList", R"({"format": 1})", {{"Home", "/", 0}}},
+        ViewedItemsCase{"EmptyList", R"({"items": []})", {}},
+        ViewedItemsCase{"PlainAndNested",
+                        R"({"items": [{"caption": "A", "link": "/a"},)"
+                        R"( {"link": "/a/b", "caption": "Bee", "level": 1}]})",
+                        {{"A", "/a", 0}, {"Bee", "/a/b", 1}}},
+        ViewedItemsCase{"EscapesDecoded",
+                        R"({"items": [{"caption": "Caf\u00e9 \"Q\" \\ \/", "link": "/\t"},)"
+                        R"( {"caption": "\ud83d\ude00", "link": ""}]})",
+                        {{"Caf\xc3\xa9 \"Q\" \\ /", "/\t", 0}, {"\xf0\x9f\x98\x80", "", 0}}},
+        ViewedItemsCase{"ItemsAfterOtherKeys",
+                        R"({"template": "navbar", "items": [{"caption": "x", "link": "y"}]})",
+                        {{"x", "y", 0}}}));
+
+// Many decoded texts fill more than one block of the list's arena; each stays intact.
+TEST(ViewedItemsTest, KeepsManyDecodedTextsIntact) {
+    std::string json = R"({"items": [)";
+    std::vector<MenuItem> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        json += (i > 0 ? "," : "") + std::string(R"({"caption": "\u00e9)") + n +
+                R"(", "link": "/\u00e9/)" + n + R"("})";
+        expected.push_back(MenuItem{"\xc3\xa9" + n, "/\xc3\xa9/" + n, 0});
+    }
+    json += "]}";
+    const ProjectForGenerating read = ParseProjectForGenerating(json, "p.json");
+    EXPECT_EQ(Owned(read.items()), expected);
+}
 
 TEST(ParseProjectTest, ReadsTemplateAndLevelsIntoTheProject) {
     const Project project = ParseProject(

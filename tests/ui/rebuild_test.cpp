@@ -241,7 +241,7 @@ void RebuildTest::typingShowsTheNoticeAndRebuildsNothing() {
     QVERIFY2(bodyText(*window).contains(QStringLiteral("Home")), qPrintable(bodyText(*window)));
 
     // Refresh, then type: the notice, the text changed, nothing rebuilt.
-    QSignalSpy loaded(window->form->preview(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(window->form.get(), &larkspan::ui::MainWindow::previewShown);
     QTest::mouseClick(window->find<QPushButton>(which == Horizontal ? "BitBtn7"
                                                 : which == Vertical ? "BitBtn29"
                                                                     : "BitBtn31"),

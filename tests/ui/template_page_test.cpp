@@ -64,7 +64,7 @@ larkspan::MenuTemplate demoTemplate() {
                                    {"width", FieldKind::kLength, "10em", {}},
                                    {"className", FieldKind::kText, "demo", {}},
                                    {"selectedItem", FieldKind::kSelectedItem, "0", {}}},
-                                  [](const larkspan::MenuItemList&, const larkspan::FieldValues&) {
+                                  [](larkspan::MenuItems, const larkspan::FieldValues&) {
                                       return larkspan::GeneratedCode{};
                                   });
 }

@@ -192,7 +192,7 @@ void WindowChoicesTest::liveRebuildsKeepTheScrollPosition() {
     larkspan::test::runJs(form.preview(), QStringLiteral("window.scrollTo(0, 900)"));
     QTRY_VERIFY(previewScrollY() > 800);
     const int scrolled = previewScrollY();
-    QSignalSpy loaded(form.preview(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(&form, &larkspan::ui::MainWindow::previewShown);
     auto* field = window->find<QLineEdit>("LabeledEdit7");
     field->setFocus();
     field->selectAll();
