@@ -22,6 +22,9 @@ struct ItemEdit {
     // deeper or one level up together.
     int count = 1;
     int target = 0;
+    // kDelete: how many rows after the deleted one went one level up with it, third-level
+    // items that would otherwise stand two levels below the item above them.
+    int outdented = 0;
     // The item as it was (all kinds but kAdd) and as it is (all kinds but kDelete); moves
     // keep neither.
     MenuItem before;

@@ -24,9 +24,15 @@ void ItemListModel::apply(const ItemEdit& edit, bool undo) {
         break;
     case ItemEdit::Kind::kDelete:
         if (undo) {
+            if (edit.outdented > 0) {
+                shiftLevels(edit.row, edit.outdented, 1);
+            }
             insert(edit.row, edit.before);
         } else {
             remove(edit.row);
+            if (edit.outdented > 0) {
+                shiftLevels(edit.row, edit.outdented, -1);
+            }
         }
         break;
     case ItemEdit::Kind::kEdit:

@@ -348,6 +348,16 @@ void ItemsPage::deleteCurrentItem() {
     edit.kind = ItemEdit::Kind::kDelete;
     edit.row = current;
     edit.before = items().ItemAt(current);
+    // The third-level items right after it would follow a top entry (or nothing): they go one
+    // level up, so that no item stands two levels below the item above it. Two-level lists
+    // never need this, and keep their items' levels.
+    const int above = current > 0 ? items().ItemAt(current - 1).level : -1;
+    if (above < kDeepestItemLevel - 1) {
+        for (int r = current + 1;
+             r < items().Count() && items().ItemAt(r).level == kDeepestItemLevel; ++r) {
+            ++edit.outdented;
+        }
+    }
     edit.currentBefore = current;
     edit.currentAfter = -1; // no row highlighted after a delete
     commit(std::move(edit));

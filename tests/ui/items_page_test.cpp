@@ -122,6 +122,8 @@ private slots:
     void undoRedoShowTheRowAndItsButtons_data();
     void undoRedoShowTheRowAndItsButtons();
     void deleteKeyDeletesTheCurrentItem();
+    void deleteKeepsEveryItemOneLevelBelowTheOneAbove_data();
+    void deleteKeepsEveryItemOneLevelBelowTheOneAbove();
     void screenReaderSelectionIsWhatTheButtonsActOn();
     void newProjectWithOneItemHidesUpAndDn();
     void rowDescriptionsNameLevelAndParent();
@@ -1033,6 +1035,41 @@ void ItemsPageTest::deleteKeyDeletesTheCurrentItem() {
     button("BitBtn1")->setFocus();
     QTest::keyClick(button("BitBtn1"), Qt::Key_Delete);
     QCOMPARE(shape(), QStringLiteral("A0 C0"));
+}
+
+void ItemsPageTest::deleteKeepsEveryItemOneLevelBelowTheOneAbove_data() {
+    QTest::addColumn<QList<int>>("start");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("after");
+    using Levels = QList<int>;
+    QTest::newRow("a second-level entry's items join the entry above it")
+        << Levels{0, 1, 2, 1, 2, 2} << 3 << QStringLiteral("A0 B1 C2 E2 F2");
+    QTest::newRow("a first second-level entry's items go up one level")
+        << Levels{0, 1, 2, 2, 0} << 1 << QStringLiteral("A0 C1 D1 E0");
+    QTest::newRow("only the third-level items right after it go up")
+        << Levels{0, 1, 2, 1, 2} << 1 << QStringLiteral("A0 C1 D1 E2");
+    QTest::newRow("a top entry's nested items keep their levels, as in two-level menus")
+        << Levels{0, 0, 1, 1} << 1 << QStringLiteral("A0 C1 D1");
+    QTest::newRow("a third-level item's siblings stay")
+        << Levels{0, 1, 2, 2} << 2 << QStringLiteral("A0 B1 D2");
+}
+
+void ItemsPageTest::deleteKeepsEveryItemOneLevelBelowTheOneAbove() {
+    QFETCH(QList<int>, start);
+    QFETCH(int, row);
+    QFETCH(QString, after);
+    page()->setItems(lettered(start));
+    walkTo(row);
+    const QString before = shape();
+    QSignalSpy changed(page(), &larkspan::ui::ItemsPage::itemsChanged);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(shape(), after);
+    // One step: Ctrl+Z brings back the item and the levels, Ctrl+Shift+Z makes both again.
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shape(), before);
+    QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(shape(), after);
 }
 
 // A screen reader selects a row by its Toggle action, which leaves the view's current index
