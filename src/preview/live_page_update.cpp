@@ -174,6 +174,11 @@ void LivePageUpdate::load(const QString& path, const QString& source) {
 }
 
 void LivePageUpdate::loaded(bool ok) {
+    // A navigation this did not ask for that ended without a page (a link the preview refused)
+    // left the shown document as it was.
+    if (!ok && !loading_) {
+        return;
+    }
     // A load superseded by a newer one finishes first, not ok; the newer one then finishes on
     // the file.
     loading_ = false;

@@ -117,15 +117,6 @@ void AuditPanel::showStatus(const QString& text) {
     status_->setToolTip(text);
 }
 
-void AuditPanel::pageLoading() {
-    settle_->stop();
-    audit_->cancel();
-    page_ = nullptr;
-    pending_ = false;
-    results_->clear();
-    showStatus(QStringLiteral("Waiting for the preview\u2026"));
-}
-
 void AuditPanel::pageLoaded(QWebEnginePage* page, bool auditable) {
     settle_->stop();
     audit_->cancel();

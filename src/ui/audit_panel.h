@@ -25,8 +25,6 @@ class AuditPanel : public QWidget {
 public:
     explicit AuditPanel(QWidget* parent = nullptr);
 
-    // A new page is loading into the preview: the shown findings no longer apply.
-    void pageLoading();
     // page has finished loading; auditable says whether it is a menu page worth auditing (the
     // blank page and the window's notices are not).
     void pageLoaded(QWebEnginePage* page, bool auditable);

@@ -294,13 +294,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auditPanel_ = new AuditPanel(splitter_);
     auditPanel_->hide();
     splitter_->addWidget(auditPanel_);
-    connect(preview_, &QWebEngineView::loadStarted, auditPanel_, &AuditPanel::pageLoading);
     // After a load, and after an update of the page in place, which loads nothing.
-    connect(this, &MainWindow::previewShown, auditPanel_, [this](bool ok) {
+    const auto auditShownPage = [this](bool ok) {
         // A template's page or a site page: not the blank page, a notice or the stop page.
         auditPanel_->pageLoaded(preview_->page(), ok && !previewedTemplateId_.empty() &&
                                                       preview_->url().isLocalFile());
-    });
+    };
+    connect(this, &MainWindow::previewShown, auditPanel_, auditShownPage);
+    // A link clicked in the preview starts a navigation that is then refused: the page it
+    // leaves in place is audited again.
+    connect(previewPage, &PreviewPage::navigationRefused, auditPanel_,
+            [auditShownPage] { auditShownPage(true); });
     // Another colour mode, state or width shown: the audit follows what the author sees.
     connect(previewPane_, &PreviewPane::primaryViewSettled, auditPanel_, &AuditPanel::pageChanged);
     splitter_->setStretchFactor(0, 0);

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -88,6 +89,7 @@ private slots:
     void selectingARowHighlightsItsElement();
     void aNewerLoadSupersedesAnOlderAudit();
     void anotherWidthIsAuditedAgain();
+    void aRefusedLinkLeavesTheAuditOfThePage();
     void theViewMenuShowsAndHidesThePanel();
     void thePanelLeavesTheBottomBarOnASmallWindow();
     void auditRunsDespiteThePagesPolicyAndScripts_data();
@@ -264,6 +266,24 @@ void AccessibilityAuditTest::anotherWidthIsAuditedAgain() {
     QVERIFY2(narrowRows > 0 && narrowRows < wideRows,
              qPrintable(QStringLiteral("%1 then %2").arg(wideRows).arg(narrowRows)));
     QCOMPARE(visibleRows(), narrowRows);
+}
+
+void AccessibilityAuditTest::aRefusedLinkLeavesTheAuditOfThePage() {
+    QVERIFY(auditTemplate(QStringLiteral("navbar"), true));
+    const QString status = panel->status();
+    const int rows = panel->results()->topLevelItemCount();
+    QVERIFY(rows > 0);
+    QWebEngineView* view = window->form->preview();
+    // The preview refuses the link and keeps the page: its audit still holds.
+    runJs(view, QStringLiteral("document.querySelector('a[href=\"/products/\"]').click()"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->form->statusBar()->currentMessage().contains(
+                                 QStringLiteral("does not follow links")),
+                             10000);
+    QVERIFY(waitUntil([&] { return !panel->audit()->isRunning(); }, 60000));
+    QTest::qWait(500);
+    QVERIFY(waitUntil([&] { return !panel->audit()->isRunning(); }, 60000));
+    QCOMPARE(panel->status(), status);
+    QCOMPARE(panel->results()->topLevelItemCount(), rows);
 }
 
 void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
