@@ -209,30 +209,38 @@ struct ListItemParts {
     std::vector<const GumboNode*> lists;
 };
 
-ListItemParts PartsOf(const GumboNode* listItem) {
-    ListItemParts parts;
+// Visits the visible elements below node in document order, without the call stack (pages
+// nest as deep as they like); visit returns whether to go inside the element it was given.
+template <class Visit> void VisitVisibleElements(const GumboNode* node, Visit visit) {
     std::vector<const GumboNode*> stack;
-    const auto children = Children(listItem);
+    const auto children = Children(node);
     stack.assign(children.rbegin(), children.rend());
     while (!stack.empty()) {
         const GumboNode* current = stack.back();
         stack.pop_back();
-        if (!IsElement(current) || IsUnseen(current)) {
-            continue;
-        }
-        if (IsList(current)) {
-            parts.lists.push_back(current);
-            continue;
-        }
-        if (IsTag(current, GUMBO_TAG_A)) {
-            if (parts.link == nullptr) {
-                parts.link = current;
-            }
+        if (!IsElement(current) || IsUnseen(current) || !visit(current)) {
             continue;
         }
         const auto inner = Children(current);
         stack.insert(stack.end(), inner.rbegin(), inner.rend());
     }
+}
+
+ListItemParts PartsOf(const GumboNode* listItem) {
+    ListItemParts parts;
+    VisitVisibleElements(listItem, [&](const GumboNode* element) {
+        if (IsList(element)) {
+            parts.lists.push_back(element);
+            return false;
+        }
+        if (IsTag(element, GUMBO_TAG_A)) {
+            if (parts.link == nullptr) {
+                parts.link = element;
+            }
+            return false;
+        }
+        return true;
+    });
     return parts;
 }
 
@@ -338,26 +346,17 @@ private:
 
 // The element itself when it is a list, else the outermost lists inside it, in document order.
 std::vector<const GumboNode*> OutermostLists(const GumboNode* container) {
-    std::vector<const GumboNode*> lists;
     if (IsList(container)) {
         return {container};
     }
-    std::vector<const GumboNode*> stack;
-    const auto children = Children(container);
-    stack.assign(children.rbegin(), children.rend());
-    while (!stack.empty()) {
-        const GumboNode* current = stack.back();
-        stack.pop_back();
-        if (!IsElement(current) || IsUnseen(current)) {
-            continue;
+    std::vector<const GumboNode*> lists;
+    VisitVisibleElements(container, [&](const GumboNode* element) {
+        if (IsList(element)) {
+            lists.push_back(element);
+            return false;
         }
-        if (IsList(current)) {
-            lists.push_back(current);
-            continue;
-        }
-        const auto inner = Children(current);
-        stack.insert(stack.end(), inner.rbegin(), inner.rend());
-    }
+        return true;
+    });
     return lists;
 }
 
