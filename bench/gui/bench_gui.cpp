@@ -29,7 +29,7 @@
 //                              until its preview has drawn the page (the second animation
 //                              frame after it shows) / the bare program (a QWebEngineView of
 //                              the preview's size) showing the same page file; min over min and
-//                              median over median of 7 rounds, in alternating order
+//                              median over median of 11 rounds, in alternating order
 //   preview 1000               the window's preview load of the 1,000-item page until
 //                              loadFinished(ok) / a bare QWebEngineView of the same size, shown,
 //                              loading the same file; every other round the bare view loads
@@ -99,7 +99,7 @@ constexpr int kAddsPerRound = 10;
 // than the others keep the median steady.
 constexpr int kPreviewRounds = 21;
 // Each start of a program with a web view takes about a second.
-constexpr int kStartupRounds = 7;
+constexpr int kStartupRounds = 11;
 // An audit of the 1,000-item page takes a second or more.
 constexpr int kAuditRounds = 11;
 

@@ -61,9 +61,6 @@ AuditPanel::AuditPanel(QWidget* parent)
     header->addWidget(status_, 1);
     licence_ = named(new QToolButton(this), "AccessibilityLicence");
     licence_->setText(QStringLiteral("axe-core Licence"));
-    licence_->setToolTip(QStringLiteral("The audit runs axe-core %1 by Deque Systems, under the "
-                                        "Mozilla Public License 2.0")
-                             .arg(preview::AccessibilityAudit::axeVersion()));
     licence_->setAutoRaise(true);
     connect(licence_, &QToolButton::clicked, this, &AuditPanel::showLicence);
     header->addWidget(licence_);
@@ -151,6 +148,13 @@ void AuditPanel::pageChanged() {
 
 void AuditPanel::setVisible(bool visible) {
     const bool wasHidden = isHidden();
+    // Named when first shown: finding the version reads the whole of axe-core, which a window
+    // whose panel stays hidden need not do as it starts.
+    if (visible && licence_->toolTip().isEmpty()) {
+        licence_->setToolTip(QStringLiteral("The audit runs axe-core %1 by Deque Systems, under "
+                                            "the Mozilla Public License 2.0")
+                                 .arg(preview::AccessibilityAudit::axeVersion()));
+    }
     QWidget::setVisible(visible);
     if (!visible && (audit_->isRunning() || settle_->isActive())) {
         // Audited again when shown.

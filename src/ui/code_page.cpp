@@ -127,8 +127,6 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     describeView(bodyCode_, copyBody, saveBody, QStringLiteral("Body code"));
     describeView(page_, copyPageButton, savePageButton, QStringLiteral("Whole page"));
 
-    saveDialog_ = new SaveDialog(this);
-
     connect(copyHead, &QPushButton::clicked, this, &CodePage::copyHeadCode);
     connect(saveHead, &QPushButton::clicked, this, &CodePage::saveHeadCode);
     connect(copyBody, &QPushButton::clicked, this, &CodePage::copyBodyCode);
@@ -252,6 +250,10 @@ void CodePage::savePage() {
 }
 
 void CodePage::save(const CodeView* view, SaveDialog::Filter filter, const QString& defaultSuffix) {
+    // Made at the first save: a file dialog costs a good part of the window's start.
+    if (saveDialog_ == nullptr) {
+        saveDialog_ = new SaveDialog(this);
+    }
     const std::optional<QString> path = saveDialog_->choose(filter, defaultSuffix);
     if (!path) {
         return;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace larkspan::ui {
@@ -26,5 +27,9 @@ public:
     // Cancel. The answer is used once.
     static void setNextColor(std::optional<QColor> answer);
 };
+
+// Gives the shared dialog, made when it is first needed: Qt's colour dialog is slow to build
+// and most sessions never open it.
+using ColorDialogSource = std::function<ColorDialog*()>;
 
 } // namespace larkspan::ui

@@ -51,8 +51,8 @@ std::optional<QColor> CssColour(const QString& text) {
     return QColor::fromString(trimmed);
 }
 
-ColorField::ColorField(const QString& text, ColorDialog* dialog, QWidget* parent)
-    : QLineEdit(text, parent), dialog_(dialog), button_(new QPushButton(parent)) {
+ColorField::ColorField(const QString& text, ColorDialogSource dialog, QWidget* parent)
+    : QLineEdit(text, parent), dialog_(std::move(dialog)), button_(new QPushButton(parent)) {
     button_->setIconSize(QSize(17, 17));
     button_->setFixedSize(35, 25);
     showSwatch();
@@ -66,7 +66,7 @@ void ColorField::showSwatch() {
 }
 
 void ColorField::pick() {
-    setText(dialog_->pick(text(), fieldName_));
+    setText(dialog_()->pick(text(), fieldName_));
     emit picked();
 }
 

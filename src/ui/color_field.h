@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/color_dialog.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <optional>
@@ -7,8 +9,6 @@
 class QPushButton;
 
 namespace larkspan::ui {
-
-class ColorDialog;
 
 // The colour text names as CSS reads it: #RGB, #RRGGBB or a colour keyword, blanks around it
 // ignored; nullopt for any other text.
@@ -22,7 +22,7 @@ class ColorField : public QLineEdit {
     Q_OBJECT
 
 public:
-    ColorField(const QString& text, ColorDialog* dialog, QWidget* parent);
+    ColorField(const QString& text, ColorDialogSource dialog, QWidget* parent);
 
     QPushButton* button() const { return button_; }
     // What the field is called on its page; the colour dialog's title names it.
@@ -37,7 +37,7 @@ private:
     void pick();
     void showSwatch();
 
-    ColorDialog* dialog_;
+    ColorDialogSource dialog_;
     QPushButton* button_;
     QString fieldName_;
 };

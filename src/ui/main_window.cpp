@@ -186,13 +186,14 @@ QString droppedFile(const QMimeData* data) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
+    // The preview's page first: making it starts the web engine, whose start then overlaps the
+    // building of the widgets below instead of following it. The window's font after it: the
+    // engine has read the system's font configuration by then.
+    auto* previewPage = new PreviewPage(this);
     setFont(windowFont());
     NamedComboBoxAccessible::install();
     TabRowAccessible::install();
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    // The preview's page first: making it starts the web engine, whose start then overlaps the
-    // building of the widgets below instead of following it.
-    auto* previewPage = new PreviewPage(this);
 
     auto* central = named(new QWidget(this), "ClientArea");
     auto* column = new QVBoxLayout(central);
@@ -209,8 +210,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     column->addWidget(banner);
 
     // The dialogs are the window's own children after the client area, so that a lookup by
-    // name finds the client area's controls before the dialog's ones of the same name.
-    colours_ = new ColorDialog(this);
+    // name finds the client area's controls before the dialog's ones of the same name. The
+    // colour dialog is made when a colour is first picked.
     auto* itemDialog = new ItemDialog(this);
 
     // Pages are made inside the tab row, so that they size their captions in the window's
@@ -227,7 +228,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     std::vector<const TemplatePlacement*> placements;
     for (const MenuTemplate& menuTemplate : Templates()) {
         const TemplatePlacement* placement = FindPlacement(menuTemplate.id());
-        auto* page = new TemplatePage(menuTemplate, placement, colours_, tabs_);
+        auto* page = new TemplatePage(
+            menuTemplate, placement, [this] { return colourDialog(); }, tabs_);
         templatePages_.push_back(page);
         placements.push_back(placement);
         addTemplateTab(page, placement);
@@ -391,6 +393,13 @@ void MainWindow::showBlankUnlessAsked() {
 }
 
 MainWindow::~MainWindow() = default;
+
+ColorDialog* MainWindow::colourDialog() {
+    if (colours_ == nullptr) {
+        colours_ = new ColorDialog(this);
+    }
+    return colours_;
+}
 
 void MainWindow::addTemplateTab(TemplatePage* page, const TemplatePlacement* placement) {
     const QString title = QString::fromStdString(page->menuTemplate().title());

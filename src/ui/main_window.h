@@ -118,6 +118,8 @@ protected:
 
 private:
     void addTemplateTab(TemplatePage* page, const TemplatePlacement* placement);
+    // The colour dialog the colour fields share, made at the first pick.
+    ColorDialog* colourDialog();
     void addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& sheet);
     void buildMainMenu(const std::vector<const TemplatePlacement*>& placements);
     void addProjectEntries(QMenu* file);

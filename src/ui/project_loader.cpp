@@ -4,6 +4,7 @@
 #include "project/project_file.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,8 @@ namespace larkspan::ui {
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// How long the window waits for a read before it turns its event loop while reading.
+constexpr int kQuickReadMs = 30;
 
 int& progressDelay() {
     static int delay = 500;
@@ -219,6 +222,11 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
         }
     });
     reader->start();
+    // A small local file is read in a moment: waiting for it here, before the event loop turns,
+    // lets the window ask for the project's preview before it first paints itself.
+    if (reader->wait(QDeadlineTimer(kQuickReadMs))) {
+        return std::move(state->outcome);
+    }
     showProgress.start(progressDelay());
     update.start();
     loop.exec();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QStyle>
@@ -58,11 +59,21 @@ QString controlText(const QWidget* control) {
     return {};
 }
 
-// The store's decimal text as a signed integer, 0 when it holds no number.
-int storedIndex(const QLineEdit* store) {
+// A store's decimal text as a signed integer, 0 when it holds no number.
+int storedIndex(const QString& text) {
     bool ok = false;
-    const int value = store->text().toInt(&ok, 10);
+    const int value = text.toInt(&ok, 10);
     return ok ? value : 0;
+}
+
+int storedIndex(const QLineEdit* store) {
+    return storedIndex(store->text());
+}
+
+// The text as a line edit of Qt's default maximum length holds it.
+QString heldText(const QString& text) {
+    constexpr qsizetype kLineEditMaxLength = 32767;
+    return text.left(kLineEditMaxLength);
 }
 
 // "activeTextColor" reads "Active text color:".
@@ -99,22 +110,92 @@ void describe(QWidget* control, const QString& caption, std::string_view fieldNa
 } // namespace
 
 TemplatePage::TemplatePage(const MenuTemplate& menuTemplate, const TemplatePlacement* placement,
-                           ColorDialog* colours, QWidget* parent)
-    : QWidget(parent), menuTemplate_(menuTemplate), fields_(menuTemplate.fields().size()) {
-    if (placement != nullptr) {
-        buildPlaced(*placement, colours);
+                           ColorDialogSource colours, QWidget* parent)
+    : QWidget(parent), menuTemplate_(menuTemplate), placement_(placement),
+      colours_(std::move(colours)) {
+    setObjectName(placement != nullptr
+                      ? QLatin1String(placement->pageName)
+                      : QString::fromStdString(menuTemplate.id()) + QStringLiteral("Page"));
+    for (const std::string& value : menuTemplate.defaults()) {
+        keptTexts_.push_back(heldText(QString::fromStdString(value)));
+    }
+}
+
+TemplatePage::Holder TemplatePage::holderOf(std::size_t index) const {
+    const Field& field = menuTemplate_.fields()[index];
+    if (placement_ == nullptr) {
+        return field.kind == FieldKind::kSelectedItem ? Holder::kStore : Holder::kText;
+    }
+    Holder holder = Holder::kNone;
+    for (const ControlPlacement& place : placement_->controls) {
+        if (place.field != field.name) {
+            continue;
+        }
+        if (place.control == PlacedControl::kField) {
+            holder = Holder::kText;
+        } else if (place.control == PlacedControl::kSelectedItemStore) {
+            holder = Holder::kStore;
+        }
+    }
+    return holder;
+}
+
+void TemplatePage::build() {
+    if (built_) {
+        return;
+    }
+    built_ = true;
+    fields_.resize(menuTemplate_.fields().size());
+    if (placement_ != nullptr) {
+        buildPlaced(*placement_);
     } else {
-        buildForm(colours);
+        buildForm();
     }
     for (const FieldControls& controls : fields_) {
         if (controls.store != nullptr && controls.selector != nullptr) {
             connectSelectedItem(controls);
         }
     }
+    putInControls(keptTexts_);
+    keptTexts_.clear();
+    if (choices_ != nullptr) {
+        showChoicesInSelectors();
+        showStoredEntries();
+    }
 }
 
-void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* colours) {
-    setObjectName(QLatin1String(placement.pageName));
+void TemplatePage::showEvent(QShowEvent* event) {
+    if (!built_) {
+        build();
+        // Controls made while the page is being shown are shown here, as the page's own show
+        // shows the children it already had.
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+                child->show();
+            }
+        }
+        if (layout() != nullptr) {
+            layout()->activate();
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TemplatePage::placeInKeyboardOrder(const std::vector<QWidget*>& order) {
+    if (order.empty()) {
+        return;
+    }
+    // Controls made after the window join the end of its focus chain: they go where the page
+    // stands in it, as controls made with the page would. Qt links only focusable widgets, so
+    // the page is one for the moment.
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(this, order.front());
+    setFocusPolicy(policy);
+    SetKeyboardOrder(order);
+}
+
+void TemplatePage::buildPlaced(const TemplatePlacement& placement) {
     QLabel* banner =
         addBanner(QLatin1String(placement.bannerCaption), QLatin1String(placement.banner));
     banner->setGeometry(0, 0, placement.groupSize.width(), kBannerHeight);
@@ -143,7 +224,7 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
                 control = addChoiceField(field, place.itemIndex, group);
                 captionLabel();
             } else {
-                QLineEdit* edit = addLineEdit(field, group, colours);
+                QLineEdit* edit = addLineEdit(field, group);
                 control = edit;
                 // The caption's right edge kCaptionGap left of the field, centred on it.
                 auto* label = named(new QLabel(QLatin1String(place.caption), group),
@@ -186,17 +267,18 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement, ColorDialog* 
     }
     order = ReadingOrder(std::move(order), kPlacedColumnEdge);
     order.push_back(refresh);
-    SetKeyboardOrder(order);
+    placeInKeyboardOrder(order);
 
-    // Banner and group box span the page's width whatever the window's size.
+    // Banner and group box span the page's width whatever the window's size; a page made when
+    // first shown has its width already.
     auto* anchors = new RightAnchors(this, placement.groupSize.width());
     anchors->stretch(banner);
     anchors->stretch(group);
+    anchors->apply();
 }
 
-void TemplatePage::buildForm(ColorDialog* colours) {
+void TemplatePage::buildForm() {
     const QString id = QString::fromStdString(menuTemplate_.id());
-    setObjectName(id + QStringLiteral("Page"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(0);
@@ -233,7 +315,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
             row = new QWidget(form);
             auto* pair = new QHBoxLayout(row);
             pair->setContentsMargins(0, 0, 0, 0);
-            auto* colourField = static_cast<ColorField*>(addLineEdit(field, row, colours));
+            auto* colourField = static_cast<ColorField*>(addLineEdit(field, row));
             named(colourField->button(), name + QStringLiteral("Button"));
             pair->addWidget(colourField);
             pair->addWidget(colourField->button());
@@ -263,7 +345,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
         }
         case FieldKind::kLength:
         case FieldKind::kText:
-            control = addLineEdit(field, form, colours);
+            control = addLineEdit(field, form);
             fields_[i].text = control;
             order.push_back(control);
             break;
@@ -309,7 +391,7 @@ void TemplatePage::buildForm(ColorDialog* colours) {
     buttons->addStretch(1);
     column->addLayout(buttons);
     order.push_back(refresh);
-    SetKeyboardOrder(order);
+    placeInKeyboardOrder(order);
 }
 
 QLabel* TemplatePage::addBanner(const QString& caption, const QString& name) {
@@ -335,11 +417,11 @@ QPushButton* TemplatePage::addRefreshButton(const QString& name) {
     return refresh;
 }
 
-QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent, ColorDialog* colours) {
+QLineEdit* TemplatePage::addLineEdit(const Field& field, QWidget* parent) {
     QLineEdit* edit = nullptr;
     if (field.kind == FieldKind::kColour) {
         auto* colourField =
-            new ColorField(QString::fromStdString(field.defaultValue), colours, parent);
+            new ColorField(QString::fromStdString(field.defaultValue), colours_, parent);
         connect(colourField, &ColorField::picked, this, &TemplatePage::rebuildRequested);
         edit = colourField;
     } else {
@@ -486,7 +568,18 @@ void TemplatePage::showContrast() {
 
 QString TemplatePage::refusal(std::string_view fieldName) const {
     const std::optional<std::size_t> index = menuTemplate_.fieldIndex(fieldName);
-    return index ? fields_[*index].refusal : QString();
+    if (!index) {
+        return {};
+    }
+    if (built_) {
+        return fields_[*index].refusal;
+    }
+    // Checked are the texts of line edits and drop-down fields, as the controls check them.
+    const Field& field = menuTemplate_.fields()[*index];
+    if (field.check == nullptr || holderOf(*index) != Holder::kText) {
+        return {};
+    }
+    return QString::fromStdString(ValidateFieldValue(field, keptTexts_[*index].toStdString()));
 }
 
 void TemplatePage::connectSelectedItem(const FieldControls& controls) {
@@ -500,8 +593,19 @@ void TemplatePage::connectSelectedItem(const FieldControls& controls) {
 
 FieldValues TemplatePage::values() const {
     FieldValues values = menuTemplate_.defaults();
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        if (fields_[i].store != nullptr) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!built_) {
+            switch (holderOf(i)) {
+            case Holder::kText:
+                values[i] = keptTexts_[i].toStdString();
+                break;
+            case Holder::kStore:
+                values[i] = std::to_string(storedIndex(keptTexts_[i]));
+                break;
+            case Holder::kNone:
+                break;
+            }
+        } else if (fields_[i].store != nullptr) {
             values[i] = std::to_string(storedIndex(fields_[i].store));
         } else if (fields_[i].text != nullptr) {
             values[i] = controlText(fields_[i].text).toStdString();
@@ -511,8 +615,22 @@ FieldValues TemplatePage::values() const {
 }
 
 void TemplatePage::setValues(const FieldValues& values) {
-    for (std::size_t i = 0; i < fields_.size() && i < values.size(); ++i) {
-        const QString value = QString::fromStdString(values[i]);
+    std::vector<QString> texts;
+    for (std::size_t i = 0; i < menuTemplate_.fields().size() && i < values.size(); ++i) {
+        texts.push_back(QString::fromStdString(values[i]));
+    }
+    if (!built_) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            keptTexts_[i] = heldText(texts[i]);
+        }
+        return;
+    }
+    putInControls(texts);
+}
+
+void TemplatePage::putInControls(const std::vector<QString>& texts) {
+    for (std::size_t i = 0; i < fields_.size() && i < texts.size(); ++i) {
+        const QString& value = texts[i];
         if (QLineEdit* store = fields_[i].store) {
             const QSignalBlocker quiet(store);
             store->setText(value);
@@ -530,21 +648,7 @@ void TemplatePage::showItemChoices(ItemListModel* items) {
             disconnect(choices_, nullptr, this, nullptr);
         }
         choices_ = items;
-        if (noneEntry_ == nullptr) {
-            noneEntry_ = new QStringListModel({QStringLiteral("[none]")}, this);
-        }
-        for (const FieldControls& controls : fields_) {
-            if (controls.selector == nullptr || controls.store == nullptr) {
-                continue;
-            }
-            const QSignalBlocker quiet(controls.selector);
-            // The selector's rows are "[none]" and then the list's own rows, not a copy.
-            auto* entries = new QConcatenateTablesProxyModel(controls.selector);
-            entries->addSourceModel(noneEntry_);
-            entries->addSourceModel(items);
-            // The selector deletes the model it made itself, or the proxy of an earlier list.
-            controls.selector->setModel(entries);
-        }
+        showChoicesInSelectors();
         // The stored index names a position: after a change of the rows it may name another
         // row, or one that now exists.
         connect(items, &QAbstractItemModel::rowsInserted, this, &TemplatePage::showStoredEntries);
@@ -553,6 +657,24 @@ void TemplatePage::showItemChoices(ItemListModel* items) {
         connect(items, &QAbstractItemModel::modelReset, this, &TemplatePage::showStoredEntries);
     }
     showStoredEntries();
+}
+
+void TemplatePage::showChoicesInSelectors() {
+    for (const FieldControls& controls : fields_) {
+        if (controls.selector == nullptr || controls.store == nullptr) {
+            continue;
+        }
+        if (noneEntry_ == nullptr) {
+            noneEntry_ = new QStringListModel({QStringLiteral("[none]")}, this);
+        }
+        const QSignalBlocker quiet(controls.selector);
+        // The selector's rows are "[none]" and then the list's own rows, not a copy.
+        auto* entries = new QConcatenateTablesProxyModel(controls.selector);
+        entries->addSourceModel(noneEntry_);
+        entries->addSourceModel(choices_);
+        // The selector deletes the model it made itself, or the proxy of an earlier list.
+        controls.selector->setModel(entries);
+    }
 }
 
 void TemplatePage::showItemChoices(const MenuItemList& items) {
@@ -577,11 +699,12 @@ void TemplatePage::showStoredEntry(const FieldControls& controls) {
     controls.selector->setCurrentIndex(k >= 0 && k < controls.selector->count() ? k : -1);
 }
 
-QWidget* TemplatePage::fieldControl(std::string_view fieldName) const {
+QWidget* TemplatePage::fieldControl(std::string_view fieldName) {
     const std::optional<std::size_t> index = menuTemplate_.fieldIndex(fieldName);
     if (!index) {
         return nullptr;
     }
+    build();
     const FieldControls& controls = fields_[*index];
     return controls.selector != nullptr ? controls.selector : controls.text;
 }

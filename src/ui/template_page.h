@@ -3,6 +3,7 @@
 #include "generator/menu_template.h"
 #include "model/menu_item_list.h"
 #include "model/project.h"
+#include "ui/color_dialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,6 @@ class QStringListModel;
 namespace larkspan::ui {
 
 class ChoiceField;
-class ColorDialog;
 class ItemListModel;
 struct ControlPlacement;
 struct TemplatePlacement;
@@ -29,12 +29,16 @@ struct TemplatePlacement;
 // "Refresh" button. A field whose check refuses its text is marked, and the form says why. With a
 // placement the controls stand where it puts them; without one they make a form of captions and
 // controls, named "<template id>_<field name>", under a banner with the template's title.
+//
+// The controls are made when the page is first shown (or a control is asked for): until then
+// the page keeps its values as texts, so that a window of many templates starts without
+// building pages nobody has looked at.
 class TemplatePage : public QWidget {
     Q_OBJECT
 
 public:
     TemplatePage(const MenuTemplate& menuTemplate, const TemplatePlacement* placement,
-                 ColorDialog* colours, QWidget* parent = nullptr);
+                 ColorDialogSource colours, QWidget* parent = nullptr);
 
     const MenuTemplate& menuTemplate() const { return menuTemplate_; }
 
@@ -53,7 +57,8 @@ public:
     void showItemChoices(const MenuItemList& items);
 
     // The control that edits the field (the selector of a selected-item field), or nullptr.
-    QWidget* fieldControl(std::string_view fieldName) const;
+    // Makes the page's controls if they are not made yet.
+    QWidget* fieldControl(std::string_view fieldName);
     // Why the field's check refuses the text its control holds, or "" when it takes it.
     QString refusal(std::string_view fieldName) const;
 
@@ -67,6 +72,9 @@ signals:
     void selectedItemChanged(int index);
     // Return was pressed in a text field or the field lost the focus: typing there is done.
     void editingFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The controls of one field: its text control, or for a selected-item field its hidden
@@ -83,13 +91,25 @@ private:
         QLabel* contrast = nullptr;
     };
 
-    void buildPlaced(const TemplatePlacement& placement, ColorDialog* colours);
-    void buildForm(ColorDialog* colours);
+    // Which control holds a field's text once the controls are made.
+    enum class Holder { kNone, kText, kStore };
+    Holder holderOf(std::size_t index) const;
+
+    // Makes the controls, holding the kept texts, once.
+    void build();
+    // Puts the texts (in field order) into the controls; raises none of the page's signals.
+    void putInControls(const std::vector<QString>& texts);
+    // Sets the page's keyboard order to order, where the page stands in the window's one.
+    void placeInKeyboardOrder(const std::vector<QWidget*>& order);
+    void buildPlaced(const TemplatePlacement& placement);
+    void buildForm();
+    // Gives the selectors the rows of choices_, after "[none]".
+    void showChoicesInSelectors();
     QLabel* addBanner(const QString& caption, const QString& name);
     QPushButton* addRefreshButton(const QString& name);
 
     // Controls of every kind, wired to the page's signals.
-    QLineEdit* addLineEdit(const Field& field, QWidget* parent, ColorDialog* colours);
+    QLineEdit* addLineEdit(const Field& field, QWidget* parent);
     ChoiceField* addChoiceField(const Field& field, int itemIndex, QWidget* parent);
     QLineEdit* addStore(const QString& text, QWidget* parent);
     QComboBox* addSelector(QWidget* parent);
@@ -105,7 +125,13 @@ private:
     void showStoredEntries();
 
     const MenuTemplate& menuTemplate_;
+    const TemplatePlacement* placement_;
+    ColorDialogSource colours_;
+    bool built_ = false;
+    // Empty until the controls are made.
     std::vector<FieldControls> fields_;
+    // Until the controls are made: each field's text as its control would hold it.
+    std::vector<QString> keptTexts_;
     // The automatic form's list of refused fields and why, hidden while there is none.
     QLabel* refusals_ = nullptr;
     // The item list the selectors show, after "[none]" (noneEntry_).

@@ -4,6 +4,7 @@
 
 #include "pages_test_support.h"
 #include "ui/color_field.h"
+#include "ui/save_dialog.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -138,6 +139,9 @@ void AccessibilityTest::everyTabHasNamedControls() {
 }
 
 void AccessibilityTest::theDialogsHaveNamedControls() {
+    // The save dialog is made at the first save: one cancelled makes it.
+    larkspan::ui::SaveDialog::setNextFileName(std::nullopt);
+    window->find<QPushButton>("BitBtn18")->click();
     for (QDialog* dialog : {window->find<QDialog>("ItemDialog"),
                             static_cast<QDialog*>(window->find<QFileDialog>("SaveDialog1"))}) {
         QVERIFY(dialog);

@@ -167,6 +167,10 @@ void CodePageTest::keyboardOrderInTheBars() {
 }
 
 void CodePageTest::saveDialogSettings() {
+    // The dialog is made at the first save, not with the window.
+    QVERIFY(saveDialog() == nullptr);
+    larkspan::ui::SaveDialog::setNextFileName(std::nullopt);
+    window->find<QPushButton>("BitBtn18")->click();
     QFileDialog* dialog = saveDialog();
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
@@ -285,18 +289,21 @@ void CodePageTest::theChosenNameIsProposedNextTime() {
 }
 
 void CodePageTest::theRealDialogOpensWithFilterSuffixAndName() {
-    QFileDialog* dialog = saveDialog();
-    bool opened = false;
+    // The first save makes the dialog and opens it.
+    QFileDialog* dialog = nullptr;
     QString filter;
     QString suffix;
     larkspan::test::onNextModal([&](QWidget* modal) {
-        opened = modal == dialog;
-        filter = dialog->selectedNameFilter();
-        suffix = dialog->defaultSuffix();
-        dialog->reject();
+        dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog != nullptr) {
+            filter = dialog->selectedNameFilter();
+            suffix = dialog->defaultSuffix();
+            dialog->reject();
+        }
     });
     QTest::mouseClick(window->find<QPushButton>("BitBtn14"), Qt::LeftButton);
-    QVERIFY(opened);
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog, saveDialog());
     QCOMPARE(filter, kCssFilter);
     QCOMPARE(suffix, QStringLiteral("css"));
     QVERIFY(!dialog->isVisible());

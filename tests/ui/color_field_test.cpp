@@ -134,15 +134,16 @@ void ColorFieldTest::cancelKeepsTheTextAndStillRebuilds() {
 }
 
 void ColorFieldTest::theDialogOpensOnTheFieldsColour() {
-    QColorDialog* dialog = colourDialog();
-    QVERIFY(dialog != nullptr);
-    QCOMPARE(dialog->objectName(), QStringLiteral("ColorDialog1"));
+    // The window makes its colour dialog at the first pick, and keeps that one.
+    QVERIFY(colourDialog() == nullptr);
+    QColorDialog* dialog = nullptr;
     // The real dialog, driven from inside its own event loop.
     const auto pick = [&](const char* button, std::optional<QColor> choice) {
         QColor openedOn;
         bool opened = false;
         larkspan::test::onNextModal([&](QWidget* modal) {
-            opened = modal == dialog;
+            opened = modal == colourDialog() && (dialog == nullptr || modal == dialog);
+            dialog = colourDialog();
             openedOn = dialog->currentColor();
             if (choice) {
                 dialog->setCurrentColor(*choice);

@@ -40,6 +40,11 @@ struct ShownWindow {
 
     ShownWindow() {
         ui::setMessageHook([this](const ui::ShownMessage& m) { messages.push_back(m); });
+        // A settings page makes its controls when first shown or asked for one; these tests
+        // reach every page's controls by name from the start.
+        for (ui::TemplatePage* page : form->findChildren<ui::TemplatePage*>()) {
+            page->fieldControl(page->menuTemplate().fields().front().name);
+        }
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());
     }

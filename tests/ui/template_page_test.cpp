@@ -91,7 +91,7 @@ QStringList keyboardOrder(const QWidget* root, const QStringList& order) {
 struct DemoPage {
     larkspan::MenuTemplate demo = demoTemplate();
     larkspan::ui::ColorDialog colours{nullptr};
-    larkspan::ui::TemplatePage page{demo, nullptr, &colours};
+    larkspan::ui::TemplatePage page{demo, nullptr, [this] { return &colours; }};
 
     DemoPage() {
         page.resize(615, 292);
