@@ -287,6 +287,8 @@ public:
         drainEvents(500);
         form_.showPage(settings());
         drainEvents(1000);
+        // The page makes its controls when first shown.
+        classField_ = form_.findChild<QLineEdit*>(QStringLiteral("LabeledEdit19"));
     }
 
     larkspan::ui::MainWindow& form() { return form_; }
@@ -311,7 +313,7 @@ public:
 private:
     larkspan::ui::MainWindow form_;
     const larkspan::MenuTemplate& horizontal_ = *larkspan::FindTemplate("horizontal");
-    QLineEdit* classField_ = form_.findChild<QLineEdit*>(QStringLiteral("LabeledEdit19"));
+    QLineEdit* classField_ = nullptr;
     int changes_ = 0;
 };
 

@@ -274,28 +274,29 @@ void AppendMegaMenuBody(Lines& body, MenuItems items, const S& s) {
                           detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
                           EscapeHtml(s.label),
                           s.openOn == "hover" ? "\" data-open-on=\"hover\">" : "\">");
-    const std::vector<GroupedEntry> tree = GroupItems(items);
-    if (!tree.empty()) {
+    const GroupedItems tree = GroupItems(items);
+    if (!tree.entries.empty()) {
         body.push_back_joined("<button type=\"button\" class=\"", cls, "-button ", cls,
                               "-toggle\" aria-expanded=\"false\" aria-controls=\"", cls, "-list\">",
                               EscapeHtml(s.toggleCaption), "</button>");
         body.push_back_joined("<ul class=\"", cls, "-list\" id=\"", cls, "-list\">");
         const std::string submenuCaption = EscapeHtml(s.submenuCaption);
-        for (const GroupedEntry& entry : tree) {
-            if (entry.groups.empty()) {
+        for (const GroupedEntry& entry : tree.entries) {
+            if (entry.groupCount == 0) {
                 body.push_back_joined("<li>", link(entry.position), "</li>");
                 continue;
             }
             // Ids count the parent's list position from 1, as selectedItem does.
             const std::string id =
                 std::string(cls) + "-panel-" + std::to_string(entry.position + 1);
-            body.push_back_joined(
-                "<li>", entryLink(entry.position, entry.end()), "<button type=\"button\" class=\"",
-                cls, "-button\" aria-expanded=\"false\" aria-controls=\"", id, "\"><span class=\"",
-                cls, "-hidden\">", EscapedCaption(parentCaption, items.ItemAt(entry.position)), " ",
-                submenuCaption, "</span></button>");
+            body.push_back_joined("<li>", entryLink(entry.position, tree.end(entry)),
+                                  "<button type=\"button\" class=\"", cls,
+                                  "-button\" aria-expanded=\"false\" aria-controls=\"", id,
+                                  "\"><span class=\"", cls, "-hidden\">",
+                                  EscapedCaption(parentCaption, items.ItemAt(entry.position)), " ",
+                                  submenuCaption, "</span></button>");
             body.push_back_joined("<ul class=\"", cls, "-panel\" id=\"", id, "\">");
-            for (const MenuGroup& group : entry.groups) {
+            for (const MenuGroup& group : tree.groupsOf(entry)) {
                 if (group.childCount == 0) {
                     body.push_back_joined("<li>", groupHead(group), "</li>");
                     continue;

@@ -1,5 +1,7 @@
 #include "generator/menu_nesting.h"
 
+#include <algorithm>
+
 namespace larkspan {
 
 namespace {
@@ -37,19 +39,22 @@ std::vector<TopEntry> NestItems(MenuItems items) {
     return tree;
 }
 
-std::vector<GroupedEntry> GroupItems(MenuItems items) {
+GroupedItems GroupItems(MenuItems items) {
     const std::vector<int> levels = ShownLevels(items);
-    std::vector<GroupedEntry> tree;
+    GroupedItems tree;
+    tree.entries.reserve(static_cast<std::size_t>(std::count(levels.begin(), levels.end(), 0)));
+    tree.groups.reserve(static_cast<std::size_t>(std::count(levels.begin(), levels.end(), 1)));
     for (int p = 0; p < static_cast<int>(levels.size()); ++p) {
         switch (levels[static_cast<std::size_t>(p)]) {
         case 0:
-            tree.push_back({p, {}});
+            tree.entries.push_back({p, static_cast<int>(tree.groups.size()), 0});
             break;
         case 1:
-            tree.back().groups.push_back({p, 0});
+            tree.groups.push_back({p, 0});
+            ++tree.entries.back().groupCount;
             break;
         default:
-            ++tree.back().groups.back().childCount;
+            ++tree.groups.back().childCount;
             break;
         }
     }

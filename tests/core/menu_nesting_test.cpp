@@ -50,10 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                       NestingCase{"NegativeIsTop", {0, -1, 1}, {{0, 0}, {1, 1}}}),
     [](const ::testing::TestParamInfo<NestingCase>& info) { return std::string(info.param.name); });
 
+// A top entry and its groups, as a test writes them out.
+struct EntryWithGroups {
+    int position = 0;
+    std::vector<MenuGroup> groups;
+
+    friend bool operator==(const EntryWithGroups&, const EntryWithGroups&) = default;
+};
+
 struct GroupingCase {
     const char* name;
     std::vector<int> levels;
-    std::vector<GroupedEntry> tree;
+    std::vector<EntryWithGroups> tree;
 };
 
 void PrintTo(const GroupingCase& c, std::ostream* os) {
@@ -63,12 +71,18 @@ void PrintTo(const GroupingCase& c, std::ostream* os) {
 class GroupItemsTest : public ::testing::TestWithParam<GroupingCase> {};
 
 TEST_P(GroupItemsTest, LevelTwoItemsBelongToTheNearestLevelOneItemAbove) {
-    const std::vector<GroupedEntry> tree = GroupItems(WithLevels(GetParam().levels));
-    EXPECT_EQ(tree, GetParam().tree);
+    const GroupedItems tree = GroupItems(WithLevels(GetParam().levels));
+    std::vector<EntryWithGroups> written;
+    for (const GroupedEntry& entry : tree.entries) {
+        const std::span<const MenuGroup> groups = tree.groupsOf(entry);
+        written.push_back({entry.position, std::vector<MenuGroup>(groups.begin(), groups.end())});
+    }
+    EXPECT_EQ(written, GetParam().tree);
     // The entries cover the list, each one ending where the next begins.
-    for (std::size_t e = 0; e < tree.size(); ++e) {
-        EXPECT_EQ(tree[e].end(), e + 1 < tree.size() ? tree[e + 1].position
-                                                     : static_cast<int>(GetParam().levels.size()));
+    for (std::size_t e = 0; e < tree.entries.size(); ++e) {
+        EXPECT_EQ(tree.end(tree.entries[e]), e + 1 < tree.entries.size()
+                                                 ? tree.entries[e + 1].position
+                                                 : static_cast<int>(GetParam().levels.size()));
     }
 }
 
