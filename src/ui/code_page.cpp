@@ -4,6 +4,7 @@
 #include "ui/code_view.h"
 #include "ui/message_boxes.h"
 #include "ui/object_names.h"
+#include "ui/standard_icon.h"
 
 #include <QFile>
 #include <QFrame>
@@ -173,7 +174,7 @@ QFrame* CodePage::addButtonBar(QWidget* sheet, CodeView* view, const char* barNa
         view->setFocus();
     });
     copy = named(new QPushButton(copyIcon(), QStringLiteral("Copy to Clipboard"), bar), copyName);
-    save = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+    save = named(new QPushButton(StandardIcon(QStyle::SP_DialogSaveButton),
                                  QStringLiteral("Save to File"), bar),
                  saveName);
     for (QPushButton* button : {copy, save}) {

@@ -3,6 +3,7 @@
 #include "ui/layout_support.h"
 #include "ui/next_answer.h"
 #include "ui/object_names.h"
+#include "ui/standard_icon.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,14 +48,14 @@ ItemDialog::ItemDialog(QWidget* parent)
     caption_->setAccessibleName(QStringLiteral("Item caption"));
     link_->setAccessibleName(QStringLiteral("Link"));
 
-    auto* cancel = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+    auto* cancel = named(new QPushButton(StandardIcon(QStyle::SP_DialogCancelButton),
                                          QStringLiteral("Cancel"), this),
                          "BitBtn2");
     cancel->setGeometry(8, 124, 86, 25);
     cancel->setAutoDefault(false);
-    auto* ok = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                     QStringLiteral("OK"), this),
-                     "BitBtn5");
+    auto* ok =
+        named(new QPushButton(StandardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
+              "BitBtn5");
     ok->setGeometry(295, 124, 86, 25);
     ok->setDefault(true);
 

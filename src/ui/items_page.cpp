@@ -6,6 +6,7 @@
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 #include "ui/reading_order.h"
+#include "ui/standard_icon.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -34,7 +35,7 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
 
     const auto button = [this](const char* name, const QString& caption,
                                QStyle::StandardPixmap image, const QRect& geometry) {
-        auto* b = named(new QPushButton(style()->standardIcon(image), caption, this), name);
+        auto* b = named(new QPushButton(StandardIcon(image), caption, this), name);
         b->setIconSize(QSize(16, 16));
         b->setGeometry(geometry);
         return b;

@@ -26,6 +26,7 @@
 #include "ui/remembered_state.h"
 #include "ui/site_command.h"
 #include "ui/site_dialog.h"
+#include "ui/standard_icon.h"
 #include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
 #include "ui/template_choice_command.h"
@@ -134,7 +135,7 @@ QTabWidget* fillWithTabRow(QWidget* host, const char* name) {
 QPushButton* imageButton(QWidget* parent, const char* name, const QString& caption,
                          QStyle::StandardPixmap image, const QRect& geometry) {
     auto* button = named(new QPushButton(caption, parent), name);
-    button->setIcon(parent->style()->standardIcon(image));
+    button->setIcon(StandardIcon(image));
     button->setIconSize(QSize(16, 16));
     button->setGeometry(geometry);
     return button;
@@ -193,7 +194,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setFont(windowFont());
     NamedComboBoxAccessible::install();
     TabRowAccessible::install();
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    setWindowIcon(StandardIcon(QStyle::SP_FileDialogListView));
 
     auto* central = named(new QWidget(this), "ClientArea");
     auto* column = new QVBoxLayout(central);

@@ -8,6 +8,7 @@
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
 #include "ui/reading_order.h"
+#include "ui/standard_icon.h"
 #include "ui/template_placements.h"
 #include "ui/wheel_guard.h"
 
@@ -409,9 +410,9 @@ QLabel* TemplatePage::addBanner(const QString& caption, const QString& name) {
 }
 
 QPushButton* TemplatePage::addRefreshButton(const QString& name) {
-    auto* refresh = named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
-                                          QStringLiteral("Refresh"), this),
-                          name);
+    auto* refresh = named(
+        new QPushButton(StandardIcon(QStyle::SP_BrowserReload), QStringLiteral("Refresh"), this),
+        name);
     refresh->setIconSize(QSize(16, 16));
     connect(refresh, &QPushButton::clicked, this, &TemplatePage::rebuildRequested);
     return refresh;
@@ -473,8 +474,8 @@ void TemplatePage::watchValue(const Field& field, QLineEdit* edit) {
         return;
     }
     const std::size_t index = menuTemplate_.fieldIndex(field.name).value();
-    QAction* mark = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                                    QLineEdit::TrailingPosition);
+    QAction* mark =
+        edit->addAction(StandardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
     mark->setVisible(false);
     fields_[index].refusedMark = mark;
     connect(edit, &QLineEdit::textChanged, this, [this, index] { showRefusal(index); });
