@@ -270,12 +270,10 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement) {
     order.push_back(refresh);
     placeInKeyboardOrder(order);
 
-    // Banner and group box span the page's width whatever the window's size; a page made when
-    // first shown has its width already.
+    // Banner and group box span the page's width whatever the window's size.
     auto* anchors = new RightAnchors(this, placement.groupSize.width());
     anchors->stretch(banner);
     anchors->stretch(group);
-    anchors->apply();
 }
 
 void TemplatePage::buildForm() {

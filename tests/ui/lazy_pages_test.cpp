@@ -4,9 +4,9 @@
 
 #include "generator/template_registry.h"
 #include "model/project.h"
+#include "pages_test_support.h"
 #include "ui/main_window.h"
 #include "ui/template_page.h"
-#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,17 +26,6 @@ using larkspan::ui::MainWindow;
 using larkspan::ui::TemplatePage;
 
 namespace {
-
-// Brings page to the front, switching every tab row above it as a click on its tab does.
-void bringToFront(QWidget* page) {
-    for (QWidget* w = page; w != nullptr; w = w->parentWidget()) {
-        QWidget* stack = w->parentWidget();
-        auto* row = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (row != nullptr && row->indexOf(w) >= 0) {
-            row->setCurrentWidget(w);
-        }
-    }
-}
 
 bool hasControls(const TemplatePage* page) {
     return !page->findChildren<QWidget*>().isEmpty();
@@ -117,7 +106,7 @@ void LazyPagesTest::aPageHoldsItsValuesWhenFirstShown() {
         keptRefusals << page->refusal(field.name);
     }
 
-    bringToFront(page);
+    larkspan::test::showTabPage(page);
     QVERIFY(hasControls(page));
     QCOMPARE(page->values(), kept);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -204,11 +193,15 @@ void LazyPagesTest::tabEntersAPageMadeWhenShown() {
 }
 
 void LazyPagesTest::aPlacedPageMadeWhenShownSpansThePage() {
+    // Wider than the pages' design width, settled before the page is first shown.
     window->resize(900, 700);
+    auto* row = window->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    QTRY_VERIFY(row->width() > 800);
     TemplatePage* page = window->templatePage("vertical");
     QVERIFY(!hasControls(page));
     window->showPage(page);
-    QTRY_VERIFY(page->width() > 700);
+    QCoreApplication::processEvents();
+    QVERIFY(page->width() > 700);
     // The banner and the settings group reach the page's right edge, at any width.
     for (QWidget* part : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QGroupBox*>(part) != nullptr || part->y() == 0) {
