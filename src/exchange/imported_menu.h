@@ -27,8 +27,17 @@ private:
     std::vector<std::string> problems_;
 };
 
+// The most items an import takes, as many as the largest menus the generators are built for:
+// menu data that unfolds into more (a YAML file whose aliases repeat lists, say) is refused
+// rather than filling the memory.
+inline constexpr std::size_t kMostImportedItems = 1'000'000;
+
+// What an import that reaches kMostImportedItems says.
+std::string TooManyItemsMessage();
+
 // Appends the item at the level its nesting depth asks for, folded into kDeepestItemLevel when it
-// is deeper, with a warning that names it.
+// is deeper, with a warning that names it. Throws Error (kBadInput) for the item past
+// kMostImportedItems.
 void AppendNestedItem(ImportedMenu& menu, MenuItem item, std::size_t depth);
 
 // The item as a message names it: its 1-based number and its caption.

@@ -140,12 +140,12 @@ std::string ReadMenuData(const std::string& path, std::size_t maxBytes) {
 }
 
 ImportedMenu ImportMenu(std::string_view text, MenuFormat format, std::string_view elementId,
-                        const std::string& sourceName) {
+                        const std::string& sourceName, const CsvOptions& csv) {
     switch (format) {
     case MenuFormat::kHtml:
         return ReadHtmlMenu(text, elementId, sourceName);
     case MenuFormat::kCsv:
-        return ReadCsvMenu(text, sourceName);
+        return ReadCsvMenu(text, sourceName, csv);
     case MenuFormat::kJson:
         return TreeToItems(ReadJsonMenu(text, sourceName));
     case MenuFormat::kHugo: {
@@ -160,10 +160,11 @@ ImportedMenu ImportMenu(std::string_view text, MenuFormat format, std::string_vi
     throw Error(ExitStatus::kBadInput, "unknown menu data format");
 }
 
-std::string ExportMenu(const std::vector<MenuItem>& items, MenuFormat format) {
+std::string ExportMenu(const std::vector<MenuItem>& items, MenuFormat format,
+                       const CsvOptions& csv) {
     switch (format) {
     case MenuFormat::kCsv:
-        return WriteCsvMenu(items);
+        return WriteCsvMenu(items, csv);
     case MenuFormat::kJson:
         return WriteJsonMenu(ItemsToTree(items));
     case MenuFormat::kHugo:

@@ -3,6 +3,7 @@
 // Menu data in and out: what larkspan-gen --import and --export and the window's Import and
 // Export Menu Data commands do, without the user interface.
 
+#include "exchange/csv_menu.h"
 #include "exchange/imported_menu.h"
 
 #include <cstddef>
@@ -36,12 +37,15 @@ std::string ReadMenuData(const std::string& path, std::size_t maxBytes = kMaxMen
 
 // The items of menu data in the given format. For HTML, elementId names the element whose
 // lists are the menu (empty: the first nav that holds one). sourceName names the data in
-// messages. Throws Error (kBadInput), ImportErrors for a CSV file's bad rows.
+// messages; csv says how CSV is separated and guarded. Throws Error (kBadInput), ImportErrors
+// for a CSV file's bad rows.
 ImportedMenu ImportMenu(std::string_view text, MenuFormat format, std::string_view elementId,
-                        const std::string& sourceName);
+                        const std::string& sourceName, const CsvOptions& csv = {});
 
 // The items as menu data in the given format, which Import reads back into the same items.
-// Throws Error (kBadInput) for html, which is read only.
-std::string ExportMenu(const std::vector<MenuItem>& items, MenuFormat format);
+// csv says how CSV is separated and guarded. Throws Error (kBadInput) for html, which is read
+// only.
+std::string ExportMenu(const std::vector<MenuItem>& items, MenuFormat format,
+                       const CsvOptions& csv = {});
 
 } // namespace larkspan

@@ -44,5 +44,42 @@ TEST(JekyllExport, RubyYamlReadsEveryTextAsText) {
     EXPECT_EQ(nlohmann::json::parse(result.out), expected);
 }
 
+// What YAML may not hold raw and the noncharacters Psych refuses raw: written as escapes, read
+// by Ruby as the very characters.
+TEST(JekyllExport, RubyYamlReadsEveryCharacterBack) {
+    const std::string ruby = test::ProgramOnPath("ruby");
+    if (ruby.empty()) {
+        GTEST_SKIP() << "ruby is not installed (make deps installs it)";
+    }
+    const std::vector<std::string> characters{std::string("\0", 1),
+                                              "\x01",
+                                              "\x1B",
+                                              "\x7F",
+                                              "\u0080",
+                                              "\u0085",
+                                              "\u009F",
+                                              "\u2028",
+                                              "\u2029",
+                                              "\uFDD0",
+                                              "\uFEFF",
+                                              "\uFFFE",
+                                              "\uFFFF",
+                                              "\U0001FFFE",
+                                              "\U0010FFFF",
+                                              "\t\r\n",
+                                              "\"\\"};
+    std::vector<MenuItem> items;
+    nlohmann::json expected = nlohmann::json::array();
+    for (const std::string& c : characters) {
+        items.push_back({"a" + c + "b", "/" + c, 0});
+        expected.push_back({{"title", "a" + c + "b"}, {"url", "/" + c}});
+    }
+    const auto result = test::RunCommand(
+        ruby, {"-ryaml", "-rjson", "-e", "puts JSON.generate(YAML.safe_load($stdin.read))"},
+        ExportMenu(items, MenuFormat::kJekyll));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
 } // namespace
 } // namespace larkspan

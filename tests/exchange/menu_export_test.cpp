@@ -257,5 +257,92 @@ weight = 9
     EXPECT_NE(menu.warnings[0].find("\"Lost\" names the parent \"nowhere\""), std::string::npos);
 }
 
+// Characters YAML may not hold raw, those YAML 1.1 readers take as line breaks, and the
+// noncharacters some readers refuse: the Jekyll export writes each as an escape, and reading it
+// back gives the very character.
+const std::vector<std::pair<const char*, std::string>> kYamlCharacters{
+    {"Nul", std::string("\0", 1)},
+    {"StartOfHeading", "\x01"},
+    {"Escape", "\x1B"},
+    {"UnitSeparator", "\x1F"},
+    {"Tab", "\t"},
+    {"Delete", "\x7F"},
+    {"PaddingCharacter", "\u0080"},
+    {"NextLine", "\u0085"},
+    {"ApplicationCommand", "\u009F"},
+    {"NoBreakSpace", "\u00A0"},
+    {"LineSeparator", "\u2028"},
+    {"ParagraphSeparator", "\u2029"},
+    {"NoncharacterFDD0", "\uFDD0"},
+    {"NoncharacterFDEF", "\uFDEF"},
+    {"ByteOrderMark", "\uFEFF"},
+    {"Replacement", "\uFFFD"},
+    {"NoncharacterFFFE", "\uFFFE"},
+    {"NoncharacterFFFF", "\uFFFF"},
+    {"NoncharacterPlane1", "\U0001FFFE"},
+    {"NoncharacterPlane16", "\U0010FFFF"},
+    {"Beer", "\U0001F37A"},
+    {"QuoteAndBackslash", "\"\\"},
+};
+
+TEST(JekyllExport, EveryCharacterComesBack) {
+    for (const auto& [name, character] : kYamlCharacters) {
+        SCOPED_TRACE(name);
+        const std::vector<MenuItem> items{{"a" + character + "b", "/" + character, 0},
+                                          {character, character + character, 1}};
+        const std::string yaml = ExportMenu(items, MenuFormat::kJekyll);
+        EXPECT_EQ(ImportMenu(yaml, MenuFormat::kJekyll, "", "navigation.yml").items, items) << yaml;
+        // Nothing but printable ASCII and characters YAML allows raw.
+        for (const unsigned char c : yaml) {
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << yaml;
+        }
+        EXPECT_EQ(yaml.find("\xEF\xBF\xBE"), std::string::npos) << "U+FFFE written raw";
+        EXPECT_EQ(yaml.find("\xEF\xBF\xBF"), std::string::npos) << "U+FFFF written raw";
+        EXPECT_EQ(yaml.find("\xC2\x85"), std::string::npos) << "U+0085 written raw";
+        EXPECT_EQ(yaml.find("\xE2\x80\xA8"), std::string::npos) << "U+2028 written raw";
+    }
+}
+
+// A few hundred bytes whose aliases repeat a list four times a level, level after level,
+// unfold into 4^12 entries: refused by the alias, not by running out of memory or time.
+TEST(MenuImport, YamlAliasesAreRefused) {
+    std::string yaml = "- &l0\n  title: \"x\"\n  url: \"/\"\n";
+    for (int level = 1; level <= 12; ++level) {
+        const std::string below = "*l" + std::to_string(level - 1);
+        yaml += "- &l" + std::to_string(level) + "\n  title: \"x\"\n  url: \"/\"\n  children: [" +
+                below + ", " + below + ", " + below + ", " + below + "]\n";
+    }
+    try {
+        ImportMenu(yaml, MenuFormat::kJekyll, "", "navigation.yml");
+        FAIL() << "imported the aliases";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput);
+        EXPECT_EQ(std::string(error.what()),
+                  "navigation.yml: line 7, column 14: YAML aliases (*name) are not read in menu "
+                  "data, as they can repeat lists without end; write the entries out in full");
+    }
+    // An anchor that nothing refers to is harmless.
+    EXPECT_EQ(
+        ImportMenu("- &home\n  title: Home\n  url: /\n", MenuFormat::kJekyll, "", "n.yml").items,
+        (std::vector<MenuItem>{{"Home", "/", 0}}));
+}
+
+// However the data unfolds, an import stops at the item past the limit.
+TEST(MenuImport, StopsAtTheMostItems) {
+    ImportedMenu menu;
+    menu.items.resize(kMostImportedItems - 1);
+    AppendNestedItem(menu, {"last", "/", 0}, 0);
+    EXPECT_EQ(menu.items.size(), kMostImportedItems);
+    try {
+        AppendNestedItem(menu, {"one more", "/", 0}, 0);
+        FAIL() << "took an item past the limit";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput);
+        EXPECT_NE(std::string(error.what()).find("more than 1000000 entries"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(menu.items.size(), kMostImportedItems);
+}
+
 } // namespace
 } // namespace larkspan
