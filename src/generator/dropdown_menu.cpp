@@ -52,8 +52,8 @@ constexpr auto kFields = JoinFields(
     },
     detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
-        CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckCssValue),
-        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
+        CheckedTextField("stackWidth", FieldKind::kLength, &S::stackWidth, CheckMediaWidth),
+        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckMediaWidth),
     },
     detail::OpenOnFields<S>(),
     std::array{

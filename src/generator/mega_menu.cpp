@@ -52,8 +52,8 @@ constexpr auto kFields = JoinFields(
     },
     detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
-        CheckedTextField("columnWidth", FieldKind::kLength, &S::columnWidth, CheckCssValue),
-        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
+        CheckedTextField("columnWidth", FieldKind::kLength, &S::columnWidth, CheckBoxWidth),
+        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckMediaWidth),
     },
     detail::OpenOnFields<S>(),
     std::array{

@@ -5,6 +5,7 @@
 
 #include "generator/choice_lists.h"
 #include "generator/css_colour.h"
+#include "generator/css_length.h"
 #include "generator/generated_code.h"
 #include "generator/html5_page.h"
 #include "generator/menu_template.h"
@@ -98,7 +99,7 @@ template <class Settings> constexpr std::array<FieldBinding<Settings>, 2> FontFi
     return {CheckedTextField("fontFamily", FieldKind::kChoice, &Settings::fontFamily,
                              CheckFontFamily,
                              std::span<const std::string_view>(choices::kSystemFontFamily)),
-            CheckedTextField("fontSize", FieldKind::kLength, &Settings::fontSize, CheckCssValue)};
+            CheckedTextField("fontSize", FieldKind::kLength, &Settings::fontSize, CheckFontSize)};
 }
 
 // The last rows of every table: the page's language and title, the menu's class name and its

@@ -48,7 +48,7 @@ constexpr auto kFields = JoinFields(
     },
     detail::SchemeFields<S>(), FontFields<S>(),
     std::array{
-        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckCssValue),
+        CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckMediaWidth),
         CaptionField("label", &S::label),
         CaptionField("toggleCaption", &S::toggleCaption),
     },

@@ -170,9 +170,14 @@ std::string VerbatimLinkProblems(std::string_view link, const TemplateCapabiliti
                 "holds \\, which the drop-down menu's script reads as an escape, so the browser "
                 "opens another address (write %5C or / instead)");
         }
+        if (parsed.find_first_of("\r\n") != std::string::npos) {
+            Add(decodedProblems,
+                "holds a line break, which ends the drop-down menu's script line inside the "
+                "address, so choosing the entry opens no page (write %0A instead)");
+        }
     }
     if (!decodedProblems.empty() && parsed != link) {
-        decodedProblems = "reads as " + Quoted(parsed) +
+        decodedProblems = "reads as " + Quoted(OneLine(parsed)) +
                           " once the browser has decoded its character references, which " +
                           decodedProblems;
     }

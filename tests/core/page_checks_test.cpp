@@ -272,6 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase("NamedApos", "/x&apos;;alert(1);//", "holds ', which ends the address"),
         LinkCase("HexQuote", "/x&#x27;;alert(1);//", "holds ', which ends the address"),
         LinkCase("DecimalBackslash", "/x&#92;u0027", "holds \\, which the drop-down menu's"),
+        // A decoded line break ends the script line that the drop-down menu runs the link in.
+        LinkCase("DecimalLineFeed", "/a&#10;b", "holds a line break, which ends the drop-down"),
+        LinkCase("NamedNewLineInPath", "/a&NewLine;b", "reads as \"/a\\nb\" once the browser"),
+        LinkCase("HexLineFeed", "/a&#x0A;b", "holds a line break"),
+        LinkCase("HexLineFeedWithoutSemicolon", "/a&#xa b", "holds a line break"),
+        LinkCase("DecimalCarriageReturn", "/a&#13;b", "holds a line break"),
+        LinkCase("DecodedLineBreakWithoutScript", "/a&#10;b", "", Pick::kVerbatimWithoutLinkScript),
         // Without a script that reads links, a quote is only part of the address.
         LinkCase("QuoteWithoutScript", "/o'neil", "", Pick::kVerbatimWithoutLinkScript),
         LinkCase("DecodedQuoteWithoutScript", "/x&#39;y", "", Pick::kVerbatimWithoutLinkScript),
