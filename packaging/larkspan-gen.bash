@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-format --export'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-format --export --csv-delimiter --csv-raw'
     printf '%s\n' "$options"
 }
 
@@ -43,6 +43,10 @@ _larkspan_gen()
             COMPREPLY=($(compgen -W 'html csv json hugo jekyll' -- "$cur"))
             return
             ;;
+        --csv-delimiter)
+            COMPREPLY=($(compgen -W 'comma semicolon tab' -- "$cur"))
+            return
+            ;;
         --current | --import-id)
             return
             ;;
@@ -56,7 +60,7 @@ _larkspan_gen()
             for ((i = 1; i < cword; i++)); do
                 case ${words[i]} in
                     --project | --set | --part | --output | --current | --site-root | --import | \
-                        --import-id | --import-format | --export) ((i++)) ;;
+                        --import-id | --import-format | --export | --csv-delimiter) ((i++)) ;;
                     -*) ;;
                     *)
                         template=${words[i]}
@@ -81,7 +85,7 @@ _larkspan_gen()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --project | --set | --part | --output | --current | --site-root | --import | \
-                --import-id | --import-format | --export) ((i++)) ;;
+                --import-id | --import-format | --export | --csv-delimiter) ((i++)) ;;
             -*) ;;
             *) has_template=1 ;;
         esac

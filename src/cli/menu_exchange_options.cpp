@@ -43,18 +43,35 @@ void MenuExchangeOptions::AddTo(CLI::App& app, const std::vector<CLI::Option*>& 
                              "JSON tree, a Hugo site configuration's [[menus.main]] entries, "
                              "Jekyll's _data/navigation.yml or CSV")
                   ->type_name("json|hugo|jekyll|csv");
+    CLI::Option* delimiter = csvDelimiterOption_ =
+        app.add_option("--csv-delimiter", csvDelimiter_,
+                       "with --import or --export of CSV: the column separator (comma, semicolon "
+                       "or tab); without it an import finds it in the first rows")
+            ->type_name("comma|semicolon|tab");
+    CLI::Option* raw = csvRawOption_ =
+        app.add_flag("--csv-raw", csvRaw_,
+                     "with --import or --export of CSV: cells as they are, without "
+                     "the ' written before a cell starting with = + - @ (which "
+                     "keeps spreadsheets from running it as a formula) or taken "
+                     "away on reading");
     for (CLI::Option* other : others) {
         import_->excludes(other);
         export_->excludes(other);
+        delimiter->excludes(other);
+        raw->excludes(other);
     }
 }
 
 bool MenuExchangeOptions::requested() const {
-    return import_->count() > 0 || export_->count() > 0;
+    return import_->count() > 0 || export_->count() > 0 || csvDelimiterOption_->count() > 0 ||
+           csvRawOption_->count() > 0;
 }
 
 std::string MenuExchangeOptions::Run(const std::string& projectPath,
                                      std::vector<std::string>& warnings) const {
+    if (import_->count() == 0 && export_->count() == 0) {
+        BadInput("--csv-delimiter and --csv-raw go with --import or --export");
+    }
     // Both formats are checked before any file is read.
     std::optional<MenuFormat> exportFormat;
     if (export_->count() > 0) {
@@ -63,6 +80,15 @@ std::string MenuExchangeOptions::Run(const std::string& projectPath,
     std::optional<MenuFormat> importFormat;
     if (import_->count() > 0 && !importFormat_.empty()) {
         importFormat = ParseFormat(importFormat_, "--import-format", false);
+    }
+    CsvOptions csv;
+    csv.guardFormulas = !csvRaw_;
+    if (!csvDelimiter_.empty()) {
+        csv.delimiter = CsvDelimiterNamed(csvDelimiter_);
+        if (csv.delimiter == 0) {
+            BadInput("unknown --csv-delimiter " + Quoted(csvDelimiter_) +
+                     ": choose comma, semicolon or tab");
+        }
     }
 
     Project project = projectPath.empty() ? DefaultProject() : LoadProject(projectPath);
@@ -74,12 +100,12 @@ std::string MenuExchangeOptions::Run(const std::string& projectPath,
             BadInput("--import-id picks an element of an HTML page, and " + Quoted(source) +
                      " is read as " + std::string(MenuFormatName(format)));
         }
-        ImportedMenu menu = ImportMenu(text, format, importId_, source);
+        ImportedMenu menu = ImportMenu(text, format, importId_, source, csv);
         warnings = std::move(menu.warnings);
         project.items = MenuItemList(std::move(menu.items));
     }
     if (exportFormat) {
-        return ExportMenu(project.items.items(), *exportFormat);
+        return ExportMenu(project.items.items(), *exportFormat, csv);
     }
     return ProjectToJson(project);
 }

@@ -10,7 +10,8 @@ namespace larkspan::cli {
 
 class MenuExchangeOptions {
 public:
-    // Adds --import, --import-id, --import-format and --export to the command line; they
+    // Adds --import, --import-id, --import-format, --export, --csv-delimiter and --csv-raw to
+    // the command line; they
     // cannot go with the options of generating (TEMPLATE, --set, --part, ...) in others.
     void AddTo(CLI::App& app, const std::vector<CLI::Option*>& others);
 
@@ -26,10 +27,14 @@ public:
 private:
     CLI::Option* import_ = nullptr;
     CLI::Option* export_ = nullptr;
+    CLI::Option* csvDelimiterOption_ = nullptr;
+    CLI::Option* csvRawOption_ = nullptr;
     std::string importPath_;
     std::string importId_;
     std::string importFormat_;
     std::string exportFormat_;
+    std::string csvDelimiter_;
+    bool csvRaw_ = false;
 };
 
 } // namespace larkspan::cli

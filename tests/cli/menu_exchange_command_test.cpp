@@ -101,11 +101,12 @@ TEST_F(MenuExchangeCommand, BadCsvRowsAreEachReportedAndNothingIsWritten) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "larkspan-gen: " + csv.string() +
-                              ": line 3: the caption holds a line break or NUL character; menu "
-                              "texts are single lines\n"
+                              ": line 3, column 1 (caption): expected one line of text, found a "
+                              "line break or NUL character\n"
                               "larkspan-gen: " +
                               csv.string() +
-                              ": line 5: the level \"9x\" is not a whole number 0 or more\n");
+                              ": line 5, column 3 (level): expected a level, a whole number 0 or "
+                              "more, found \"9x\"\n");
     EXPECT_EQ(Read("out.json"), "old");
 }
 
@@ -144,6 +145,43 @@ TEST_F(MenuExchangeCommand, ImportAndExportTogetherConvertAPageForHugo) {
         << result.out;
 }
 
+// A semicolon sheet with levels from 1 and a formula-looking caption: imported with one warning,
+// exported for a spreadsheet with the guard, or raw for a tool that reads bytes.
+TEST_F(MenuExchangeCommand, CsvSeparatorsLevelsAndTheFormulaGuard) {
+    const fs::path csv = Write("menu.csv", "\xEF\xBB\xBF"
+                                           "caption;link;level\r\n"
+                                           "Home;/;1\r\n"
+                                           "'=Totals;/totals/;2\r\n");
+    const CommandResult imported = test::RunCommand(kGen, {"--import", csv.string()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(LineCount(imported.err), 1u) << imported.err;
+    EXPECT_NE(imported.err.find("warning: " + csv.string() + ": the levels count from 1"),
+              std::string::npos)
+        << imported.err;
+    const std::vector<MenuItem> items{{"Home", "/", 0}, {"=Totals", "/totals/", 1}};
+    EXPECT_EQ(ParseProject(imported.out, "out").items.items(), items);
+
+    const CommandResult guarded = test::RunCommand(
+        kGen, {"--import", csv.string(), "--export", "csv", "--csv-delimiter", "semicolon"});
+    ASSERT_EQ(guarded.exitCode, 0) << guarded.err;
+    EXPECT_EQ(guarded.out, "caption;link;level\r\nHome;/;0\r\n'=Totals;/totals/;1\r\n");
+
+    const CommandResult raw =
+        test::RunCommand(kGen, {"--import", csv.string(), "--export", "csv", "--csv-raw"});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    // Raw both ways: the cell read as it is and written as it is.
+    EXPECT_EQ(raw.out, "caption,link,level\r\nHome,/,0\r\n'=Totals,/totals/,1\r\n");
+
+    // Given a comma, the semicolon sheet is one column a row, and the message says so.
+    const CommandResult wrong =
+        test::RunCommand(kGen, {"--import", csv.string(), "--csv-delimiter", "comma"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find(": line 1, column 2 (link): expected a link after the caption, "
+                             "separated by \",\" (as given), found the end of the row"),
+              std::string::npos)
+        << wrong.err;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -162,6 +200,7 @@ TEST_P(MenuExchangeUsage, RefusesWithAReason) {
     Write("index.html", kPage);
     Write("menu.csv", "Home,/\n");
     Write("plain.html", "<p>No menu</p>");
+    Write("aliases.yml", "- &a\n  title: x\n  url: /\n- {title: y, url: /y, children: [*a, *a]}\n");
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
         args.push_back(arg.starts_with("@") ? (dir_ / arg.substr(1)).string() : arg);
@@ -195,6 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--import", "@plain.html"},
                   2,
                   "found no nav element holding a ul or ol list"},
+        UsageCase{"UnknownCsvDelimiter",
+                  {"--import", "@menu.csv", "--csv-delimiter", "pipe"},
+                  2,
+                  "unknown --csv-delimiter \"pipe\": choose comma, semicolon or tab"},
+        UsageCase{"CsvRawWithoutImportOrExport",
+                  {"--csv-raw"},
+                  2,
+                  "--csv-delimiter and --csv-raw go with --import or --export"},
+        UsageCase{"CsvDelimiterWithTemplate", {"navbar", "--csv-delimiter", "tab"}, 2, "excludes"},
+        UsageCase{"YamlAliases",
+                  {"--import", "@aliases.yml"},
+                  2,
+                  "aliases.yml: line 4, column 34: YAML aliases (*name) are not read"},
         UsageCase{"NoSuchId",
                   {"--import", "@index.html", "--import-id", "side"},
                   2,
