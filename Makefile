@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth openbox nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
-	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby \
+	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby jekyll \
 	clang libclang-rt-14-dev nettle-dev
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no

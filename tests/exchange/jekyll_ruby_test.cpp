@@ -1,13 +1,18 @@
 // The Jekyll export loaded by Ruby's YAML (Psych, what Jekyll reads _data files with), which
 // takes plain yes, 1.5, ~ or dates as other things than text: every caption must stay text.
+// And the README's Jekyll include, built by Jekyll itself over the export.
 
 #include "exchange/menu_exchange.h"
 #include "program_on_path.h"
 #include "run_command.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace larkspan {
@@ -79,6 +84,71 @@ TEST(JekyllExport, RubyYamlReadsEveryCharacterBack) {
         ExportMenu(items, MenuFormat::kJekyll));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(nlohmann::json::parse(result.out), expected);
+}
+
+namespace fs = std::filesystem;
+
+// _includes/navigation.html as the README gives it.
+constexpr const char* kNavigationInclude = R"(<nav aria-label="Main">
+  <ul>
+    {%- for entry in site.data.navigation %}
+    <li><a href="{{ entry.url | relative_url }}">{{ entry.title | escape }}</a>
+      {%- if entry.children %}
+      <ul>
+        {%- for child in entry.children %}
+        <li><a href="{{ child.url | relative_url }}">{{ child.title | escape }}</a>
+          {%- if child.children %}
+          <ul>
+            {%- for grandchild in child.children %}
+            <li><a href="{{ grandchild.url | relative_url }}">{{ grandchild.title | escape }}</a></li>
+            {%- endfor %}
+          </ul>
+          {%- endif %}
+        </li>
+        {%- endfor %}
+      </ul>
+      {%- endif %}
+    </li>
+    {%- endfor %}
+  </ul>
+</nav>
+)";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The page Jekyll builds with the include over the export holds the same menu: imported back,
+// the very items.
+TEST(JekyllSite, ReadmeIncludeShowsTheExportedMenu) {
+    const std::string jekyll = test::ProgramOnPath("jekyll");
+    if (jekyll.empty()) {
+        GTEST_SKIP() << "jekyll is not installed (make deps installs it)";
+    }
+    std::string pattern = (fs::temp_directory_path() / "larkspan-jekyll-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::vector<MenuItem> items{{"Home", "/", 0},
+                                      {"Fish & <Chips>", "/menu/?a=1&b=2", 0},
+                                      {"yes", "/y/", 1},
+                                      {"Deep \"quoted\"", "https://example.org/d", 2},
+                                      {"1.5", "/about/", 0}};
+    WriteFile(dir / "_config.yml", "title: Site\n");
+    WriteFile(dir / "_data" / "navigation.yml", ExportMenu(items, MenuFormat::kJekyll));
+    WriteFile(dir / "_includes" / "navigation.html", kNavigationInclude);
+    WriteFile(dir / "_layouts" / "default.html",
+              "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Site</title></head>\n<body>"
+              "<header>{% include navigation.html %}</header>{{ content }}</body></html>\n");
+    WriteFile(dir / "index.html", "---\nlayout: default\n---\n<p>Hello</p>\n");
+    const auto result = test::RunCommand(jekyll, {"build", "--quiet", "--source", dir.string(),
+                                                  "--destination", (dir / "_site").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err << result.out;
+    std::ifstream in(dir / "_site" / "index.html", std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    const ImportedMenu menu = ImportMenu(page, MenuFormat::kHtml, "", "index.html");
+    EXPECT_EQ(menu.items, items) << page;
+    fs::remove_all(dir);
 }
 
 } // namespace
