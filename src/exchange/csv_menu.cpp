@@ -289,7 +289,6 @@ char DetectDelimiter(std::string_view text) {
     return best;
 }
 
-
 bool NeedsQuotes(std::string_view text, char delimiter) {
     return text.find_first_of("\"\r\n") != std::string_view::npos ||
            text.find(delimiter) != std::string_view::npos ||
