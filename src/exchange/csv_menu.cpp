@@ -399,6 +399,10 @@ ImportedMenu ReadCsvMenu(std::string_view csv, const std::string& sourceName,
             continue;
         }
         if (badRows == 0) {
+            // Rows are kept until the levels are known: the limit is checked here, not later.
+            if (read.size() >= kMostImportedItems) {
+                throw Error(ExitStatus::kBadInput, sourceName + ": " + TooManyItemsMessage());
+            }
             read.push_back({row.line,
                             MenuItem{cell(row.fields[0].text), cell(row.fields[1].text), 0},
                             std::get<std::optional<int>>(level)});

@@ -344,5 +344,21 @@ TEST(MenuImport, StopsAtTheMostItems) {
     EXPECT_EQ(menu.items.size(), kMostImportedItems);
 }
 
+// A CSV file keeps its rows until it knows how its levels count: it stops at the limit too.
+TEST(MenuImport, CsvStopsAtTheMostItems) {
+    std::string csv;
+    csv.reserve((kMostImportedItems + 1) * 4);
+    for (std::size_t i = 0; i <= kMostImportedItems; ++i) {
+        csv += "a,/\n";
+    }
+    try {
+        ImportMenu(csv, MenuFormat::kCsv, "", "menu.csv");
+        FAIL() << "took a row past the limit";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput);
+        EXPECT_EQ(std::string(error.what()), "menu.csv: " + TooManyItemsMessage());
+    }
+}
+
 } // namespace
 } // namespace larkspan
