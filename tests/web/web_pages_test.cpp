@@ -268,26 +268,21 @@ public:
         const QUrl url = QUrl::fromLocalFile(path);
         page_->allowed = url;
         page_->refused.clear();
-        // The end of this url's load: a link the last check followed (and the page refused)
-        // may still report its own end meanwhile.
+        // The end of this url's load, not the first end reported: a link that the last check
+        // followed, which the page refused, reports its own end (as a failed load of its url)
+        // and may do so only now.
         std::optional<QWebEngineLoadingInfo::LoadStatus> outcome;
-        QList<QString> others;
         const QMetaObject::Connection watch = QObject::connect(
             page_, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
-                if (info.url() != url) {
-                    others << QStringLiteral("%1 %2").arg(info.url().toString()).arg(info.status());
-                } else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+                if (info.url() == url &&
+                    info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
                     outcome = info.status();
                 }
             });
         page_->load(url);
         const bool ended = waitUntil([&] { return outcome.has_value(); }, 20000);
         QObject::disconnect(watch);
-        if (!others.isEmpty()) {
-            qInfo().noquote() << "LOADS OF OTHERS" << others;
-        }
         if (!ended || *outcome != QWebEngineLoadingInfo::LoadSucceededStatus) {
-            qInfo() << "LOAD ENDED" << ended << (ended ? int(*outcome) : -1);
             return false;
         }
         view_.activateWindow();
