@@ -402,13 +402,31 @@ double Linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+} // namespace
+
 RgbaColour Over(const RgbaColour& top, const RgbaColour& bottom) {
     const double a = top.alpha;
     return {top.red * a + bottom.red * (1 - a), top.green * a + bottom.green * (1 - a),
             top.blue * a + bottom.blue * (1 - a), 1};
 }
 
-} // namespace
+RgbaColour PageBackground(const RgbaColour& bar, bool dark) {
+    const double base = dark ? 0 : 1;
+    const RgbaColour page = Over(bar, RgbaColour{base, base, base, 1});
+    // Whole steps of 1/255, as the page writes it.
+    const auto step = [](double channel) { return std::round(channel * 255) / 255; };
+    return {step(page.red), step(page.green), step(page.blue), 1};
+}
+
+std::string HexColour(const RgbaColour& colour) {
+    std::array<char, 8> text{};
+    const auto byte = [](double channel) {
+        return static_cast<int>(std::lround(std::clamp(channel, 0.0, 1.0) * 255));
+    };
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", byte(colour.red), byte(colour.green),
+                  byte(colour.blue));
+    return text.data();
+}
 
 std::optional<RgbaColour> ParseCssColour(std::string_view text) {
     const std::string lower = Lowercase(Trimmed(text));

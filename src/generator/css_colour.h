@@ -32,6 +32,17 @@ double RelativeLuminance(const RgbaColour& colour);
 double ContrastRatio(const RgbaColour& foreground, const RgbaColour& background,
                      const RgbaColour& canvas);
 
+// top laid over an opaque bottom, as a browser paints it: opaque.
+RgbaColour Over(const RgbaColour& top, const RgbaColour& bottom);
+
+// The page's own background under a menu whose bar has the background bar: the bar's colour
+// over white, or over black in the dark colour scheme, made opaque in whole 8-bit steps, so
+// that no browser's own canvas shows through.
+RgbaColour PageBackground(const RgbaColour& bar, bool dark);
+
+// An opaque colour as "#rrggbb".
+std::string HexColour(const RgbaColour& colour);
+
 // The ratio as "4.47:1": cut, not rounded, to two decimals, so that a ratio just below a limit
 // never reads as reaching it.
 std::string ContrastRatioText(double ratio);

@@ -60,7 +60,7 @@ void PushControlRules(Lines& css, std::string_view cls, std::string_view button)
     PushRule(css, cls, {".@ a", button},
              {"display: block;", "box-sizing: border-box;", "min-width: 24px;", "min-height: 24px;",
               "margin: 0;", "padding: 0.5em 0.75em;", "border: 0;",
-              "border-bottom: 3px solid transparent;", "background: var(--menu-background);",
+              "border-bottom: 3px solid transparent;", "background: transparent;",
               "color: var(--menu-text);", "font: inherit;", "text-align: start;",
               "text-decoration: none;", "overflow-wrap: anywhere;",
               "transition: background-color 0.15s ease-in-out, color 0.15s ease-in-out;"});

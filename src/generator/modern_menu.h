@@ -152,7 +152,9 @@ GeneratedCode GenerateHtml5Menu(MenuItems items, const Settings& settings,
                                 void (*appendBody)(Lines& page, MenuItems, const Settings&)) {
     const Settings checked = WithRefusedValuesReset(settings, fields);
     const BodySize size = bodySize(items, checked);
-    return AssembleHtml5Code(headCode(checked), checked.language,
+    Lines pageStyle = PageStyle({checked.colorScheme, checked.backgroundColor, checked.textColor,
+                                 checked.darkBackgroundColor, checked.darkTextColor});
+    return AssembleHtml5Code(std::move(pageStyle), headCode(checked), checked.language,
                              ResolvedDirection(checked.language, checked.direction), checked.title,
                              size.lineCount, size.byteCount, [&](Lines& page) {
                                  // An empty landmark or form would be announced with nothing

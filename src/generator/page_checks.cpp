@@ -265,41 +265,32 @@ std::string ColourProblems(std::string_view value) {
            "there (write #rrggbb, a colour name such as navy, rgb(…) or hsl(…))";
 }
 
+std::string FieldValue(const MenuTemplate& menuTemplate, const FieldValues& values,
+                       std::string_view name) {
+    const auto index = menuTemplate.fieldIndex(name);
+    if (!index) {
+        return {};
+    }
+    return *index < values.size() ? values[*index] : menuTemplate.fields()[*index].defaultValue;
+}
+
 // One warning per pair of colour fields whose contrast is below WCAG 2's minimum, naming the
 // states in which the page shows the pair.
 void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate& menuTemplate,
                          const FieldValues& values) {
-    const auto valueOf = [&](std::string_view name) -> std::string {
-        const auto index = menuTemplate.fieldIndex(name);
-        if (!index) {
-            return {};
-        }
-        return *index < values.size() ? values[*index] : menuTemplate.fields()[*index].defaultValue;
+    const auto valueOf = [&](std::string_view name) {
+        return FieldValue(menuTemplate, values, name);
     };
-    const auto schemeIndex = menuTemplate.fieldIndex("colorScheme");
-    const bool dark = !schemeIndex || valueOf("colorScheme") != "light";
     struct Failure {
         const ColourPair* pair;
         double ratio;
         std::string states;
     };
     std::vector<Failure> failures;
-    for (const ColourPair& pair : menuTemplate.capabilities().colourPairs) {
-        if (pair.dark && !dark) {
-            continue;
-        }
-        const std::string foreground = valueOf(pair.foreground);
-        const std::string background = valueOf(pair.background);
-        const auto fg = ParseCssColour(foreground);
-        const auto bg = ParseCssColour(background);
-        if (!fg || !bg) {
-            continue; // refused or warned about as no colour
-        }
-        // A translucent background shows the canvas of its scheme through it.
-        const RgbaColour canvas = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
-        const double ratio = ContrastRatio(*fg, *bg, canvas);
+    for (const PairContrast& measured : MeasureContrasts(menuTemplate, values)) {
+        const ColourPair& pair = *measured.pair;
         const double minimum = pair.focusIndicator ? kFocusContrastMinimum : kTextContrastMinimum;
-        if (ratio >= minimum) {
+        if (measured.ratio >= minimum) {
             continue;
         }
         const auto same = std::find_if(failures.begin(), failures.end(), [&](const Failure& f) {
@@ -309,7 +300,7 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
             same->states += " and " + std::string(pair.state);
             continue;
         }
-        failures.push_back({&pair, ratio, std::string(pair.state)});
+        failures.push_back({&pair, measured.ratio, std::string(pair.state)});
     }
     for (const Failure& failure : failures) {
         const ColourPair& pair = *failure.pair;
@@ -327,6 +318,47 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
 }
 
 } // namespace
+
+std::vector<PairContrast> MeasureContrasts(const MenuTemplate& menuTemplate,
+                                           const FieldValues& values) {
+    const auto colourOf = [&](std::string_view name) {
+        return ParseCssColour(FieldValue(menuTemplate, values, name));
+    };
+    const bool dark = !menuTemplate.fieldIndex("colorScheme") ||
+                      FieldValue(menuTemplate, values, "colorScheme") != "light";
+    // The HTML5 pages paint their root in the bar's colours (PageStyle); the XHTML pages leave
+    // it to the browser.
+    const bool paintsPage = menuTemplate.capabilities().page == PageKind::kHtml5;
+    std::vector<PairContrast> contrasts;
+    for (const ColourPair& pair : menuTemplate.capabilities().colourPairs) {
+        if (pair.dark && !dark) {
+            continue;
+        }
+        const auto fg = colourOf(pair.foreground);
+        const auto bg = colourOf(pair.background);
+        // The bar's background, as the page's root paints it too.
+        const std::string_view barField = pair.dark ? "darkBackgroundColor" : "backgroundColor";
+        const auto bar = colourOf(barField);
+        if (!fg || !bg) {
+            continue; // refused or warned about as no colour
+        }
+        const RgbaColour base = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
+        if (!paintsPage) {
+            // The browser's white canvas, the same in every colour scheme.
+            contrasts.push_back({&pair, ContrastRatio(*fg, *bg, RgbaColour{1, 1, 1, 1})});
+            continue;
+        }
+        const RgbaColour page = bar ? PageBackground(*bar, pair.dark) : base;
+        const RgbaColour barOnPage = bar ? Over(*bar, page) : page;
+        const RgbaColour under = pair.background == barField ? barOnPage : Over(*bg, barOnPage);
+        double ratio = ContrastRatio(*fg, under, under);
+        if (pair.focusIndicator) {
+            ratio = std::min(ratio, ContrastRatio(*fg, page, page));
+        }
+        contrasts.push_back({&pair, ratio});
+    }
+    return contrasts;
+}
 
 std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, MenuItems items,
                                     const FieldValues& values) {

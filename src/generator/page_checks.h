@@ -30,6 +30,22 @@ struct CheckWarning {
     friend bool operator==(const CheckWarning&, const CheckWarning&) = default;
 };
 
+// The contrast of one of a template's colour pairs as the page paints it.
+struct PairContrast {
+    const ColourPair* pair = nullptr;
+    double ratio = 0;
+};
+
+// The contrast of every colour pair the page shows with values (one text per field; fields past
+// its end take their default), in the template's pair order; dark pairs only where colorScheme
+// writes the dark colours, and no pair whose colours do not parse. Each pair's background is
+// laid over what lies beneath it on the page: the bar's own background over the page's
+// (PageBackground), and any other background over the bar's. A focus indicator reaches past
+// the bar's edge, so it gets the lower of its contrasts with the bar and with the page. The
+// XHTML pages paint nothing of their own: their backgrounds lie over the browser's white.
+std::vector<PairContrast> MeasureContrasts(const MenuTemplate& menuTemplate,
+                                           const FieldValues& values);
+
 // One warning per risky value of the menu the template generates from items and values
 // (one text per field in field order; fields past its end take their default), items first
 // in list order, then fields in field order. Empty when nothing is risky.

@@ -81,22 +81,75 @@ TEST_P(ModernMenuTest, PageIsHtml5WithTheLanguageAndTitleAroundHeadAndBody) {
         "<title>A &amp; B</title>"};
     ASSERT_GT(page.size(), start.size() + 4);
     EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 6), start);
-    // Head and body code stand in the page whole, between their tags.
+    // The page's own colours come next in a style element of their own, then the head code
+    // whole, and the body code whole, between their tags.
+    const auto pageStyleEnd = std::find(page.begin() + 6, page.end(), "</style>");
+    ASSERT_NE(pageStyleEnd, page.end());
+    const auto style = static_cast<std::size_t>(pageStyleEnd - page.begin()) - 6 + 1;
+    EXPECT_EQ(page[6], "<style>");
+    EXPECT_EQ(page[7], ":root {");
     const auto lines = [](const Lines& part) {
         return std::vector<std::string>(part.begin(), part.end());
     };
-    EXPECT_EQ(std::vector<std::string>(page.begin() + 6, page.begin() + 6 + code.headCode.size()),
-              lines(code.headCode));
+    const auto head = page.begin() + 6 + static_cast<std::ptrdiff_t>(style);
+    EXPECT_EQ(
+        std::vector<std::string>(head, head + static_cast<std::ptrdiff_t>(code.headCode.size())),
+        lines(code.headCode));
     EXPECT_EQ(std::vector<std::string>(page.end() - 2 - code.bodyCode.size(), page.end() - 2),
               lines(code.bodyCode));
-    EXPECT_EQ(page.size(), 10 + code.headCode.size() + code.bodyCode.size());
+    EXPECT_EQ(page.size(), 10 + style + code.headCode.size() + code.bodyCode.size());
     EXPECT_EQ(code.headCode.front(), "<style>");
     EXPECT_EQ(code.headCode.back(), "</style>");
     EXPECT_EQ(code.bodyCode.back(), "</script>");
-    EXPECT_EQ(page[6 + code.headCode.size()], "</head>");
-    EXPECT_EQ(page[7 + code.headCode.size()], "<body>");
+    EXPECT_EQ(page[6 + style + code.headCode.size()], "</head>");
+    EXPECT_EQ(page[7 + style + code.headCode.size()], "<body>");
     EXPECT_EQ(page.back(), "</html>");
     EXPECT_EQ(page[page.size() - 2], "</body>");
+    // The head code, which goes into other sites' pages too, leaves their root alone.
+    EXPECT_EQ(Text(code.headCode).find(":root"), std::string::npos);
+}
+
+// The page follows colorScheme on its root and paints it in the menu's text colour and
+// background of each scheme, the background laid over white (dark: black) and written opaque.
+TEST_P(ModernMenuTest, PageRootFollowsTheSchemeInOpaqueColours) {
+    struct Row {
+        std::vector<std::pair<std::string, std::string>> values;
+        std::vector<std::string> style;
+    };
+    const Row rows[] = {
+        // Half black over white is 127.5, written 128; a fifth of white over black is 51.
+        {{{"backgroundColor", "rgba(0, 0, 0, 0.5)"},
+          {"textColor", "#111111"},
+          {"darkBackgroundColor", "rgb(255 255 255 / 0.2)"},
+          {"darkTextColor", "rgba(238, 238, 238, 0.9)"}},
+         {"<style>", ":root {", "  color-scheme: light dark;", "  background: #808080;",
+          "  color: #111111;", "}", "@media (prefers-color-scheme: dark) {", "  :root {",
+          "    background: #333333;", "    color: rgba(238, 238, 238, 0.9);", "  }", "}",
+          "</style>"}},
+        {{{"backgroundColor", "hsl(0 100% 50%)"},
+          {"darkBackgroundColor", "navy"},
+          {"darkTextColor", "white"}},
+         {"<style>", ":root {", "  color-scheme: light dark;", "  background: #ff0000;",
+          "  color: #1e293b;", "}", "@media (prefers-color-scheme: dark) {", "  :root {",
+          "    background: #000080;", "    color: white;", "  }", "}", "</style>"}},
+        // The light colours only: the root keeps them in a dark browser too.
+        {{{"colorScheme", "light"}, {"backgroundColor", "transparent"}},
+         {"<style>", ":root {", "  color-scheme: light;", "  background: #ffffff;",
+          "  color: #1e293b;", "}", "</style>"}},
+    };
+    for (const Row& row : rows) {
+        FieldValues values = Template().defaults();
+        for (const auto& [name, value] : row.values) {
+            values.at(*Template().fieldIndex(name)) = value;
+        }
+        const GeneratedCode code = Template().generate(kTwoLevels, values);
+        const std::vector<std::string> page(code.page.begin(), code.page.end());
+        ASSERT_GT(page.size(), 6 + row.style.size());
+        EXPECT_EQ(std::vector<std::string>(page.begin() + 6,
+                                           page.begin() + 6 +
+                                               static_cast<std::ptrdiff_t>(row.style.size())),
+                  row.style);
+    }
 }
 
 TEST_P(ModernMenuTest, CaptionsLinksAndLabelsAreEscaped) {

@@ -414,6 +414,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourPairCase{"SameColour", "#336699", "#336699"}),
     [](const auto& info) { return info.param.name; });
 
+// Translucent colours are measured as the HTML5 page paints them: the bar's background over the
+// page's root, which is that background over white (dark: black) in whole 8-bit steps; other
+// backgrounds over the bar; the focus outline against the bar and the page both.
+TEST(ContrastTest, TranslucentColoursAreCompositedOverWhatThePagePaints) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> values;
+        std::string foreground;
+        std::string state;
+        bool dark;
+        double expected;
+    };
+    // Half black over white: the page #808080, the bar half black over that, #404040.
+    const std::vector<std::pair<std::string, std::string>> halfBlack{
+        {"backgroundColor", "rgba(0, 0, 0, 0.5)"},
+        {"textColor", "#ffffff"},
+        {"hoverBackgroundColor", "rgba(255, 255, 255, 0.5)"},
+        {"hoverTextColor", "#000000"},
+        {"focusColor", "#a0a0a0"},
+        {"darkBackgroundColor", "transparent"},
+        {"darkTextColor", "rgba(255, 255, 255, 0.5)"}};
+    const Row rows[] = {
+        {"text on the bar", halfBlack, "textColor", "normal", false, Ratio("#ffffff", "#404040")},
+        // Half white over #404040: (255 + 64) / 2 = 159.5 of 255 under black text.
+        {"hover over the bar", halfBlack, "hoverTextColor", "hover", false, 0},
+        {"focus against the page", halfBlack, "focusColor", "focus", false,
+         std::min(Ratio("#a0a0a0", "#404040"), Ratio("#a0a0a0", "#808080"))},
+        // A transparent dark bar over the black page; half white text over black is 127.5.
+        {"dark text over a transparent bar", halfBlack, "darkTextColor", "normal", true, 0},
+    };
+    const MenuTemplate& dropdown = *FindTemplate("dropdown");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FieldValues values = dropdown.defaults();
+        for (const auto& [name, value] : row.values) {
+            values[*dropdown.fieldIndex(name)] = value;
+        }
+        double expected = row.expected;
+        if (row.state == "hover") {
+            const double l = std::pow((159.5 / 255 + 0.055) / 1.055, 2.4);
+            expected = (l + 0.05) / 0.05;
+        } else if (row.dark) {
+            const double l = std::pow((127.5 / 255 + 0.055) / 1.055, 2.4);
+            expected = (l + 0.05) / 0.05;
+        }
+        bool found = false;
+        for (const PairContrast& measured : MeasureContrasts(dropdown, values)) {
+            if (measured.pair->foreground == row.foreground && measured.pair->state == row.state) {
+                found = true;
+                EXPECT_NEAR(measured.ratio, expected, 1e-9);
+                break;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST(ContrastTest, ALightOnlySchemeLeavesTheDarkColoursUnchecked) {
     for (const MenuTemplate& menuTemplate : Templates()) {
         const auto scheme = menuTemplate.fieldIndex("colorScheme");

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -33,6 +34,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -143,16 +145,25 @@ window.larkspanTest = (function () {
     var x = luminance(a), y = luminance(b);
     return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
   }
-  // The first opaque background at or above el; the canvas is white, or black in the dark run.
+  var canvas = matchMedia("(prefers-color-scheme: dark)").matches ? {r: 0, g: 0, b: 0, a: 1}
+                                                                  : {r: 255, g: 255, b: 255, a: 1};
+  function over(top, bottom) {
+    var a = top.a;
+    return {r: top.r * a + bottom.r * (1 - a), g: top.g * a + bottom.g * (1 - a),
+            b: top.b * a + bottom.b * (1 - a), a: 1};
+  }
+  // What the page paints behind el: the computed backgrounds of the root and of every element
+  // down to el, each laid over those beneath it, the first over the browser's canvas.
   function background(el) {
+    var layers = [];
     for (; el; el = el.parentElement) {
-      var c = parse(getComputedStyle(el).backgroundColor);
-      if (c.a > 0) {
-        return c;
-      }
+      layers.push(parse(getComputedStyle(el).backgroundColor));
     }
-    return matchMedia("(prefers-color-scheme: dark)").matches ? {r: 0, g: 0, b: 0, a: 1}
-                                                              : {r: 255, g: 255, b: 255, a: 1};
+    return layers.reduceRight(function (under, colour) { return over(colour, under); }, canvas);
+  }
+  // WCAG 2's contrast of a colour, translucent or not, painted over the opaque background under.
+  function contrastOver(colour, under) {
+    return ratio(over(colour, under), under);
   }
   function visible(el) {
     var r = el.getBoundingClientRect();
@@ -166,13 +177,16 @@ window.larkspanTest = (function () {
               value: el.value === undefined ? null : el.value};
     },
     textContrast: function (el) {
-      return ratio(parse(getComputedStyle(el).color), background(el));
+      return contrastOver(parse(getComputedStyle(el).color), background(el));
     },
+    // The outline lies over el's parent and, past the bar's edge, over the page: the lower.
     outline: function (el) {
       var style = getComputedStyle(el);
+      var colour = parse(style.outlineColor);
       return {width: parseFloat(style.outlineWidth), style: style.outlineStyle,
               offset: parseFloat(style.outlineOffset),
-              contrast: ratio(parse(style.outlineColor), background(el.parentElement))};
+              contrast: Math.min(contrastOver(colour, background(el.parentElement)),
+                                 contrastOver(colour, background(document.documentElement)))};
     },
     visible: visible,
     // Every visible link, button and select smaller than 24 by 24 CSS pixels.
@@ -254,9 +268,21 @@ public:
         const QUrl url = QUrl::fromLocalFile(path);
         page_->allowed = url;
         page_->refused.clear();
-        QSignalSpy loaded(page_, &QWebEnginePage::loadFinished);
+        // The end of this url's load, not the first end reported: a link that the last check
+        // followed, which the page refused, reports its own end (as a failed load of its url)
+        // and may do so only now.
+        std::optional<QWebEngineLoadingInfo::LoadStatus> outcome;
+        const QMetaObject::Connection watch = QObject::connect(
+            page_, &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo& info) {
+                if (info.url() == url &&
+                    info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+                    outcome = info.status();
+                }
+            });
         page_->load(url);
-        if (!loaded.wait(20000) || !loaded.first().first().toBool()) {
+        const bool ended = waitUntil([&] { return outcome.has_value(); }, 20000);
+        QObject::disconnect(watch);
+        if (!ended || *outcome != QWebEngineLoadingInfo::LoadSucceededStatus) {
             return false;
         }
         view_.activateWindow();
@@ -437,11 +463,15 @@ private slots:
     void oneSubmenuOpensAtATime();
     void restingThePointerOpensASubmenu_data();
     void restingThePointerOpensASubmenu();
+    void anotherSubmenuOpensWhileOneIsOpen_data();
+    void anotherSubmenuOpensWhileOneIsOpen();
     void jumpMenuGoesOnlyOnGo_data();
     void jumpMenuGoesOnlyOnGo();
 
     void defaultColoursKeepContrast_data();
     void defaultColoursKeepContrast();
+    void paintedColoursAgreeWithTheCheck_data();
+    void paintedColoursAgreeWithTheCheck();
     void targetsAreAtLeast24Pixels_data();
     void targetsAreAtLeast24Pixels();
     void nothingScrollsSidewaysAt320Pixels_data();
@@ -473,6 +503,11 @@ private:
     bool expand(const QString& templateId);
     // Presses Tab until an element matching test has focus, at most limit times.
     bool tabTo(const std::function<bool(const QJsonObject&)>& test, int limit = 20);
+    // Activates the element that selector names with a real pointer of that kind ("mouse" or
+    // "touch") or, for "keyboard", by Tab and Return.
+    bool activate(const QString& selector, const QString& pointer);
+
+    QPointingDevice* touchScreen = nullptr;
 
     std::unique_ptr<Browser> browser;
 };
@@ -482,6 +517,7 @@ void WebPagesTest::initTestCase() {
              qPrintable(QStringLiteral("axe-core not found at %1: run make deps").arg(kAxePath)));
     QVERIFY2(caseNames().size() >= 7, qPrintable(kCasesDir));
     browser = std::make_unique<Browser>();
+    touchScreen = QTest::createTouchDevice();
     QVERIFY(browser->show("<!DOCTYPE html><title>start</title>", 1280));
     // The dark run must really be dark, or its checks would repeat the light ones.
     QCOMPARE(
@@ -772,6 +808,107 @@ void WebPagesTest::oneSubmenuOpensAtATime() {
     QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{}, 5000);
 }
 
+bool WebPagesTest::activate(const QString& selector, const QString& pointer) {
+    const QString element =
+        QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
+    if (pointer == QLatin1String("keyboard")) {
+        if (!tabTo(
+                [&](const QJsonObject&) {
+                    return browser->js(QStringLiteral("document.activeElement === %1").arg(element))
+                        .toBool();
+                },
+                40)) {
+            return false;
+        }
+        browser->key(Qt::Key_Return);
+        return true;
+    }
+    browser->js(element + QStringLiteral(".scrollIntoView({block: 'nearest'}); true"));
+    const QPoint point = browser->centreOf(selector);
+    if (pointer == QLatin1String("touch")) {
+        QTest::touchEvent(browser->keyTarget(), touchScreen).press(0, point, browser->keyTarget());
+        QTest::touchEvent(browser->keyTarget(), touchScreen)
+            .release(0, point, browser->keyTarget());
+    } else {
+        browser->hover(point);
+        QTest::mouseClick(browser->keyTarget(), Qt::LeftButton, {}, point);
+    }
+    return true;
+}
+
+void WebPagesTest::anotherSubmenuOpensWhileOneIsOpen_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("openOn");
+    QTest::addColumn<QString>("pointer");
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        if (!menuTemplate.fieldIndex("openOn")) {
+            continue; // no submenus of their own to open
+        }
+        const QString id = QString::fromStdString(menuTemplate.id());
+        for (const int width : {375, 1280}) {
+            for (const QString& openOn : {QStringLiteral("click"), QStringLiteral("hover")}) {
+                for (const QString& pointer : {QStringLiteral("mouse"), QStringLiteral("touch"),
+                                               QStringLiteral("keyboard")}) {
+                    QTest::newRow(qPrintable(
+                        QStringLiteral("%1/%2/%3/%4").arg(id).arg(width).arg(openOn, pointer)))
+                        << id << width << openOn << pointer;
+                }
+            }
+        }
+    }
+}
+
+// With the first submenu open, a click, a tap or Return on the second one's button opens it and
+// closes the first, also where closing the first moves the second (the folded list of a phone).
+void WebPagesTest::anotherSubmenuOpensWhileOneIsOpen() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QFETCH(QString, openOn);
+    QFETCH(QString, pointer);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("many_items"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    values[*menuTemplate.fieldIndex("openOn")] = openOn.toStdString();
+    project.settings[menuTemplate.id()] = values;
+    QVERIFY(browser->show(pageOf(templateId, project), width));
+    const QString expandedButtons = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('li > button[aria-expanded=\"true\"]'),"
+        " function (b) { return b.getAttribute('aria-controls'); })");
+    const QStringList ids =
+        browser
+            ->js(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('li > "
+                                "button[aria-controls]'), function (b) {"
+                                " return b.getAttribute('aria-controls'); })"))
+            .toStringList();
+    QVERIFY(ids.size() >= 2);
+    const auto button = [](const QString& id) {
+        return QStringLiteral("button[aria-controls='%1']").arg(id);
+    };
+    // A folded list opens from its toggle first.
+    const QString toggle = QStringLiteral("nav > button[aria-controls]");
+    if (browser
+            ->js(QStringLiteral("larkspanTest.visible(document.querySelector(%1))")
+                     .arg(Browser::quoted(toggle)))
+            .toBool()) {
+        QCOMPARE(width, 375);
+        QVERIFY(activate(toggle, pointer));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            browser
+                ->js(QStringLiteral("document.querySelector(%1).getAttribute('aria-expanded')")
+                         .arg(Browser::quoted(toggle)))
+                .toString(),
+            QStringLiteral("true"), 5000);
+    }
+    QVERIFY(activate(button(ids.at(0)), pointer));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{ids.at(0)},
+                              5000);
+    QVERIFY(activate(button(ids.at(1)), pointer));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->json(expandedButtons).toArray(), QJsonArray{ids.at(1)},
+                              5000);
+    QVERIFY(browser->page()->refused.isEmpty());
+}
+
 void WebPagesTest::restingThePointerOpensASubmenu_data() {
     QTest::addColumn<QString>("templateId");
     QTest::addColumn<QString>("openOn");
@@ -1047,6 +1184,138 @@ void WebPagesTest::defaultColoursKeepContrast() {
         ratio = next;
     }
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio)));
+}
+
+void WebPagesTest::paintedColoursAgreeWithTheCheck_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("foreground"); // the pair's foreground field
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("selector");     // the element that shows the pair
+    QTest::addColumn<QStringList>("settings"); // name=value, light and dark
+    const QList<std::pair<const char*, QStringList>> colours{
+        {"transparent bar",
+         {QStringLiteral("backgroundColor=transparent"),
+          QStringLiteral("darkBackgroundColor=transparent")}},
+        {"alpha",
+         {QStringLiteral("backgroundColor=rgba(30, 58, 138, 0.25)"),
+          QStringLiteral("textColor=rgba(0, 0, 0, 0.75)"),
+          QStringLiteral("hoverBackgroundColor=#1e3a8a40"),
+          QStringLiteral("darkBackgroundColor=rgba(255, 255, 255, 0.1)"),
+          QStringLiteral("darkTextColor=rgb(255 255 255 / 0.7)"),
+          QStringLiteral("darkHoverBackgroundColor=rgba(147, 197, 253, 0.3)"),
+          QStringLiteral("darkFocusColor=rgba(147, 197, 253, 0.8)")}},
+        {"named",
+         {QStringLiteral("backgroundColor=navy"), QStringLiteral("textColor=white"),
+          QStringLiteral("focusColor=yellow"), QStringLiteral("darkBackgroundColor=black"),
+          QStringLiteral("darkTextColor=silver"), QStringLiteral("darkFocusColor=gold")}},
+        {"hsl",
+         {QStringLiteral("backgroundColor=hsl(210, 40%, 96%)"),
+          QStringLiteral("textColor=hsl(220 50% 30%)"),
+          QStringLiteral("darkBackgroundColor=hsl(222 47% 11% / 0.8)"),
+          QStringLiteral("darkTextColor=hsla(40, 80%, 70%, 0.9)")}},
+    };
+    struct Shown {
+        const char* templateId;
+        const char* foreground;
+        const char* state;
+        const char* selector;
+    };
+    const Shown shown[] = {
+        {"navbar", "textColor", "normal", "a[href='/support/']"},
+        {"navbar", "hoverTextColor", "hover", "a[href='/support/']"},
+        {"navbar", "currentTextColor", "current", "a[aria-current='page']"},
+        {"navbar", "focusColor", "focus", "a[href='/support/']"},
+        {"dropdown", "textColor", "normal", "a[href='/support/']"},
+        {"dropdown", "hoverTextColor", "hover", "a[href='/support/']"},
+        {"dropdown", "currentTextColor", "current", "a[aria-current='page']"},
+        {"dropdown", "focusColor", "focus", "a[href='/support/']"},
+        {"megamenu", "textColor", "normal", "a[href='/support/']"},
+        {"megamenu", "hoverTextColor", "hover", "a[href='/support/']"},
+        {"megamenu", "focusColor", "focus", "a[href='/support/']"},
+        {"jumpmenu", "textColor", "normal", "label"},
+        {"jumpmenu", "focusColor", "focus", "select"},
+    };
+    for (const Shown& row : shown) {
+        for (const auto& [name, settings] : colours) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2 %3/%4")
+                               .arg(QLatin1String(row.templateId), QLatin1String(row.foreground),
+                                    QLatin1String(row.state), QLatin1String(name))))
+                << QString::fromLatin1(row.templateId) << QString::fromLatin1(row.foreground)
+                << QString::fromLatin1(row.state) << QString::fromLatin1(row.selector) << settings;
+        }
+    }
+}
+
+// The contrast the engine paints, from its computed colours laid over each other up to the page's
+// root by WCAG 2's formula in the page, agrees with the check's figure for the same pair, in the
+// light run with the light pair and in the dark run with the dark one.
+void WebPagesTest::paintedColoursAgreeWithTheCheck() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, foreground);
+    QFETCH(QString, state);
+    QFETCH(QString, selector);
+    QFETCH(QStringList, settings);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("selected_item"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    for (const QString& setting : settings) {
+        const auto index =
+            menuTemplate.fieldIndex(setting.section(QLatin1Char('='), 0, 0).toStdString());
+        QVERIFY(index);
+        values[*index] = setting.section(QLatin1Char('='), 1).toStdString();
+    }
+    project.settings[menuTemplate.id()] = values;
+    const QString pairName =
+        darkRun() ? QStringLiteral("dark") + foreground.at(0).toUpper() + foreground.mid(1)
+                  : foreground;
+    std::optional<double> checked;
+    for (const larkspan::PairContrast& measured :
+         larkspan::MeasureContrasts(menuTemplate, values)) {
+        if (measured.pair->foreground == pairName.toStdString() &&
+            measured.pair->state == state.toStdString()) {
+            checked = measured.ratio;
+            break; // the first pair of that text in that state: the one on the bar
+        }
+    }
+    QVERIFY2(checked, qPrintable(pairName + QStringLiteral(" is not measured")));
+
+    QVERIFY(browser->show(pageOf(templateId, project), 1280));
+    QVERIFY(browser
+                ->js(QStringLiteral("(function (s) { s.textContent = '* { transition: none "
+                                    "!important; }'; document.head.appendChild(s); return "
+                                    "true; })(document.createElement('style'))"))
+                .toBool());
+    const QString element =
+        QStringLiteral("document.querySelector(%1)").arg(Browser::quoted(selector));
+    if (!browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool()) {
+        QVERIFY(expand(templateId)); // the current page's entry sits in a submenu
+    }
+    QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(element)).toBool());
+    double painted = 0;
+    if (state == QLatin1String("focus")) {
+        QVERIFY(tabTo(
+            [&](const QJsonObject&) {
+                return browser->js(QStringLiteral("document.activeElement === %1").arg(element))
+                    .toBool();
+            },
+            40));
+        painted = browser->json(QStringLiteral("larkspanTest.outline(%1)").arg(element))
+                      .toObject()
+                      .value(QStringLiteral("contrast"))
+                      .toDouble();
+    } else {
+        if (state == QLatin1String("hover")) {
+            browser->hover(browser->centreOf(selector));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                browser->js(element + QStringLiteral(".matches(':hover')")).toBool(), 5000);
+        }
+        painted =
+            browser->js(QStringLiteral("larkspanTest.textContrast(%1)").arg(element)).toDouble();
+    }
+    // The engine keeps colours in whole 8-bit steps, alphas too.
+    QVERIFY2(qAbs(painted - *checked) <= 0.03,
+             qPrintable(QStringLiteral("painted %1:1, checked %2:1").arg(painted).arg(*checked)));
 }
 
 // One row per template at a desktop and a phone width: columns templateId and width.
