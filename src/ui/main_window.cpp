@@ -670,8 +670,8 @@ bool MainWindow::showSitePageFile() {
     updateCheckLine();
     keepScrollFor("site:" + sitePreviewPage_.toStdString());
     previewAsked_ = true;
-    previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text),
-                               sitePreviewPage_);
+    previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text), sitePreviewPage_,
+                               folder);
     return true;
 }
 
