@@ -264,6 +264,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::noteNewMarkupCaptions);
     connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(history_, &EditHistory::settingsRestored, this,
             [this](TemplatePage* page) { showPage(page); });
@@ -453,7 +454,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     addProjectEntries(file);
-    exchange_ = new MenuDataExchange(this, itemsPage_);
+    exchange_ = new MenuDataExchange(this, itemsPage_, [this] { return &siteTemplate(); });
     connect(entry(file, QStringLiteral("FileImport"), QStringLiteral("Import\u2026")),
             &QAction::triggered, this, [this] {
                 if (exchange_->importMenu()) {
@@ -714,6 +715,7 @@ void MainWindow::showProject(const Project& project) {
     }
     history_->restart();
     liveRebuild_->stop();
+    markupCaptions_ = markupCaptions();
     showProjectTemplate(templatePage(project.templateId) != nullptr ? project.templateId
                                                                     : std::string());
     if (projectTemplateId_.empty()) {
@@ -726,6 +728,32 @@ void MainWindow::showProject(const Project& project) {
     } else {
         showPage(itemsPage_);
     }
+}
+
+QSet<QString> MainWindow::markupCaptions() const {
+    QSet<QString> captions;
+    const MenuItemList& items = itemsPage_->items();
+    for (const CheckWarning& warning : CaptionMarkupWarnings(siteTemplate(), items)) {
+        captions.insert(QString::fromStdString(items.ItemAt(warning.item - 1).caption));
+    }
+    return captions;
+}
+
+void MainWindow::noteNewMarkupCaptions() {
+    // A caption typed or pasted (or imported) with markup, where the project's template writes
+    // it as it is: said once, when it arrives; the check line keeps naming it.
+    const MenuItemList& items = itemsPage_->items();
+    QSet<QString> now;
+    bool said = false;
+    for (const CheckWarning& warning : CaptionMarkupWarnings(siteTemplate(), items)) {
+        const QString caption = QString::fromStdString(items.ItemAt(warning.item - 1).caption);
+        if (!said && !markupCaptions_.contains(caption)) {
+            statusBar()->showMessage(QString::fromStdString(warning.message), 15000);
+            said = true;
+        }
+        now.insert(caption);
+    }
+    markupCaptions_ = std::move(now);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
