@@ -141,12 +141,16 @@ QPushButton* imageButton(QWidget* parent, const char* name, const QString& capti
     return button;
 }
 
-void openHomePage() {
-    OpenWebAddress(homePageAddress());
-}
-
-void openOnlineHelp() {
-    OpenWebAddress(onlineHelpAddress());
+// Opens address in the web browser; the status line says so when no browser started.
+void openInBrowser(QMainWindow* window, const QString& address) {
+    OpenWebAddress(address, window, [window, address](const QString& problem) {
+        if (!problem.isEmpty()) {
+            window->statusBar()->showMessage(
+                QStringLiteral("No web browser could be started to open %1 (%2)")
+                    .arg(address, problem),
+                8000);
+        }
+    });
 }
 
 // WCAG's contrast ratio of two colours.
@@ -349,7 +353,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
     helpKey->setContext(Qt::WindowShortcut);
-    connect(helpKey, &QShortcut::activated, this, &openOnlineHelp);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { openInBrowser(this, onlineHelpAddress()); });
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (!switchingTabs_) {
@@ -439,7 +444,7 @@ void MainWindow::addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& shee
     second->adjustSize();
     auto* home = named(new QPushButton(homePageCaption(), page), sheet.homePageButton);
     home->setGeometry(18, 66, 201, 25);
-    connect(home, &QPushButton::clicked, this, &openHomePage);
+    connect(home, &QPushButton::clicked, this, [this] { openInBrowser(this, homePageAddress()); });
     row->addTab(page, QStringLiteral("More to Come..."));
 }
 
@@ -492,7 +497,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
-            &QAction::triggered, this, &openOnlineHelp);
+            &QAction::triggered, this, [this] { openInBrowser(this, onlineHelpAddress()); });
     connect(entry(help, QStringLiteral("About1"), QStringLiteral("About")), &QAction::triggered,
             this, &MainWindow::showAbout);
     AssignMnemonics(file);
@@ -860,7 +865,8 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
-    connect(help, &QPushButton::clicked, this, &openOnlineHelp);
+    connect(help, &QPushButton::clicked, this,
+            [this] { openInBrowser(this, onlineHelpAddress()); });
     return bar;
 }
 
@@ -1235,14 +1241,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             homePageLink_->rect().contains(mouse->position().toPoint())) {
-            openHomePage();
+            openInBrowser(this, homePageAddress());
             return true;
         }
     }
     if (watched == homePageLink_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            openHomePage();
+            openInBrowser(this, homePageAddress());
             return true;
         }
     }
