@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -110,17 +111,27 @@ QPoint PreviewSandboxTest::linkCentre(const QString& text) const {
                                      " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                           .arg(text))
             .toList();
-    return point.size() == 2 ? QPoint(point[0].toInt(), point[1].toInt()) : QPoint(-1, -1);
+    // CSS pixels to the view's: a chosen width is shown zoomed to fit.
+    const double zoom = view()->zoomFactor();
+    return point.size() == 2
+               ? QPoint(qRound(point[0].toDouble() * zoom), qRound(point[1].toDouble() * zoom))
+               : QPoint(-1, -1);
 }
 
 void PreviewSandboxTest::localFilesStayUnreadAndNothingLeaves_data() {
     QTest::addColumn<QString>("file");
-    QTest::newRow("a file beside nothing of the preview's") << QStringLiteral("secret");
-    QTest::newRow("a system file") << QStringLiteral("/etc/hostname");
+    QTest::addColumn<bool>("sideBySide"); // the phone view shows the page too
+    QTest::newRow("a file beside nothing of the preview's") << QStringLiteral("secret") << false;
+    QTest::newRow("a system file") << QStringLiteral("/etc/hostname") << false;
+    QTest::newRow("a file, side by side") << QStringLiteral("secret") << true;
 }
 
 void PreviewSandboxTest::localFilesStayUnreadAndNothingLeaves() {
     QFETCH(QString, file);
+    QFETCH(bool, sideBySide);
+    if (sideBySide) {
+        window->find<QToolButton>("PreviewSideBySide")->click();
+    }
     const QString path =
         file == QLatin1String("secret") ? folder->filePath(QStringLiteral("secret.txt")) : file;
     if (!QFile::exists(path)) {
@@ -129,6 +140,15 @@ void PreviewSandboxTest::localFilesStayUnreadAndNothingLeaves() {
     QSignalSpy notes(window->form->previewPane(), &larkspan::ui::PreviewPane::note);
     const QString title = showHostileMenu(QUrl::fromLocalFile(path).toString());
     QCOMPARE(title, QStringLiteral("sandbox: xhr blocked, fetch blocked, frame blocked"));
+    if (sideBySide) {
+        QWebEngineView* phone = window->form->previewPane()->phoneView();
+        QString phoneTitle;
+        QVERIFY(waitUntil([&] {
+            phoneTitle = runJs(phone, QStringLiteral("document.title")).toString();
+            return phoneTitle.startsWith(QLatin1String("sandbox: "));
+        }));
+        QCOMPARE(phoneTitle, title);
+    }
 
     // The script's own navigation is refused, and said so.
     const auto noted = [&](const QString& part) {
