@@ -1,6 +1,7 @@
 #include "cli/menu_exchange_options.h"
 
 #include "exchange/menu_exchange.h"
+#include "generator/page_checks.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 
@@ -103,6 +104,13 @@ std::string MenuExchangeOptions::Run(const std::string& projectPath,
         ImportedMenu menu = ImportMenu(text, format, importId_, source, csv);
         warnings = std::move(menu.warnings);
         project.items = MenuItemList(std::move(menu.items));
+        // The project's template (the default one without --project) decides whether a
+        // caption's markup lands in the page as it is.
+        const MenuTemplate* chosen = FindTemplate(project.templateId);
+        for (CheckWarning& warning : CaptionMarkupWarnings(
+                 chosen != nullptr ? *chosen : Templates().front(), MenuItems(project.items))) {
+            warnings.push_back(std::move(warning.message));
+        }
     }
     if (exportFormat) {
         return ExportMenu(project.items.items(), *exportFormat, csv);

@@ -210,7 +210,7 @@ std::string EscapedLinkProblems(std::string_view link) {
 
 std::string CaptionProblems(std::string_view caption) {
     std::string problems;
-    if (Holds(caption, '<')) {
+    if (CaptionHoldsMarkup(caption)) {
         Add(problems, "holds <, which starts a tag, so the browser reads what follows as markup "
                       "rather than showing it (write &lt; instead)");
     }
@@ -418,6 +418,30 @@ std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, MenuItems 
         }
     }
     AddContrastWarnings(warnings, menuTemplate, values);
+    return warnings;
+}
+
+bool CaptionHoldsMarkup(std::string_view caption) {
+    return caption.find('<') != std::string_view::npos;
+}
+
+std::vector<CheckWarning> CaptionMarkupWarnings(const MenuTemplate& menuTemplate, MenuItems items) {
+    std::vector<CheckWarning> warnings;
+    if (menuTemplate.escapesTexts()) {
+        return warnings;
+    }
+    for (int p = 0; p < items.Count(); ++p) {
+        const MenuItemView item = items.ItemAt(p);
+        if (CaptionHoldsMarkup(item.caption)) {
+            warnings.push_back(
+                {p + 1,
+                 {},
+                 "item " + std::to_string(p + 1) + " (" + Quoted(item.caption) +
+                     "): the caption holds markup, which the " + menuTemplate.title() +
+                     " template writes as it is: the browser reads it as tags and runs any "
+                     "script in them (write &lt; to show a <)"});
+        }
+    }
     return warnings;
 }
 

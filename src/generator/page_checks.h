@@ -13,6 +13,7 @@
 #include "model/project.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larkspan {
@@ -51,5 +52,16 @@ std::vector<PairContrast> MeasureContrasts(const MenuTemplate& menuTemplate,
 // in list order, then fields in field order. Empty when nothing is risky.
 std::vector<CheckWarning> CheckMenu(const MenuTemplate& menuTemplate, MenuItems items,
                                     const FieldValues& values);
+
+// Whether a caption holds markup: a <, which a browser reads as the start of a tag where a
+// template writes the caption as it is (and an XHTML page may not hold bare).
+bool CaptionHoldsMarkup(std::string_view caption);
+
+// For a template that writes captions as they are: one warning per item whose caption holds
+// markup, which the page then carries as tags (scripts in them run in the preview and on the
+// site). Empty for a template that escapes texts. For menus that arrive from elsewhere (an
+// import, a paste), where the caption was not typed for this template; CheckMenu warns about
+// the same captions.
+std::vector<CheckWarning> CaptionMarkupWarnings(const MenuTemplate& menuTemplate, MenuItems items);
 
 } // namespace larkspan

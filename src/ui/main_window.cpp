@@ -141,12 +141,16 @@ QPushButton* imageButton(QWidget* parent, const char* name, const QString& capti
     return button;
 }
 
-void openHomePage() {
-    OpenWebAddress(homePageAddress());
-}
-
-void openOnlineHelp() {
-    OpenWebAddress(onlineHelpAddress());
+// Opens address in the web browser; the status line says so when no browser started.
+void openInBrowser(QMainWindow* window, const QString& address) {
+    OpenWebAddress(address, window, [window, address](const QString& problem) {
+        if (!problem.isEmpty()) {
+            window->statusBar()->showMessage(
+                QStringLiteral("No web browser could be started to open %1 (%2)")
+                    .arg(address, problem),
+                8000);
+        }
+    });
 }
 
 // WCAG's contrast ratio of two colours.
@@ -264,6 +268,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::noteNewMarkupCaptions);
     connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(history_, &EditHistory::settingsRestored, this,
             [this](TemplatePage* page) { showPage(page); });
@@ -348,7 +353,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
     helpKey->setContext(Qt::WindowShortcut);
-    connect(helpKey, &QShortcut::activated, this, &openOnlineHelp);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { openInBrowser(this, onlineHelpAddress()); });
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (!switchingTabs_) {
@@ -438,7 +444,7 @@ void MainWindow::addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& shee
     second->adjustSize();
     auto* home = named(new QPushButton(homePageCaption(), page), sheet.homePageButton);
     home->setGeometry(18, 66, 201, 25);
-    connect(home, &QPushButton::clicked, this, &openHomePage);
+    connect(home, &QPushButton::clicked, this, [this] { openInBrowser(this, homePageAddress()); });
     row->addTab(page, QStringLiteral("More to Come..."));
 }
 
@@ -453,7 +459,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* file = named(bar->addMenu(QStringLiteral("&File")), "File1");
     addProjectEntries(file);
-    exchange_ = new MenuDataExchange(this, itemsPage_);
+    exchange_ = new MenuDataExchange(this, itemsPage_, [this] { return &siteTemplate(); });
     connect(entry(file, QStringLiteral("FileImport"), QStringLiteral("Import\u2026")),
             &QAction::triggered, this, [this] {
                 if (exchange_->importMenu()) {
@@ -491,7 +497,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
-            &QAction::triggered, this, &openOnlineHelp);
+            &QAction::triggered, this, [this] { openInBrowser(this, onlineHelpAddress()); });
     connect(entry(help, QStringLiteral("About1"), QStringLiteral("About")), &QAction::triggered,
             this, &MainWindow::showAbout);
     AssignMnemonics(file);
@@ -670,8 +676,8 @@ bool MainWindow::showSitePageFile() {
     updateCheckLine();
     keepScrollFor("site:" + sitePreviewPage_.toStdString());
     previewAsked_ = true;
-    previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text),
-                               sitePreviewPage_);
+    previewPane_->showSitePage(QByteArray::fromStdString(plan.pages.front().text), sitePreviewPage_,
+                               folder);
     return true;
 }
 
@@ -714,6 +720,7 @@ void MainWindow::showProject(const Project& project) {
     }
     history_->restart();
     liveRebuild_->stop();
+    markupCaptions_ = markupCaptions();
     showProjectTemplate(templatePage(project.templateId) != nullptr ? project.templateId
                                                                     : std::string());
     if (projectTemplateId_.empty()) {
@@ -726,6 +733,32 @@ void MainWindow::showProject(const Project& project) {
     } else {
         showPage(itemsPage_);
     }
+}
+
+QSet<QString> MainWindow::markupCaptions() const {
+    QSet<QString> captions;
+    const MenuItemList& items = itemsPage_->items();
+    for (const CheckWarning& warning : CaptionMarkupWarnings(siteTemplate(), items)) {
+        captions.insert(QString::fromStdString(items.ItemAt(warning.item - 1).caption));
+    }
+    return captions;
+}
+
+void MainWindow::noteNewMarkupCaptions() {
+    // A caption typed or pasted (or imported) with markup, where the project's template writes
+    // it as it is: said once, when it arrives; the check line keeps naming it.
+    const MenuItemList& items = itemsPage_->items();
+    QSet<QString> now;
+    bool said = false;
+    for (const CheckWarning& warning : CaptionMarkupWarnings(siteTemplate(), items)) {
+        const QString caption = QString::fromStdString(items.ItemAt(warning.item - 1).caption);
+        if (!said && !markupCaptions_.contains(caption)) {
+            statusBar()->showMessage(QString::fromStdString(warning.message), 15000);
+            said = true;
+        }
+        now.insert(caption);
+    }
+    markupCaptions_ = std::move(now);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -832,7 +865,8 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
-    connect(help, &QPushButton::clicked, this, &openOnlineHelp);
+    connect(help, &QPushButton::clicked, this,
+            [this] { openInBrowser(this, onlineHelpAddress()); });
     return bar;
 }
 
@@ -1207,14 +1241,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&
             homePageLink_->rect().contains(mouse->position().toPoint())) {
-            openHomePage();
+            openInBrowser(this, homePageAddress());
             return true;
         }
     }
     if (watched == homePageLink_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            openHomePage();
+            openInBrowser(this, homePageAddress());
             return true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointF>
+#include <QSet>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,6 +118,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The captions of the list that hold markup the project's template writes as it is.
+    QSet<QString> markupCaptions() const;
+    void noteNewMarkupCaptions();
     void addTemplateTab(TemplatePage* page, const TemplatePlacement* placement);
     // The colour dialog the colour fields share, made at the first pick.
     ColorDialog* colourDialog();
@@ -206,6 +210,9 @@ private:
     ProjectSession* session_ = nullptr;
     std::string projectTemplateId_;
     MenuDataExchange* exchange_ = nullptr;
+    // Captions holding markup that the project's template writes as it is: a new one is said
+    // in the status line when it arrives.
+    QSet<QString> markupCaptions_;
     // The project's site section, kept as opened so that saving writes it back.
     SiteSettings site_;
 

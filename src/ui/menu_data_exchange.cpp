@@ -1,11 +1,13 @@
 #include "ui/menu_data_exchange.h"
 
+#include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "project/project_file.h"
 #include "ui/items_page.h"
 #include "ui/menu_import_dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/next_answer.h"
+#include "ui/project_loader.h"
 #include "ui/remembered_state.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QStringList>
 #include <array>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace larkspan::ui {
 
@@ -63,9 +67,8 @@ bool IsProject(const QString& path, const std::string& text) {
            start != std::string::npos && text[start] == '{';
 }
 
-ImportedMenu ReadImport(const QString& path) {
+ImportedMenu ParseImport(const QString& path, const std::string& text) {
     const std::string localPath = LocalPath(path);
-    const std::string text = ReadMenuData(localPath);
     if (IsProject(path, text)) {
         return ImportedMenu{ParseProject(text, localPath).items.items(), {}};
     }
@@ -85,8 +88,10 @@ QString ErrorText(const Error& error) {
 
 } // namespace
 
-MenuDataExchange::MenuDataExchange(QWidget* window, ItemsPage* items)
-    : QObject(window), window_(window), items_(items) {}
+MenuDataExchange::MenuDataExchange(QWidget* window, ItemsPage* items,
+                                   std::function<const MenuTemplate*()> projectTemplate)
+    : QObject(window), window_(window), items_(items),
+      projectTemplate_(std::move(projectTemplate)) {}
 
 bool MenuDataExchange::importMenu() {
     std::optional<QString> path;
@@ -111,16 +116,43 @@ bool MenuDataExchange::importMenu() {
     }
     RememberedState::setLastFolder(RememberedState::Folder::kProjects,
                                    QFileInfo(*path).absolutePath());
-    ImportedMenu menu;
-    try {
-        menu = ReadImport(*path);
-    } catch (const Error& error) {
-        ShowErrorReport(window_, ErrorText(error));
+    // Read and parsed off the window's thread, with Cancel, as a project is opened: a large
+    // or slow file, or a named pipe, never holds the window.
+    struct Parsed {
+        ImportedMenu menu;
+        QString error;
+    };
+    auto parsed = std::make_shared<Parsed>();
+    const QString chosen = *path;
+    const ProjectLoader::Reading reading = ProjectLoader::read(
+        window_, chosen,
+        {QStringLiteral("a file of menu data"), QStringLiteral("Importing"), kMaxMenuDataBytes},
+        [parsed, chosen](std::string& text) {
+            try {
+                parsed->menu = ParseImport(chosen, text);
+            } catch (const Error& error) {
+                parsed->error = ErrorText(error);
+            }
+        });
+    if (reading.cancelled) {
         return false;
     }
+    if (const QString error = reading.error.isEmpty() ? parsed->error : reading.error;
+        !error.isEmpty()) {
+        ShowErrorReport(window_, error);
+        return false;
+    }
+    ImportedMenu& menu = parsed->menu;
     QStringList warnings;
     for (const std::string& warning : menu.warnings) {
         warnings << QString::fromStdString(warning);
+    }
+    // Captions a template writes as they are, markup and scripts included.
+    if (const MenuTemplate* chosen = projectTemplate_ ? projectTemplate_() : nullptr) {
+        const MenuItemList read(menu.items);
+        for (const CheckWarning& warning : CaptionMarkupWarnings(*chosen, read)) {
+            warnings << QString::fromStdString(warning.message);
+        }
     }
     const std::optional<ImportPlacement> placement =
         MenuImportDialog::ask(window_, *path, static_cast<int>(menu.items.size()), warnings);

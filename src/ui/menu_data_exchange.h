@@ -1,9 +1,11 @@
 #pragma once
 
 #include "exchange/menu_exchange.h"
+#include "generator/menu_template.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -20,7 +22,10 @@ class MenuDataExchange : public QObject {
     Q_OBJECT
 
 public:
-    MenuDataExchange(QWidget* window, ItemsPage* items);
+    // projectTemplate names the project's template, whose rules decide which imported
+    // captions are warned about.
+    MenuDataExchange(QWidget* window, ItemsPage* items,
+                     std::function<const MenuTemplate*()> projectTemplate = {});
 
     // Asks for an HTML page, a CSV file, exported menu data or a Larkspan project, reads its
     // items and puts them in place of the item list or after it, as the user chooses. True when
@@ -38,6 +43,7 @@ public:
 private:
     QWidget* window_;
     ItemsPage* items_;
+    std::function<const MenuTemplate*()> projectTemplate_;
 };
 
 } // namespace larkspan::ui

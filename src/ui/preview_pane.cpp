@@ -8,10 +8,10 @@
 #include "ui/preview_page.h"
 #include "ui/preview_stage.h"
 #include "ui/remembered_state.h"
+#include "ui/web_links.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
@@ -53,6 +53,10 @@ preview::PreviewStates* statesOf(QWebEngineView* view) {
     return view->findChild<preview::PreviewStates*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+PreviewPage* pageOf(QWebEngineView* view) {
+    return static_cast<PreviewPage*>(view->page());
+}
+
 preview::LivePageUpdate* liveOf(QWebEngineView* view) {
     return view->findChild<preview::LivePageUpdate*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -73,8 +77,8 @@ PreviewPane::PreviewPane(QWidget* parent, QWebEnginePage* primaryPage) : QWidget
         auto* live = new preview::LivePageUpdate(view);
         connect(live, &preview::LivePageUpdate::updatedInPlace, states,
                 &preview::PreviewStates::reapply);
-        connect(static_cast<PreviewPage*>(view->page()), &PreviewPage::navigationRefused, this,
-                &PreviewPane::note);
+        connect(pageOf(view), &PreviewPage::navigationRefused, this, &PreviewPane::note);
+        connect(pageOf(view), &PreviewPage::browserAnswered, this, &PreviewPane::note);
         if (view == primary_) {
             connect(live, &preview::LivePageUpdate::pageShown, this, &PreviewPane::primaryShown);
             connect(live, &preview::LivePageUpdate::updatedInPlace, this, &PreviewPane::settleSoon);
@@ -300,6 +304,8 @@ void PreviewPane::setSideBySide(bool on) {
 }
 
 bool PreviewPane::showContent(QWebEngineView* view) {
+    // Only a site's page uses local files: those of its site's folder.
+    pageOf(view)->setLocalFolder(content_ == Content::kSitePage ? siteFolder_ : QString());
     bool inPlace = false;
     if (content_ == Content::kFile) {
         inPlace = liveOf(view)->show(path_, html_, source_);
@@ -346,9 +352,11 @@ bool PreviewPane::showEverywhere() {
     return inPlace;
 }
 
-void PreviewPane::showSitePage(const QByteArray& html, const QString& pagePath) {
+void PreviewPane::showSitePage(const QByteArray& html, const QString& pagePath,
+                               const QString& siteFolder) {
     content_ = Content::kSitePage;
     path_ = pagePath;
+    siteFolder_ = siteFolder;
     html_ = html;
     openInBrowserButton_->setEnabled(false);
     showFocusButton_->setEnabled(true);
@@ -392,11 +400,15 @@ void PreviewPane::openInBrowser() {
     if (content_ != Content::kFile || path_.isEmpty()) {
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path_))) {
-        emit note(QStringLiteral("Opened the preview's page in the web browser"));
-    } else {
-        emit note(QStringLiteral("No web browser could be started to open %1").arg(path_));
-    }
+    // Said once the desktop's opener answers: a browser that refused to start is reported.
+    const QString path = path_;
+    OpenWebAddress(
+        QUrl::fromLocalFile(path).toString(), this, [this, path](const QString& problem) {
+            emit note(problem.isEmpty()
+                          ? QStringLiteral("Opened the preview's page in the web browser")
+                          : QStringLiteral("No web browser could be started to open %1 (%2)")
+                                .arg(path, problem));
+        });
 }
 
 void PreviewPane::resizeEvent(QResizeEvent* event) {

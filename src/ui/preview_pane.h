@@ -49,8 +49,9 @@ public:
     // Open in Browser opens that file. True when the primary view updates in place.
     bool showPreviewFile(const QString& path, const QByteArray& page, const QString& source);
     // Shows a site's page, with the menu put in, in every view as if it were the file at
-    // pagePath; there is no page file of the preview's own to open in the browser.
-    void showSitePage(const QByteArray& html, const QString& pagePath);
+    // pagePath; there is no page file of the preview's own to open in the browser. The page
+    // may use the style sheets, pictures, fonts and scripts inside siteFolder, no other file.
+    void showSitePage(const QByteArray& html, const QString& pagePath, const QString& siteFolder);
     // Shows an HTML text (a notice of the window's) in every view.
     void showHtml(const QByteArray& text);
     // Shows the blank page in every view.
@@ -118,6 +119,8 @@ private:
     Content content_ = Content::kBlank;
     // The page file, or the site page's path.
     QString path_;
+    // The site's folder, while a site's page is shown.
+    QString siteFolder_;
     // The template the page file was made from.
     QString source_;
     QByteArray html_;

@@ -47,6 +47,14 @@ std::function<void()>& chunkHook() {
 struct LoadState {
     std::string path;
     QString shownPath;
+    // What the file is meant to be, for messages: "a project file", "a file of menu data".
+    QString kind;
+    // What the progress box says while the file is read: "Opening", "Importing".
+    QString doing;
+    std::size_t maxBytes = kMaxProjectBytes;
+    QString tooLarge;
+    // Run on the reading thread with the file's text; what it throws is the outcome's error.
+    std::function<void(std::string&)> parse;
     std::function<void()> hook;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> parsing{false};
@@ -75,51 +83,49 @@ const char* notProjectKind(mode_t mode) {
     return "not a regular file";
 }
 
-QString refusal(const QString& shownPath, const char* kind) {
-    return QStringLiteral("Cannot open \"%1\": it is %2, not a project file")
-        .arg(shownPath, QLatin1String(kind));
+QString refusal(const LoadState& state, const char* kind) {
+    return QStringLiteral("Cannot open \"%1\": it is %2, not %3")
+        .arg(state.shownPath, QLatin1String(kind), state.kind);
 }
 
-QString readFailure(const QString& shownPath, int error) {
-    return QStringLiteral("cannot read project file \"%1\": %2")
-        .arg(shownPath, QString::fromLocal8Bit(std::strerror(error)));
+QString readFailure(const LoadState& state, int error) {
+    return QStringLiteral("cannot read %1 \"%2\": %3")
+        .arg(state.kind.section(QLatin1Char(' '), 1), state.shownPath,
+             QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Fills state.outcome. The path is looked at before it is opened, and opened without waiting,
 // so that a FIFO without a writer cannot hold the thread; what was opened is looked at again,
 // in case the path was replaced in between.
-void readProject(LoadState& state) {
+void readFile(LoadState& state) {
     ProjectLoader::Outcome& outcome = state.outcome;
     struct stat info {};
     if (::stat(state.path.c_str(), &info) != 0) {
-        outcome.error = readFailure(state.shownPath, errno);
+        outcome.error = readFailure(state, errno);
         return;
     }
     if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state.shownPath, kind);
+        outcome.error = refusal(state, kind);
         return;
     }
     const int fd = ::open(state.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        outcome.error = readFailure(state.shownPath, errno);
+        outcome.error = readFailure(state, errno);
         return;
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     if (::fstat(fd, &info) != 0) {
-        outcome.error = readFailure(state.shownPath, errno);
+        outcome.error = readFailure(state, errno);
         return;
     }
     if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state.shownPath, kind);
+        outcome.error = refusal(state, kind);
         return;
     }
     outcome.identity = FileIdentity::ofOpenFile(fd);
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > kMaxProjectBytes) {
-        outcome.error = QStringLiteral("%1: the project is larger than %2 MiB, the most a "
-                                       "project may hold")
-                            .arg(state.shownPath)
-                            .arg(kMaxProjectBytes >> 20);
+    if (size > state.maxBytes) {
+        outcome.error = state.tooLarge;
         return;
     }
     state.total = static_cast<qint64>(size);
@@ -129,14 +135,11 @@ void readProject(LoadState& state) {
     std::size_t filled = 0;
     while (!state.cancelled) {
         if (filled == text.size()) {
-            if (text.size() > kMaxProjectBytes) {
-                outcome.error = QStringLiteral("%1: the project is larger than %2 MiB, the most "
-                                               "a project may hold")
-                                    .arg(state.shownPath)
-                                    .arg(kMaxProjectBytes >> 20);
+            if (text.size() > state.maxBytes) {
+                outcome.error = state.tooLarge;
                 return;
             }
-            text.resize(std::min(text.size() * 2, kMaxProjectBytes + 1));
+            text.resize(std::min(text.size() * 2, state.maxBytes + 1));
         }
         const std::size_t want = std::min(kChunkBytes, text.size() - filled);
         const ssize_t count = ::read(fd, text.data() + filled, want);
@@ -149,7 +152,7 @@ void readProject(LoadState& state) {
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
-            outcome.error = readFailure(state.shownPath, errno);
+            outcome.error = readFailure(state, errno);
             return;
         }
     }
@@ -159,7 +162,7 @@ void readProject(LoadState& state) {
     text.resize(filled);
     state.parsing = true;
     try {
-        outcome.project = ParseProject(text, state.path);
+        state.parse(text);
     } catch (const std::exception& error) {
         outcome.error = QString::fromUtf8(error.what());
     }
@@ -175,12 +178,13 @@ void ProjectLoader::setChunkHook(std::function<void()> hook) {
     chunkHook() = std::move(hook);
 }
 
-ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path) {
-    auto state = std::make_shared<LoadState>();
-    state->path = QFile::encodeName(path).toStdString();
-    state->shownPath = path;
+namespace {
+
+// Reads and parses off the window's thread, as ProjectLoader::load describes; false after
+// Cancel.
+bool runLoad(QWidget* parent, const std::shared_ptr<LoadState>& state) {
     state->hook = chunkHook();
-    QThread* reader = QThread::create([state] { readProject(*state); });
+    QThread* reader = QThread::create([state] { readFile(*state); });
     reader->setObjectName(QStringLiteral("ProjectReader"));
     // A cancelled read finishes on its own, and its thread then goes.
     QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
@@ -190,11 +194,11 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
     QEventLoop loop;
     QObject::connect(reader, &QThread::finished, &loop, &QEventLoop::quit);
     QPointer<QProgressDialog> progress;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = QFileInfo(state->shownPath).fileName();
     QTimer showProgress;
     showProgress.setSingleShot(true);
     QObject::connect(&showProgress, &QTimer::timeout, &loop, [&] {
-        progress = new QProgressDialog(QStringLiteral("Opening \"%1\"\u2026").arg(name),
+        progress = new QProgressDialog(QStringLiteral("%1 \"%2\"\u2026").arg(state->doing, name),
                                        QStringLiteral("Cancel"), 0, 1000, parent);
         progress->setObjectName(QStringLiteral("ProjectLoadProgress"));
         progress->setWindowTitle(QStringLiteral("Larkspan"));
@@ -225,7 +229,7 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
     // A small local file is read in a moment: waiting for it here, before the event loop turns,
     // lets the window ask for the project's preview before it first paints itself.
     if (reader->wait(QDeadlineTimer(kQuickReadMs))) {
-        return std::move(state->outcome);
+        return true;
     }
     showProgress.start(progressDelay());
     update.start();
@@ -233,10 +237,52 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
     showProgress.stop();
     update.stop();
     delete progress;
-    if (state->cancelled) {
+    return !state->cancelled;
+}
+
+} // namespace
+
+ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path) {
+    auto state = std::make_shared<LoadState>();
+    state->path = QFile::encodeName(path).toStdString();
+    state->shownPath = path;
+    state->kind = QStringLiteral("a project file");
+    state->doing = QStringLiteral("Opening");
+    state->tooLarge = QStringLiteral("%1: the project is larger than %2 MiB, the most a project "
+                                     "may hold")
+                          .arg(path)
+                          .arg(kMaxProjectBytes >> 20);
+    LoadState* reading = state.get();
+    state->parse = [reading](std::string& text) {
+        reading->outcome.project = ParseProject(text, reading->path);
+    };
+    if (!runLoad(parent, state)) {
         return {};
     }
     return std::move(state->outcome);
+}
+
+ProjectLoader::Reading ProjectLoader::read(QWidget* parent, const QString& path,
+                                           const FileRules& rules,
+                                           std::function<void(std::string& text)> parse) {
+    auto state = std::make_shared<LoadState>();
+    state->path = QFile::encodeName(path).toStdString();
+    state->shownPath = path;
+    state->kind = rules.kind;
+    state->doing = rules.doing;
+    state->maxBytes = rules.maxBytes;
+    state->tooLarge = QStringLiteral("%1: the file is larger than %2 MiB, the most %3 may hold")
+                          .arg(path)
+                          .arg(rules.maxBytes >> 20)
+                          .arg(rules.kind);
+    state->parse = std::move(parse);
+    Reading reading;
+    if (!runLoad(parent, state)) {
+        reading.cancelled = true;
+        return reading;
+    }
+    reading.error = std::move(state->outcome.error);
+    return reading;
 }
 
 } // namespace larkspan::ui

@@ -4,8 +4,10 @@
 #include "ui/file_identity.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -28,6 +30,28 @@ public:
 
     // Reads the project at path; parent owns the progress box.
     static Outcome load(QWidget* parent, const QString& path);
+
+    // What a file read by read() is meant to be.
+    struct FileRules {
+        // For messages: "a file of menu data".
+        QString kind;
+        // What the progress box says it does: "Importing".
+        QString doing;
+        // The most of it read; a larger file is refused.
+        std::size_t maxBytes = 0;
+    };
+    struct Reading {
+        // Set when the user cancelled: parse may still run, its result is not waited for.
+        bool cancelled = false;
+        // Why the file was not read, or what parse threw; empty when it ran through.
+        QString error;
+    };
+    // Reads the regular file at path as load() does, by rules, and runs parse with its text on
+    // the reading thread; parse keeps its result where the caller can take it once read()
+    // returns without cancelled (a cancelled parse runs on, and must not touch what the caller
+    // lets go).
+    static Reading read(QWidget* parent, const QString& path, const FileRules& rules,
+                        std::function<void(std::string& text)> parse);
 
     // How long a load runs before its progress box shows, in milliseconds.
     static void setProgressDelay(int milliseconds);

@@ -1,6 +1,9 @@
 #include "ui/web_links.h"
 
 #include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <utility>
 
@@ -19,12 +22,57 @@ void setWebLinkHook(WebLinkHook h) {
     hook() = std::move(h);
 }
 
-void OpenWebAddress(const QString& address) {
+void OpenWebAddress(const QString& address, QObject* context, WebLinkOutcome outcome) {
+    const QPointer<QObject> listener(context);
+    const auto tell = [listener, outcome, hasContext = context != nullptr](const QString& problem) {
+        if (outcome && (!hasContext || listener != nullptr)) {
+            outcome(problem);
+        }
+    };
     if (hook()) {
         hook()(address);
+        tell(QString());
         return;
     }
-    QDesktopServices::openUrl(QUrl(address));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The platform's own call says true as soon as the opener starts, even when it then finds
+    // no browser; the opener's exit code says whether the browser took the address.
+    if (const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        !opener.isEmpty()) {
+        // No parent: a browser that the opener runs in the foreground outlives the window
+        // instead of being ended with it.
+        auto* process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({address});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [process, tell](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart) {
+                                 tell(QStringLiteral("xdg-open could not be started"));
+                                 process->deleteLater();
+                             }
+                         });
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, tell](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit) {
+                                 tell(QStringLiteral("xdg-open ended abnormally"));
+                             } else if (code != 0) {
+                                 tell(QStringLiteral("xdg-open ended with code %1").arg(code));
+                             } else {
+                                 tell(QString());
+                             }
+                             process->deleteLater();
+                         });
+        process->start();
+        return;
+    }
+#endif
+    if (QDesktopServices::openUrl(QUrl(address))) {
+        tell(QString());
+    } else {
+        tell(QStringLiteral("the desktop has no web browser to open it"));
+    }
 }
 
 QString homePageAddress() {

@@ -76,6 +76,61 @@ TEST_F(MenuExchangeCommand, ImportsAPageIntoAProjectWithAWarningPerChange) {
         << result.err;
 }
 
+// A page whose link text is escaped markup: the caption read is the markup itself, which the
+// templates that write captions as they are put into the page as tags.
+struct MarkupImportCase {
+    std::string name;
+    std::string linkText;
+    // The caption the import reads from it.
+    std::string caption;
+    // The project's template; "" for none (the default template).
+    std::string projectTemplate;
+    bool warns;
+};
+
+void PrintTo(const MarkupImportCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class MarkupImport : public MenuExchangeCommand,
+                     public ::testing::WithParamInterface<MarkupImportCase> {};
+
+TEST_P(MarkupImport, WarnsWhereTheTemplateWritesTheCaptionAsItIs) {
+    const MarkupImportCase& row = GetParam();
+    const fs::path page = Write("index.html", "<!DOCTYPE html><html><body><nav><ul><li><a "
+                                              "href=\"/\">" +
+                                                  row.linkText + "</a></ul></nav></body></html>");
+    std::vector<std::string> args{"--import", page.string()};
+    if (!row.projectTemplate.empty()) {
+        args.push_back("--project");
+        args.push_back(
+            Write("p.json", "{\"template\": \"" + row.projectTemplate + "\", \"items\": []}")
+                .string());
+    }
+    const CommandResult result = test::RunCommand(kGen, args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string warning = "larkspan-gen: warning: item 1 (\"<img src=x onerror=alert(1)>"
+                                "Home\"): the caption holds markup, which the ";
+    EXPECT_EQ(result.err.find(warning) != std::string::npos, row.warns) << result.err;
+    EXPECT_EQ(LineCount(result.err), row.warns ? 1u : 0u) << result.err;
+    // The caption itself is kept as read.
+    EXPECT_EQ(ParseProject(result.out, "out").items.items().at(0).caption, row.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, MarkupImport,
+    ::testing::Values(MarkupImportCase{"EscapedMarkupForTheDefaultTemplate",
+                                       "&lt;img src=x onerror=alert(1)&gt;Home",
+                                       "<img src=x onerror=alert(1)>Home", "", true},
+                      MarkupImportCase{"EscapedMarkupForAVerbatimProject",
+                                       "&lt;img src=x onerror=alert(1)&gt;Home",
+                                       "<img src=x onerror=alert(1)>Home", "vertical", true},
+                      MarkupImportCase{"EscapedMarkupForAnEscapingProject",
+                                       "&lt;img src=x onerror=alert(1)&gt;Home",
+                                       "<img src=x onerror=alert(1)>Home", "navbar", false},
+                      MarkupImportCase{"PlainText", "Home", "Home", "", false}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(MenuExchangeCommand, ImportFromStandardInputReplacesTheItemsOfTheProject) {
     const fs::path project = Write("site.json", R"({"template": "navbar",
         "items": [{"caption": "Old", "link": "/old"}], "navbar": {"label": "Site"}})");

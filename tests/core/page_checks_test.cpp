@@ -496,5 +496,72 @@ TEST(ContrastTest, ALightOnlySchemeLeavesTheDarkColoursUnchecked) {
     }
 }
 
+// Captions from elsewhere (an import, a paste): markup is named for the templates that write
+// captions as they are, with the same items CheckMenu names, and never for the escaping ones.
+struct MarkupCase {
+    std::string name;
+    std::vector<MenuItem> items;
+    // The 1-based items named for a verbatim template.
+    std::vector<int> named;
+};
+
+void PrintTo(const MarkupCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CaptionMarkupTest : public ::testing::TestWithParam<MarkupCase> {};
+
+TEST_P(CaptionMarkupTest, NamesMarkupCaptionsForVerbatimTemplatesOnly) {
+    const MarkupCase& row = GetParam();
+    const MenuItemList items(row.items);
+    int verbatim = 0;
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        SCOPED_TRACE(menuTemplate.id());
+        const std::vector<CheckWarning> warnings = CaptionMarkupWarnings(menuTemplate, items);
+        if (menuTemplate.escapesTexts()) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ++verbatim;
+        std::vector<int> named;
+        for (const CheckWarning& warning : warnings) {
+            named.push_back(warning.item);
+            const MenuItem& item = row.items.at(static_cast<std::size_t>(warning.item - 1));
+            EXPECT_EQ(warning.message, "item " + std::to_string(warning.item) + " (\"" +
+                                           item.caption +
+                                           "\"): the caption holds markup, which "
+                                           "the " +
+                                           menuTemplate.title() +
+                                           " template writes as it is: the browser reads it as "
+                                           "tags and runs any script in them (write &lt; to "
+                                           "show a <)");
+        }
+        EXPECT_EQ(named, row.named);
+        // --check names the same items' captions.
+        std::vector<int> checked;
+        for (const CheckWarning& warning :
+             CheckMenu(menuTemplate, items, menuTemplate.defaults())) {
+            if (warning.item > 0 &&
+                warning.message.find("the caption holds <") != std::string::npos) {
+                checked.push_back(warning.item);
+            }
+        }
+        EXPECT_EQ(checked, row.named);
+    }
+    EXPECT_GT(verbatim, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, CaptionMarkupTest,
+    ::testing::Values(MarkupCase{"PlainCaptions", {{"Home", "/"}, {"Fish &amp; Chips", "/f"}}, {}},
+                      MarkupCase{"AScriptInAPicture",
+                                 {{"Home", "/"}, {"<img src=x onerror=\"alert(1)\">Shop", "/shop"}},
+                                 {2}},
+                      MarkupCase{"AnEscapedTagStaysText", {{"&lt;b&gt;Home", "/"}}, {}},
+                      MarkupCase{"SeveralItems",
+                                 {{"<b>A</b>", "/a"}, {"B", "/b", 0}, {"x</script>", "/c", 1}},
+                                 {1, 3}}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
 } // namespace larkspan

@@ -2,16 +2,25 @@
 // replacing or appending, its warnings shown, errors reported with nothing changed.
 
 #include "exchange/menu_exchange.h"
+#include "generator/template_registry.h"
 #include "project_window_support.h"
 #include "ui/menu_data_exchange.h"
 #include "ui/menu_import_dialog.h"
+#include "ui/project_loader.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QStatusBar>
+#include <QTimer>
+#include <sys/stat.h>
 
 using namespace larkspan;
 using namespace larkspan::test;
@@ -58,6 +67,9 @@ private slots:
     void badFileChangesNothing_data();
     void badFileChangesNothing();
     void cancelChangesNothing();
+    void markupCaptionsAreNamed_data();
+    void markupCaptionsAreNamed();
+    void importReadsOffTheWindowsThreadWithCancel();
     void exportWritesTheChosenFormat();
 
 private:
@@ -163,6 +175,10 @@ void MenuExchangeWindowTest::badFileChangesNothing_data() {
         << QStringList{QStringLiteral("found no nav element holding a ul or ol list")};
     QTest::newRow("missing file") << "" << QByteArray()
                                   << QStringList{QStringLiteral("No such file or directory")};
+    // Refused at once, without waiting for a writer.
+    QTest::newRow("named pipe") << "pipe.csv" << QByteArray("FIFO")
+                                << QStringList{QStringLiteral(
+                                       "it is a named pipe (FIFO), not a file of menu data")};
 }
 
 void MenuExchangeWindowTest::badFileChangesNothing() {
@@ -172,7 +188,9 @@ void MenuExchangeWindowTest::badFileChangesNothing() {
 
     GuardedWindow window;
     showStartItems(window);
-    if (!file.isEmpty()) {
+    if (content == "FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(folder_->filePath(file)).constData(), 0600), 0);
+    } else if (!file.isEmpty()) {
         writeFile(folder_->filePath(file), content);
     }
     ui::MenuDataExchange::setNextImportFile(
@@ -196,6 +214,105 @@ void MenuExchangeWindowTest::cancelChangesNothing() {
     ui::MenuDataExchange::setNextImportFile(path("index.html"));
     ui::MenuImportDialog::setNextAnswer(std::nullopt);
     trigger(window, "FileImport");
+    QCOMPARE(window.items(), kStartItems);
+    QCOMPARE(window.undo()->count(), 0);
+}
+
+void MenuExchangeWindowTest::markupCaptionsAreNamed_data() {
+    QTest::addColumn<QString>("projectTemplate");
+    QTest::addColumn<bool>("imported"); // else typed (or pasted) in the item dialog
+    QTest::addColumn<bool>("named");
+    QTest::newRow("imported, a template that writes captions as they are")
+        << "horizontal" << true << true;
+    QTest::newRow("imported, a template that escapes them") << "navbar" << true << false;
+    QTest::newRow("pasted, a template that writes captions as they are")
+        << "vertical" << false << true;
+    QTest::newRow("pasted, a template that escapes them") << "dropdown" << false << false;
+}
+
+void MenuExchangeWindowTest::markupCaptionsAreNamed() {
+    QFETCH(QString, projectTemplate);
+    QFETCH(bool, imported);
+    QFETCH(bool, named);
+    GuardedWindow window;
+    Project project = DefaultProject();
+    project.templateId = projectTemplate.toStdString();
+    window->showProject(project);
+    const QString caption = QStringLiteral("<img src=x onerror=alert(1)>Home");
+    QString shown;
+    if (imported) {
+        // Link text that is escaped markup: the caption read is the markup itself.
+        writeFile(path("index.html"),
+                  QByteArray("<!DOCTYPE html><nav><ul><li><a href=\"/\">&lt;img src=x "
+                             "onerror=alert(1)&gt;Home</a></ul></nav>"));
+        ui::MenuDataExchange::setNextImportFile(path("index.html"));
+        QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<ui::MenuImportDialog*>(modal)) {
+                shown = dialog->warningsText();
+                dialog->accept();
+            } else {
+                modal->close();
+            }
+        });
+        trigger(window, "FileImport");
+        delete watch;
+    } else {
+        window->showPage(window->itemsPage());
+        answerItemDialog([&] { window->itemsPage()->addItem(); }, caption, QStringLiteral("/"));
+    }
+    QCOMPARE(QString::fromStdString(window.items().back().caption), caption);
+    const QString template_ =
+        QString::fromStdString(FindTemplate(projectTemplate.toStdString())->title());
+    const QString warning =
+        QStringLiteral("(\"%1\"): the caption holds markup, which the %2 template writes as it is")
+            .arg(caption, template_);
+    if (imported) {
+        QVERIFY2(shown.contains(warning) == named, qPrintable(shown));
+    }
+    // The status line says it as the caption arrives.
+    const QString status = window->statusBar()->currentMessage();
+    QVERIFY2(status.contains(warning) == named, qPrintable(status));
+}
+
+void MenuExchangeWindowTest::importReadsOffTheWindowsThreadWithCancel() {
+    // Menu data of several read chunks.
+    QByteArray csv("caption,link\n");
+    while (csv.size() < 3 * (1 << 20)) {
+        csv += "Item " + QByteArray::number(csv.size()) + ",/item/" + QByteArray(40, 'x') + "\n";
+    }
+    writeFile(path("large.csv"), csv);
+    GuardedWindow window;
+    showStartItems(window);
+    // The reading thread waits after its first chunk until the test lets it go.
+    // Shared with the thread, which finishes the cancelled read after the test has ended.
+    auto gate = std::make_shared<QSemaphore>();
+    ui::ProjectLoader::setProgressDelay(0);
+    ui::ProjectLoader::setChunkHook([gate] { gate->acquire(); });
+    const auto releaseAll = qScopeGuard([gate] {
+        ui::ProjectLoader::setChunkHook({});
+        ui::ProjectLoader::setProgressDelay(500);
+        gate->release(1 << 20);
+    });
+    QString label;
+    bool windowAnswered = false;
+    QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        if (progress == nullptr) {
+            modal->close();
+            return;
+        }
+        label = progress->labelText();
+        // The window's own events go on while the file is read.
+        QTimer::singleShot(0, window.form.get(), [&] { windowAnswered = true; });
+        QTRY_VERIFY(windowAnswered);
+        progress->findChild<QPushButton*>()->click();
+    });
+    ui::MenuDataExchange::setNextImportFile(path("large.csv"));
+    trigger(window, "FileImport");
+    delete watch;
+    QCOMPARE(label, QStringLiteral("Importing \"large.csv\"\u2026"));
+    QVERIFY(windowAnswered);
+    QVERIFY(window.messages.isEmpty());
     QCOMPARE(window.items(), kStartItems);
     QCOMPARE(window.undo()->count(), 0);
 }

@@ -3,6 +3,7 @@
 // stepped by real key presses, the choices kept over rebuilds and restarts, Open in Browser and
 // the bar's keyboard access.
 
+#include "fake_browser_launcher.h"
 #include "pages_test_support.h"
 #include "preview/accessibility_audit.h"
 #include "preview/preview_emulation.h"
@@ -10,7 +11,6 @@
 #include "ui/preview_pane.h"
 #include "ui/remembered_state.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +90,7 @@ private slots:
     void choicesApplyAfterARebuildAndARestart();
     void primaryViewSettlesAtTheChosenWidthAndColours();
     void accessibilityAuditFollowsTheChosenColours();
+    void openInBrowserOpensThePageFile_data();
     void openInBrowserOpensThePageFile();
     void toolBarIsReachedAndWorkedByKeyboard();
 
@@ -408,25 +409,36 @@ void PreviewPaneTest::accessibilityAuditFollowsTheChosenColours() {
     }
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
+void PreviewPaneTest::openInBrowserOpensThePageFile_data() {
+    QTest::addColumn<int>("launcherExitCode");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("the browser opens it")
+        << 0 << QStringLiteral("Opened the preview's page in the web browser");
+    // xdg-open's code when it finds no browser: reported, never taken for success.
+    QTest::newRow("no browser starts")
+        << 3
+        << QStringLiteral("No web browser could be started to open %1 (xdg-open ended "
+                          "with code 3)");
+}
 
 void PreviewPaneTest::openInBrowserOpensThePageFile() {
+    QFETCH(int, launcherExitCode);
+    QFETCH(QString, note);
+    if (note.contains(QLatin1String("%1"))) {
+        note = note.arg(larkspan::test::previewFile());
+    }
+    const larkspan::test::FakeBrowserLauncher launcher(launcherExitCode);
     auto* open = find<QToolButton>("PreviewOpenInBrowser");
     // Nothing to open while the preview shows no page file.
     QVERIFY(!open->isEnabled());
     QVERIFY(showTemplate(*window, "navbar", primary));
     QVERIFY(open->isEnabled());
-    UrlCatcher browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
+    QSignalSpy notes(pane, &larkspan::ui::PreviewPane::note);
     pressButton(open);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(browser.urls, QList<QUrl>{QUrl::fromLocalFile(larkspan::test::previewFile())});
+    QVERIFY(notes.wait());
+    QCOMPARE(notes.constLast().constFirst().toString(), note);
+    QCOMPARE(launcher.calls(),
+             QStringList{QUrl::fromLocalFile(larkspan::test::previewFile()).toString()});
     // The items page shows no page: nothing to open.
     window->form->showPage(window->form->itemsPage());
     QVERIFY(!open->isEnabled());

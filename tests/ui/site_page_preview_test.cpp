@@ -43,6 +43,7 @@ private slots:
     void showsThePageWithItsCurrentItem();
     void aFaultyPageLeavesTheTemplatesPage();
     void turningItOffShowsTheTemplatesPage();
+    void thePageReadsNothingButItsSitesAssets();
 
 private:
     QString page(const char* name) const {
@@ -121,6 +122,30 @@ void SitePagePreviewTest::aFaultyPageLeavesTheTemplatesPage() {
     QVERIFY(test::waitUntil(
         [this] { return test::previewLocation(view()).startsWith(QStringLiteral("file:")); }));
     QVERIFY(test::previewHtml(view()).contains(QStringLiteral("class=\"navbar\"")));
+}
+
+void SitePagePreviewTest::thePageReadsNothingButItsSitesAssets() {
+    // A style sheet beside the site's folder, and a file of the site a script asks for.
+    writeFile(folder_->filePath(QStringLiteral("outside.css")), "h1 { color: rgb(9, 9, 9); }\n");
+    writeFile(page("products/data.txt"), "site data");
+    QByteArray phones = readFile(page("products/phones.html"));
+    phones.replace("<link rel=\"stylesheet\" href=\"site.css\">",
+                   "<link rel=\"stylesheet\" href=\"site.css\">\n"
+                   "<link rel=\"stylesheet\" href=\"../../outside.css\">\n"
+                   "<script>try { const x = new XMLHttpRequest(); x.open('GET', 'data.txt', false);"
+                   " x.send(); document.title = 'read ' + x.responseText; }"
+                   " catch (e) { document.title = 'xhr blocked'; }</script>");
+    writeFile(page("products/phones.html"), phones);
+    window_->form->showSitePage(page("products/phones.html"));
+    QVERIFY(test::waitUntil([this] {
+        return test::runJs(view(), QStringLiteral("document.readyState + ' ' + document.title"))
+                   .toString() == QStringLiteral("complete xhr blocked");
+    }));
+    // Every style sheet has loaded or failed by then: the site's applies, the other not.
+    QCOMPARE(test::runJs(view(), QStringLiteral(
+                                     "getComputedStyle(document.querySelector('main h1')).color"))
+                 .toString(),
+             QStringLiteral("rgb(1, 2, 3)"));
 }
 
 void SitePagePreviewTest::turningItOffShowsTheTemplatesPage() {

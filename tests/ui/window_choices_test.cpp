@@ -1,6 +1,7 @@
 // The project's template as a deliberate choice, the live preview, the preview's links and
 // drops, and the details of the settings fields: with real key and mouse events.
 
+#include "fake_browser_launcher.h"
 #include "project_window_support.h"
 #include "ui/code_page.h"
 #include "ui/web_links.h"
@@ -44,6 +45,7 @@ private slots:
     void undoEntriesNameTheFieldsLabel();
     void theWheelLeavesAnUnfocusedDropDownAlone();
     void theBannerFollowsADarkPalette();
+    void aBrowserThatDoesNotStartIsReported();
 
 private:
     larkspan::ui::TemplatePage* page(const std::string& id) const {
@@ -347,6 +349,20 @@ void WindowChoicesTest::theWheelLeavesAnUnfocusedDropDownAlone() {
     QApplication::sendEvent(box, &wheel);
     QCOMPARE(box->currentText(), before);
     QVERIFY(!box->hasFocus());
+}
+
+void WindowChoicesTest::aBrowserThatDoesNotStartIsReported() {
+    // The desktop's opener, not the test's hook, this time: it finds no browser (xdg-open's
+    // code 3).
+    larkspan::ui::setWebLinkHook({});
+    const larkspan::test::FakeBrowserLauncher launcher(3);
+    window->form->statusBar()->clearMessage();
+    window->trigger("HelpOnline1");
+    QTRY_COMPARE(window->form->statusBar()->currentMessage(),
+                 QStringLiteral("No web browser could be started to open %1 (xdg-open ended "
+                                "with code 3)")
+                     .arg(larkspan::ui::onlineHelpAddress()));
+    QCOMPARE(launcher.calls(), QStringList{larkspan::ui::onlineHelpAddress()});
 }
 
 void WindowChoicesTest::theBannerFollowsADarkPalette() {
