@@ -1,11 +1,13 @@
 #include "site/site_injection.h"
 
+#include "files/whole_file_reader.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "site/page_markers.h"
 #include "site/site_address.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,41 +24,82 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The whole file, or the errno that stopped reading it.
-std::pair<std::string, int> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {{}, errno};
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
-    std::string text;
-    struct stat info {};
-    int failure = 0;
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        failure = EISDIR;
-    } else {
-        text.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
-        std::size_t size = 0;
-        for (;;) {
-            if (size == text.size()) {
-                text.resize(text.size() * 2);
-            }
-            const ssize_t count = ::read(fd, text.data() + size, text.size() - size);
-            if (count > 0) {
-                size += static_cast<std::size_t>(count);
-            } else if (count == 0) {
-                break;
-            } else if (errno != EINTR) {
-                failure = errno;
-                break;
-            }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
-        text.resize(size);
     }
-    ::close(fd);
-    return {std::move(text), failure};
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens the folder at folders below root one folder at a time, following no symbolic link, so
+// that nothing swapped in on the way can lead outside the root. Returns 0 or an errno value.
+int OpenFolderBelow(int root, const std::filesystem::path& folders, Descriptor& opened) {
+    Descriptor current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    if (current.get() < 0) {
+        return errno;
+    }
+    for (const auto& part : folders) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const int fd =
+            ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        current = Descriptor(fd);
+    }
+    opened = std::move(current);
+    return 0;
 }
+
+// Why a folder on a page's way could not be opened.
+std::string FolderFailure(int error) {
+    if (error == ELOOP || error == ENOTDIR) {
+        return "A folder on its way is a symbolic link or no folder (it was replaced after it "
+               "was read?); no link is followed there, and the page is left as it is.";
+    }
+    return std::strerror(error);
+}
+
+// Why a page was not read, for a "path: message" line.
+std::string ReadFailure(const FileReadError& error) {
+    switch (error.fault()) {
+    case FileReadFault::kSystem:
+        return "cannot read: " + std::string(std::strerror(error.systemError()));
+    case FileReadFault::kNotRegular:
+        return "cannot read: it is " + error.kind() + ", not a regular file";
+    case FileReadFault::kTooLarge:
+        return "cannot read: it is larger than " + std::to_string(error.limit() >> 20) +
+               " MiB, the most a page may hold";
+    case FileReadFault::kHasHoles:
+        return "cannot read: it is a sparse file (stretches never written read as NUL bytes), "
+               "not a page";
+    case FileReadFault::kCancelled:
+        break;
+    }
+    return error.what();
+}
+
+constexpr const char* kChangedSinceRead =
+    "It was changed or replaced after it was read (by another program?) and is left as it is; "
+    "run again to update it.";
 
 // The path of a file below root as a browser asks for it: "/" and the relative path, with the
 // characters that would end the path or start an escape escaped.
@@ -100,8 +143,8 @@ std::optional<std::size_t> SelectedItemFieldIndex(const MenuTemplate& menuTempla
 }
 
 InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemplate,
-                            const std::vector<std::string>& pagePaths,
-                            const std::string& siteRoot) {
+                            const std::vector<std::string>& pagePaths, const std::string& siteRoot,
+                            const InjectionRules& rules) {
     namespace fs = std::filesystem;
     const SiteOrigin origin(project.site.baseUrl);
     std::error_code error;
@@ -115,9 +158,9 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
     const auto selectedField = SelectedItemFieldIndex(menuTemplate);
     // A selectedItem set by hand wins over the pages' addresses.
     const bool followsPages = selectedField && SelectedItemFromText(values[*selectedField]) == 0;
-    std::map<std::pair<SelectedItemIndex, bool>, PageCode> codes;
-    const auto codeFor = [&](SelectedItemIndex current, bool crLf) -> const PageCode& {
-        const auto key = std::make_pair(followsPages ? current : 0, crLf);
+    std::map<std::pair<SelectedItemIndex, LineEnding>, PageCode> codes;
+    const auto codeFor = [&](SelectedItemIndex current, LineEnding ending) -> const PageCode& {
+        const auto key = std::make_pair(followsPages ? current : 0, ending);
         auto found = codes.find(key);
         if (found == codes.end()) {
             if (followsPages) {
@@ -131,29 +174,31 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
                             "the menu's code holds a larkspan marker comment (from a caption, "
                             "link or setting); it would break the pages' markers");
             }
-            if (!crLf) {
-                pageCode = {WithLfLineEnds(pageCode.head), WithLfLineEnds(pageCode.body)};
-            }
+            pageCode = {WithLineEnds(pageCode.head, ending), WithLineEnds(pageCode.body, ending)};
             found = codes.emplace(key, std::move(pageCode)).first;
         }
         return found->second;
     };
 
     InjectionPlan plan;
+    const Descriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFolder.get() < 0) {
+        throw Error(ExitStatus::kBadInput, "cannot open the site root " + Quoted(root.string()) +
+                                               ": " + std::strerror(errno));
+    }
+    plan.root = root.string();
+    plan.rootIdentity = FileIdentity::ofOpenFile(rootFolder.get());
     std::set<fs::path> seen;
     for (const std::string& path : pagePaths) {
         const auto problem = [&](std::size_t line, const std::string& message) {
             plan.problems.push_back(path + (line > 0 ? ":" + std::to_string(line) : std::string()) +
                                     ": " + message);
         };
-        auto [text, readError] = ReadWholeFile(path);
-        if (readError != 0) {
-            problem(0, "cannot read: " + std::string(std::strerror(readError)));
-            continue;
-        }
+        // Where the page is, before anything of it is read: a page outside the root, or a link
+        // to one, is never opened.
         const fs::path canonical = fs::weakly_canonical(fs::absolute(path), error);
         const fs::path relative = error ? fs::path() : canonical.lexically_relative(root);
-        if (relative.empty() || *relative.begin() == "..") {
+        if (relative.empty() || *relative.begin() == ".." || relative == ".") {
             problem(0, "not inside the site root " + root.string() +
                            " (--site-root names the folder of the site's \"/\")");
             continue;
@@ -161,14 +206,43 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         if (!seen.insert(canonical).second) {
             continue; // named twice: one update
         }
+        Descriptor folder;
+        if (const int failure = OpenFolderBelow(rootFolder.get(), relative.parent_path(), folder);
+            failure != 0) {
+            problem(0, "cannot read: " + std::string(std::strerror(failure)));
+            continue;
+        }
+        ReadOptions options;
+        options.maxBytes = kMaxPageBytes;
+        WholeFile file;
+        try {
+            file = ReadWholeFileIn(folder.get(), relative.filename().string(), path, options);
+        } catch (const FileReadError& failure) {
+            problem(0, ReadFailure(failure));
+            continue;
+        }
+        const std::string text(file.bytes.view());
         const std::string_view page = text;
+        // Markers are ASCII and would hide between the NULs of a wider encoding.
+        if (const std::string_view wide = WideEncodingOf(page); !wide.empty()) {
+            problem(0, "not UTF-8 text: it is " + std::string(wide) + "; save it as UTF-8");
+            continue;
+        }
         const std::string_view content =
             page.starts_with(kByteOrderMark) ? page.substr(kByteOrderMark.size()) : page;
+        if (!HoldsMarker(page) && !rules.requireMarkers) {
+            plan.skipped.push_back(path);
+            continue;
+        }
         if (const std::size_t line = FirstNonUtf8Line(content); line != 0) {
             problem(line, "not UTF-8 text");
             continue;
         }
         const PageMarkers markers = FindMarkers(page);
+        if (markers.unmarked && !rules.requireMarkers) {
+            plan.skipped.push_back(path);
+            continue;
+        }
         for (const PageProblem& fault : markers.problems) {
             problem(fault.line, fault.message);
         }
@@ -177,9 +251,11 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         }
         PageUpdate update;
         update.path = path;
+        update.sitePath = relative.generic_string();
+        update.identity = file.identity;
         update.address = PageAddress(SitePathOf(relative), origin);
         update.currentItem = CurrentItemNumber(project.items, update.address, origin);
-        const PageCode& code = codeFor(update.currentItem, UsesCrLf(page));
+        const PageCode& code = codeFor(update.currentItem, LineEndingOf(page));
         update.text = InjectedPage(page, markers.regions, code.head, code.body);
         update.changed = update.text != page;
         plan.pages.push_back(std::move(update));
@@ -188,15 +264,54 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
 }
 
 std::size_t WriteInjection(const InjectionPlan& plan,
-                           const std::function<bool(std::size_t, std::size_t)>& progress) {
+                           const std::function<bool(std::size_t, std::size_t)>& progress,
+                           const InjectionWriteHooks& hooks) {
     if (!plan.problems.empty()) {
         return 0;
+    }
+    const auto anyChange = std::any_of(plan.pages.begin(), plan.pages.end(),
+                                       [](const PageUpdate& page) { return page.changed; });
+    Descriptor root;
+    if (anyChange) {
+        root =
+            Descriptor(::open(plan.root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (root.get() < 0) {
+            throw FileWriteError(plan.root, FolderFailure(errno), FileWriteAction::kReplace);
+        }
+        const FileIdentity now = FileIdentity::ofOpenFile(root.get());
+        // Writing pages changes the folder's own time and size; only another folder matters.
+        if (now.device != plan.rootIdentity.device || now.inode != plan.rootIdentity.inode) {
+            throw FileWriteError(plan.root,
+                                 "The site root folder was replaced after the pages were read; "
+                                 "no page was written.",
+                                 FileWriteAction::kReplace);
+        }
     }
     std::size_t written = 0;
     for (std::size_t i = 0; i < plan.pages.size(); ++i) {
         const PageUpdate& page = plan.pages[i];
         if (page.changed) {
-            WriteFileAtomically(page.path, page.text);
+            if (hooks.beforePage) {
+                hooks.beforePage(page);
+            }
+            const std::filesystem::path sitePath(page.sitePath);
+            Descriptor folder;
+            if (const int failure = OpenFolderBelow(root.get(), sitePath.parent_path(), folder);
+                failure != 0) {
+                throw FileWriteError(page.path, FolderFailure(failure), FileWriteAction::kReplace);
+            }
+            const std::string name = sitePath.filename().string();
+            const auto unchanged = [&] {
+                struct stat now {};
+                if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISREG(now.st_mode) || FileIdentity::ofStat(now) != page.identity) {
+                    throw FileWriteError(page.path, kChangedSinceRead, FileWriteAction::kReplace);
+                }
+                return now;
+            };
+            const struct stat existing = unchanged();
+            ReplaceFileInFolder(folder.get(), name, existing, page.path, page.text,
+                                [&] { unchanged(); });
             ++written;
         }
         if (progress && !progress(i + 1, plan.pages.size())) {

@@ -1,5 +1,6 @@
 #include "ui/project_loader.h"
 
+#include "files/whole_file_reader.h"
 #include "model/error.h"
 #include "project/project_file.h"
 
@@ -55,26 +56,6 @@ struct LoadState {
     ProjectLoader::Outcome outcome;
 };
 
-// What a file of this mode is, for a message; nullptr for a regular file.
-const char* notProjectKind(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return nullptr;
-    }
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return "not a regular file";
-}
-
 QString refusal(const QString& shownPath, const char* kind) {
     return QStringLiteral("Cannot open \"%1\": it is %2, not a project file")
         .arg(shownPath, QLatin1String(kind));
@@ -85,78 +66,54 @@ QString readFailure(const QString& shownPath, int error) {
         .arg(shownPath, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Fills state.outcome. The path is looked at before it is opened, and opened without waiting,
-// so that a FIFO without a writer cannot hold the thread; what was opened is looked at again,
-// in case the path was replaced in between.
+// Fills state.outcome. The shared reader looks at the path before it opens it and opens it
+// without waiting, so that a FIFO without a writer cannot hold the thread.
 void readProject(LoadState& state) {
     ProjectLoader::Outcome& outcome = state.outcome;
-    struct stat info {};
-    if (::stat(state.path.c_str(), &info) != 0) {
-        outcome.error = readFailure(state.shownPath, errno);
-        return;
-    }
-    if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state.shownPath, kind);
-        return;
-    }
-    const int fd = ::open(state.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        outcome.error = readFailure(state.shownPath, errno);
-        return;
-    }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &info) != 0) {
-        outcome.error = readFailure(state.shownPath, errno);
-        return;
-    }
-    if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state.shownPath, kind);
-        return;
-    }
-    outcome.identity = FileIdentity::ofOpenFile(fd);
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > kMaxProjectBytes) {
-        outcome.error = QStringLiteral("%1: the project is larger than %2 MiB, the most a "
-                                       "project may hold")
-                            .arg(state.shownPath)
-                            .arg(kMaxProjectBytes >> 20);
-        return;
-    }
-    state.total = static_cast<qint64>(size);
-    // One byte more than the file's size, so that a file growing while it is read is seen.
-    std::string text;
-    text.resize(static_cast<std::size_t>(size) + 1);
-    std::size_t filled = 0;
-    while (!state.cancelled) {
-        if (filled == text.size()) {
-            if (text.size() > kMaxProjectBytes) {
-                outcome.error = QStringLiteral("%1: the project is larger than %2 MiB, the most "
-                                               "a project may hold")
-                                    .arg(state.shownPath)
-                                    .arg(kMaxProjectBytes >> 20);
-                return;
-            }
-            text.resize(std::min(text.size() * 2, kMaxProjectBytes + 1));
+    ReadOptions options;
+    options.maxBytes = kMaxProjectBytes;
+    options.chunkBytes = kChunkBytes;
+    options.progress = [&state](std::size_t done, std::size_t total) {
+        state.total = static_cast<qint64>(total);
+        state.done = static_cast<qint64>(done);
+        if (state.hook) {
+            state.hook();
         }
-        const std::size_t want = std::min(kChunkBytes, text.size() - filled);
-        const ssize_t count = ::read(fd, text.data() + filled, want);
-        if (count > 0) {
-            filled += static_cast<std::size_t>(count);
-            state.done = static_cast<qint64>(filled);
-            if (state.hook) {
-                state.hook();
-            }
-        } else if (count == 0) {
+        return !state.cancelled;
+    };
+    WholeFile file;
+    try {
+        file = ReadWholeFile(state.path, options);
+    } catch (const FileReadError& error) {
+        switch (error.fault()) {
+        case FileReadFault::kSystem:
+            outcome.error = error.systemError() == EISDIR
+                                ? refusal(state.shownPath, "a folder")
+                                : readFailure(state.shownPath, error.systemError());
             break;
-        } else if (errno != EINTR) {
-            outcome.error = readFailure(state.shownPath, errno);
-            return;
+        case FileReadFault::kNotRegular:
+            outcome.error = refusal(state.shownPath, error.kind().c_str());
+            break;
+        case FileReadFault::kHasHoles:
+            outcome.error = refusal(state.shownPath, "a sparse file (stretches never written "
+                                                     "read as NUL bytes)");
+            break;
+        case FileReadFault::kTooLarge:
+            outcome.error = QStringLiteral("%1: the project is larger than %2 MiB, the most a "
+                                           "project may hold")
+                                .arg(state.shownPath)
+                                .arg(kMaxProjectBytes >> 20);
+            break;
+        case FileReadFault::kCancelled:
+            break;
         }
+        return;
     }
+    outcome.identity = file.identity;
     if (state.cancelled) {
         return;
     }
-    text.resize(filled);
+    const std::string_view text = file.bytes.view();
     state.parsing = true;
     try {
         outcome.project = ParseProject(text, state.path);
