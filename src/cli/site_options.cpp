@@ -140,6 +140,10 @@ int RunInjection(const SiteOptions& options, const Project& project,
             Warn(warning.message);
             ++count;
         }
+        for (const std::string& dead : plan.deadLinks) {
+            Warn(dead);
+            ++count;
+        }
         if (MarksCurrentItemFromPages(project, menuTemplate)) {
             for (const PageUpdate& page : plan.pages) {
                 if (page.currentItem == 0) {

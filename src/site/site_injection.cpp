@@ -8,13 +8,16 @@
 #include "site/site_address.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -123,8 +126,148 @@ std::string SitePathOf(const std::filesystem::path& relative) {
     return path;
 }
 
-// The head and body code for one current item, in one line ending, generated once for every
-// page that takes it.
+// Whether link is relative to the page that holds it: no scheme, not from the root or another
+// host, and not a query or fragment of the page itself.
+bool IsRelativeLink(std::string_view link) {
+    if (link.empty() || link[0] == '/' || link[0] == '\\' || link[0] == '#' || link[0] == '?') {
+        return false;
+    }
+    const auto end = link.find_first_of("/?#");
+    const auto colon = link.substr(0, end).find(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(link[0]))) {
+        return true;
+    }
+    return !std::all_of(
+        link.begin() + 1, link.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        });
+}
+
+// The segments of a path, split at "/".
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        const auto slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) {
+            return segments;
+        }
+        start = slash + 1;
+    }
+}
+
+// A relative link taken against the site root: "services/../about.html?x" is
+// "/about.html?x". "." and ".." segments are resolved; ".." stops at the root.
+std::string RootRelative(std::string_view link) {
+    const auto end = link.find_first_of("?#");
+    const std::string_view path = link.substr(0, end);
+    const std::string_view rest = end == std::string_view::npos ? "" : link.substr(end);
+    std::vector<std::string_view> kept;
+    const std::vector<std::string_view> segments = Segments(path);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string_view segment = segments[i];
+        const bool last = i + 1 == segments.size();
+        if (segment == "." || segment == "..") {
+            if (segment == ".." && !kept.empty()) {
+                kept.pop_back();
+            }
+            if (last) {
+                kept.emplace_back(); // the folder itself: a final "/"
+            }
+        } else {
+            kept.push_back(segment);
+        }
+    }
+    std::string rooted;
+    for (const std::string_view segment : kept) {
+        rooted += '/';
+        rooted += segment;
+    }
+    return (rooted.empty() ? "/" : rooted) + std::string(rest);
+}
+
+// The link from a page in folder ("services", "" for the root) that leads where rooted (a
+// path from the root, as RootRelative gives it) does.
+std::string LinkFromFolder(std::string_view rooted, std::string_view folder) {
+    const auto end = rooted.find_first_of("?#");
+    const std::string_view rest = end == std::string_view::npos ? "" : rooted.substr(end);
+    const std::vector<std::string_view> target = Segments(rooted.substr(1, end - 1));
+    const std::vector<std::string_view> from =
+        folder.empty() ? std::vector<std::string_view>() : Segments(folder);
+    std::size_t common = 0;
+    while (common < from.size() && common + 1 < target.size() && from[common] == target[common]) {
+        ++common;
+    }
+    std::string link;
+    for (std::size_t i = common; i < from.size(); ++i) {
+        link += "../";
+    }
+    for (std::size_t i = common; i < target.size(); ++i) {
+        link += target[i];
+        if (i + 1 < target.size()) {
+            link += '/';
+        }
+    }
+    // Nothing left is the folder itself; a first segment with a colon would read as a scheme.
+    const auto firstSlash = link.find('/');
+    if (link.empty() || link.substr(0, firstSlash).find(':') != std::string::npos) {
+        link.insert(0, "./");
+    }
+    return link + std::string(rest);
+}
+
+// The path of address (as SiteAddressOf gives it) with its escapes decoded.
+std::string DecodedPath(std::string_view address) {
+    const std::string_view path = address.substr(0, address.find('?'));
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto hex = [&](std::size_t at) {
+            const char c = at < path.size() ? path[at] : '\0';
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        };
+        if (path[i] == '%' && hex(i + 1) && hex(i + 2)) {
+            decoded +=
+                static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    return decoded;
+}
+
+// One line per link of the site that leads to no file under root: neither a file nor a folder
+// with an index page.
+std::vector<std::string> DeadLinks(MenuItems items, const SiteOrigin& origin,
+                                   const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> dead;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto address = SiteAddressOf(items[i].link, "/", origin);
+        if (!address) {
+            continue;
+        }
+        const std::string path = DecodedPath(*address);
+        const fs::path file = root / fs::path(path).relative_path();
+        std::error_code error;
+        const bool found = path.ends_with('/')
+                               ? fs::is_regular_file(file / "index.html", error) ||
+                                     fs::is_regular_file(file / "index.htm", error)
+                               : fs::is_regular_file(file, error) ||
+                                     fs::is_regular_file(file / "index.html", error) ||
+                                     fs::is_regular_file(file / "index.htm", error);
+        if (!found) {
+            dead.push_back("item " + std::to_string(i + 1) + " " + Quoted(items[i].caption) +
+                           ": link " + Quoted(items[i].link) +
+                           " leads to no file under the site root (" + path + ")");
+        }
+    }
+    return dead;
+}
+
+// The head and body code for one current item, in one line ending and for one folder, generated
+// once for every page that takes it.
 struct PageCode {
     std::string head;
     std::string body;
@@ -158,15 +301,46 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
     const auto selectedField = SelectedItemFieldIndex(menuTemplate);
     // A selectedItem set by hand wins over the pages' addresses.
     const bool followsPages = selectedField && SelectedItemFromText(values[*selectedField]) == 0;
-    std::map<std::pair<SelectedItemIndex, LineEnding>, PageCode> codes;
-    const auto codeFor = [&](SelectedItemIndex current, LineEnding ending) -> const PageCode& {
-        const auto key = std::make_pair(followsPages ? current : 0, ending);
+    // Relative links are the site root's; each page gets them as they lead there from its folder.
+    const MenuItems items = project.items;
+    const bool anyRelative = std::any_of(items.begin(), items.end(), [](const MenuItemView& item) {
+        return IsRelativeLink(item.link);
+    });
+    struct FolderItems {
+        std::vector<std::string> links;
+        std::vector<MenuItemView> views;
+    };
+    std::map<std::string, FolderItems> folderItems;
+    const auto itemsFor = [&](const std::string& folder) -> MenuItems {
+        if (!anyRelative) {
+            return items;
+        }
+        auto found = folderItems.find(folder);
+        if (found == folderItems.end()) {
+            FolderItems made;
+            for (const MenuItemView item : items) {
+                made.links.push_back(IsRelativeLink(item.link)
+                                         ? LinkFromFolder(RootRelative(item.link), folder)
+                                         : std::string(item.link));
+            }
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                made.views.push_back({items[i].caption, made.links[i], items[i].level});
+            }
+            found = folderItems.emplace(folder, std::move(made)).first;
+        }
+        return MenuItems(std::span<const MenuItemView>(found->second.views));
+    };
+    std::map<std::tuple<SelectedItemIndex, LineEnding, std::string>, PageCode> codes;
+    const auto codeFor = [&](SelectedItemIndex current, LineEnding ending,
+                             const std::string& folder) -> const PageCode& {
+        const auto key =
+            std::make_tuple(followsPages ? current : 0, ending, anyRelative ? folder : "");
         auto found = codes.find(key);
         if (found == codes.end()) {
             if (followsPages) {
                 values[*selectedField] = std::to_string(current);
             }
-            const GeneratedCode code = menuTemplate.generate(project.items, values);
+            const GeneratedCode code = menuTemplate.generate(itemsFor(std::get<2>(key)), values);
             PageCode pageCode{std::string(code.headCode.text()), std::string(code.bodyCode.text())};
             // Code holding a marker would pair with the page's own markers on the next run.
             if (HoldsMarker(pageCode.head) || HoldsMarker(pageCode.body)) {
@@ -255,11 +429,13 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         update.identity = file.identity;
         update.address = PageAddress(SitePathOf(relative), origin);
         update.currentItem = CurrentItemNumber(project.items, update.address, origin);
-        const PageCode& code = codeFor(update.currentItem, LineEndingOf(page));
+        const PageCode& code = codeFor(update.currentItem, LineEndingOf(page),
+                                       relative.parent_path().generic_string());
         update.text = InjectedPage(page, markers.regions, code.head, code.body);
         update.changed = update.text != page;
         plan.pages.push_back(std::move(update));
     }
+    plan.deadLinks = DeadLinks(items, origin, root);
     return plan;
 }
 

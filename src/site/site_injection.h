@@ -38,6 +38,8 @@ struct InjectionPlan {
     std::vector<std::string> problems;
     // The pages left alone because they hold no larkspan marker (as given).
     std::vector<std::string> skipped;
+    // One line per menu link on the site that leads to no file under the site root.
+    std::vector<std::string> deadLinks;
 };
 
 struct InjectionRules {
@@ -53,9 +55,10 @@ std::optional<std::size_t> SelectedItemFieldIndex(const MenuTemplate& menuTempla
 // page is reached from the root without following links on the way, and read only when it is
 // a regular file of at most kMaxPageBytes. A page that holds no larkspan marker comment is
 // skipped (a problem under rules.requireMarkers); one with broken markers, or in another
-// encoding than UTF-8, is a problem. A selectedItem set in the project wins over the page's
-// address. Throws Error (kBadInput) for a bad baseUrl or field value and when siteRoot is no
-// folder; a fault of a page goes into problems.
+// encoding than UTF-8, is a problem. A relative link of the menu is taken against the site
+// root and written into each page as the relative link that leads there from its folder. A
+// selectedItem set in the project wins over the page's address. Throws Error (kBadInput) for a bad
+// baseUrl or field value and when siteRoot is no folder; a fault of a page goes into problems.
 InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemplate,
                             const std::vector<std::string>& pagePaths, const std::string& siteRoot,
                             const InjectionRules& rules = {});

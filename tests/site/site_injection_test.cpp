@@ -143,7 +143,7 @@ TEST_F(SiteInjectionTest, MarksTheItemLinkingToEachPage) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // From the fixture's links: "https://EXAMPLE.org:443/products/#top" is /products/ on the
     // site https://example.org, "/products/./laptops/index.html" the laptops folder, the
-    // relative "phones.html" names /products/phones.html only from a page in /products/,
+    // relative "products/phones.html" is taken from the site root on every page,
     // "/%61bout.html" is /about.html, and "/search.html?q=menu" is not /search.html.
     const std::map<std::string, std::string> expected = {
         {"index.html", "Home"},
@@ -275,7 +275,7 @@ TEST_F(SiteInjectionTest, DryRunListsThePagesThatWouldChangeAndWritesNothing) {
               static_cast<long>(kPages.size()));
 }
 
-TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameCodeEverywhere) {
+TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameMenuEverywhere) {
     ASSERT_EQ(inject({"vertical"}).exitCode, 0);
     const std::string index = ReadFile(site("index.html"));
     const std::string products = ReadFile(site("products/index.html"));
@@ -289,7 +289,14 @@ TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameCodeEverywhere
          at = productsBody.find("\r\n", at)) {
         productsBody.erase(at, 1);
     }
-    EXPECT_EQ(body(index), productsBody);
+    // The one relative link leads to the same file from either folder; nothing else differs.
+    std::string indexBody = body(index);
+    const std::string fromRoot = "href=\"products/phones.html\"";
+    const std::string fromProducts = "href=\"phones.html\"";
+    ASSERT_NE(indexBody.find(fromRoot), std::string::npos) << indexBody;
+    ASSERT_NE(productsBody.find(fromProducts), std::string::npos) << productsBody;
+    indexBody.replace(indexBody.find(fromRoot), fromRoot.size(), fromProducts);
+    EXPECT_EQ(indexBody, productsBody);
     EXPECT_NE(body(index).find("Elsewhere"), std::string::npos);
 }
 
@@ -540,7 +547,7 @@ TEST_P(SpecialPageTest, IsRefusedBeforeAnyReadAndNothingIsWritten) {
     const CommandResult result = test::RunCommand(kGen, args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find(argument + special.line + "\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(argument + special.line), std::string::npos) << result.err;
     EXPECT_EQ(contents(), before);
 }
 
@@ -677,6 +684,117 @@ TEST_F(GeneratedSiteTest, BrokenMarkersStillRefuseTheRun) {
         << result.err;
     EXPECT_EQ(hugoContents(), before);
     EXPECT_TRUE(IsAged(hugo("index.html")));
+}
+
+// A hand-written site with a folder, whose menu links are relative: they are the site root's,
+// and every page gets them so that they lead to the same files from its own folder.
+class RelativeLinkSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-relative-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(kFixture / "two-folders", dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path site(const std::string& page) const { return dir_ / "site" / page; }
+    CommandResult inject(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--project", (dir_ / "menu.larkspan.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--inject");
+        for (const std::string& page : kSitePages) {
+            args.push_back(site(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+
+    const std::vector<std::string> kSitePages = {"index.html", "about.html", "services/index.html",
+                                                 "services/web.html"};
+    fs::path dir_;
+};
+
+// The href values of the links in the part of page between the body markers.
+std::vector<std::string> MenuLinks(const std::string& page) {
+    const auto begin = page.find("<!-- larkspan:body -->");
+    const auto end = page.find("<!-- /larkspan:body -->");
+    const std::string menu = page.substr(begin, end - begin);
+    std::vector<std::string> links;
+    for (auto at = menu.find(" href=\""); at != std::string::npos;
+         at = menu.find(" href=\"", at + 1)) {
+        const auto start = at + 7;
+        links.push_back(menu.substr(start, menu.find('"', start) - start));
+    }
+    return links;
+}
+
+// The file a link of the page at pagePath leads to, as a browser resolves it on a static
+// server: query and fragment dropped, a folder's index.html; "" for a link to another site.
+fs::path TargetOf(const fs::path& pagePath, const std::string& link) {
+    if (link.find("://") != std::string::npos) {
+        return {};
+    }
+    std::string path = link.substr(0, link.find_first_of("?#"));
+    fs::path target = (pagePath.parent_path() / path).lexically_normal();
+    if (path.empty() || path.ends_with('/') || path == "." || path == "..") {
+        target /= "index.html";
+    }
+    return target;
+}
+
+TEST_F(RelativeLinkSiteTest, EveryLinkLeadsToTheSameFileFromEveryPage) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The menu's links as the author meant them, from the site root: the files they name.
+    const std::vector<fs::path> meant = {site("index.html"),
+                                         site("about.html"),
+                                         site("services/index.html"),
+                                         site("services/web.html"),
+                                         site("services/hosting.html"),
+                                         site("contact.html"),
+                                         fs::path()};
+    for (const std::string& page : kSitePages) {
+        const std::vector<std::string> links = MenuLinks(ReadFile(site(page)));
+        ASSERT_EQ(links.size(), meant.size()) << page;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_EQ(TargetOf(site(page), links[i]), meant[i].lexically_normal())
+                << page << ": " << links[i];
+        }
+        // Every link to a file that exists leads to it (the fixture lacks two on purpose).
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(fs::is_regular_file(TargetOf(site(page), links[i])))
+                << page << ": " << links[i];
+        }
+    }
+    EXPECT_EQ(MenuLinks(ReadFile(site("services/web.html")))[1], "../about.html");
+    EXPECT_EQ(MenuLinks(ReadFile(site("services/web.html")))[3], "web.html");
+}
+
+TEST_F(RelativeLinkSiteTest, EachPageMarksItsOwnItem) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::map<std::string, std::string> expected = {
+        {"index.html", "Home"},
+        {"about.html", "About"},
+        {"services/index.html", "Services"},
+        {"services/web.html", "Web design"},
+    };
+    for (const auto& [page, caption] : expected) {
+        EXPECT_EQ(CurrentCaption(ReadFile(site(page))), caption) << page;
+    }
+}
+
+TEST_F(RelativeLinkSiteTest, CheckListsLinksThatLeadToNoFile) {
+    const CommandResult result = inject({"--check"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "larkspan-gen: warning: item 5 \"Hosting\": link "
+              "\"./services/../services/hosting.html\" leads to no file under the site root "
+              "(/services/hosting.html)\n"
+              "larkspan-gen: warning: item 6 \"Contact\": link \"contact.html#form\" leads to "
+              "no file under the site root (/contact.html)\n");
+    const CommandResult strict = inject({"--strict"});
+    EXPECT_EQ(strict.exitCode, 3);
 }
 
 } // namespace
