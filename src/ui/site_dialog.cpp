@@ -169,7 +169,7 @@ void SiteDialog::chooseFolder() {
 std::vector<std::string> SiteDialog::sitePages() const {
     std::vector<std::string> pages;
     QDirIterator walk(folderPath(), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
-                      QDir::Files | QDir::System, QDirIterator::Subdirectories);
+                      QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         pages.push_back(QFile::encodeName(walk.next()).toStdString());
     }
