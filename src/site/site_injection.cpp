@@ -395,8 +395,7 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
             problem(0, ReadFailure(failure));
             continue;
         }
-        const std::string text(file.bytes.view());
-        const std::string_view page = text;
+        const std::string_view page = file.bytes.view();
         // Markers are ASCII and would hide between the NULs of a wider encoding.
         if (const std::string_view wide = WideEncodingOf(page); !wide.empty()) {
             problem(0, "not UTF-8 text: it is " + std::string(wide) + "; save it as UTF-8");
