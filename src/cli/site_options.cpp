@@ -71,8 +71,13 @@ void AddSiteOptions(CLI::App& app, SiteOptions& options, CLI::Option* project,
                                 "with --inject: write nothing, list the pages that would change "
                                 "and exit with 4 when any would")
                        ->needs(inject);
+    auto* requireMarkers =
+        app.add_flag("--require-markers", options.requireMarkers,
+                     "with --inject: refuse the run when a page holds no larkspan markers "
+                     "(by default such a page is skipped with a line saying so)")
+            ->needs(inject);
     for (CLI::Option* other : excludedByAll) {
-        for (CLI::Option* mine : {current, inject, root, dryRun}) {
+        for (CLI::Option* mine : {current, inject, root, dryRun, requireMarkers}) {
             mine->excludes(other);
         }
     }
@@ -110,8 +115,10 @@ std::vector<std::string> ApplyCurrentPage(const SiteOptions& options, Project& p
 int RunInjection(const SiteOptions& options, const Project& project,
                  const MenuTemplate& menuTemplate, const std::string& projectPath, bool check,
                  bool strict) {
+    InjectionRules rules;
+    rules.requireMarkers = options.requireMarkers;
     const InjectionPlan plan = PlanInjection(project, menuTemplate, options.injectPages,
-                                             SiteRoot(options, project, projectPath));
+                                             SiteRoot(options, project, projectPath), rules);
     if (!plan.problems.empty()) {
         for (const std::string& problem : plan.problems) {
             PrintLine(stderr, problem);
@@ -121,11 +128,20 @@ int RunInjection(const SiteOptions& options, const Project& project,
                               " in the pages; no page was written");
         return static_cast<int>(ExitStatus::kBadInput);
     }
+    for (const std::string& page : plan.skipped) {
+        PrintLine(stderr, "larkspan-gen: " + page +
+                              ": skipped, it holds no larkspan markers (--require-markers "
+                              "refuses such pages)");
+    }
     if (check || strict) {
         std::size_t count = 0;
         for (const CheckWarning& warning :
              CheckMenu(menuTemplate, project.items, SettingsFor(project, menuTemplate))) {
             Warn(warning.message);
+            ++count;
+        }
+        for (const std::string& dead : plan.deadLinks) {
+            Warn(dead);
             ++count;
         }
         if (MarksCurrentItemFromPages(project, menuTemplate)) {

@@ -18,11 +18,13 @@ struct SiteOptions {
     std::vector<std::string> injectPages;
     std::string siteRoot;
     bool dryRun = false;
+    bool requireMarkers = false;
 
     bool injecting() const { return !injectPages.empty(); }
 };
 
-// Declares --current, --inject, --site-root and --dry-run, bound to options. project is
+// Declares --current, --inject, --site-root, --dry-run and --require-markers, bound to options.
+// project is
 // --project, which --inject needs; none of them goes with an option of excludedByAll, and
 // --inject not with one of excludedByInjection.
 void AddSiteOptions(CLI::App& app, SiteOptions& options, CLI::Option* project,
@@ -37,7 +39,9 @@ std::vector<std::string> ApplyCurrentPage(const SiteOptions& options, Project& p
                                           MenuItems items, const MenuTemplate& menuTemplate);
 
 // --inject: checks every page, then writes those whose menu changes (or with --dry-run lists
-// them). Returns the exit status; throws Error and FileWriteError as the rest of the command.
+// them). A page without markers is skipped with a line on standard error, unless
+// --require-markers makes it a problem. Returns the exit status; throws Error and FileWriteError as
+// the rest of the command.
 int RunInjection(const SiteOptions& options, const Project& project,
                  const MenuTemplate& menuTemplate, const std::string& projectPath, bool check,
                  bool strict);

@@ -6,6 +6,7 @@
 #include "exchange/jekyll_menu.h"
 #include "exchange/json_menu.h"
 #include "exchange/menu_tree.h"
+#include "files/whole_file_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -98,45 +99,27 @@ MenuFormat GuessMenuFormat(std::string_view path, std::string_view text) {
 
 std::string ReadMenuData(const std::string& path, std::size_t maxBytes) {
     const bool fromStdin = path == "-";
-    const std::string what = fromStdin ? std::string("standard input") : Quoted(path);
-    const auto ioFailure = [&](int error) {
-        return Error(ExitStatus::kIoFailure, "cannot read " + what + ": " + std::strerror(error));
-    };
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw ioFailure(errno);
-    }
-    std::string text;
-    int failure = 0;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        failure = EISDIR;
-    }
-    std::array<char, 65536> buffer{};
-    while (failure == 0 && text.size() <= maxBytes) {
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count > 0) {
-            text.append(buffer.data(), static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            failure = errno;
+    const std::string shown = fromStdin ? std::string("standard input") : path;
+    ReadOptions options;
+    options.maxBytes = maxBytes;
+    try {
+        const FileBytes bytes = fromStdin ? ReadWholeStream(STDIN_FILENO, shown, options)
+                                          : ReadWholeFile(path, options).bytes;
+        return std::string(bytes.view());
+    } catch (const FileReadError& error) {
+        switch (error.fault()) {
+        case FileReadFault::kSystem:
+            throw Error(ExitStatus::kIoFailure, "cannot read " +
+                                                    (fromStdin ? shown : Quoted(path)) + ": " +
+                                                    std::strerror(error.systemError()));
+        case FileReadFault::kTooLarge:
+            throw Error(ExitStatus::kBadInput,
+                        (fromStdin ? std::string("<stdin>") : path) + ": menu data larger than " +
+                            std::to_string(maxBytes >> 20) + " MiB is not read");
+        default:
+            throw Error(ExitStatus::kBadInput, error.what());
         }
     }
-    if (!fromStdin) {
-        ::close(fd);
-    }
-    if (failure != 0) {
-        throw ioFailure(failure);
-    }
-    if (text.size() > maxBytes) {
-        throw Error(ExitStatus::kBadInput, (fromStdin ? std::string("<stdin>") : path) +
-                                               ": menu data larger than " +
-                                               std::to_string(maxBytes >> 20) + " MiB is not read");
-    }
-    return text;
 }
 
 ImportedMenu ImportMenu(std::string_view text, MenuFormat format, std::string_view elementId,

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <limits.h>
 #include <optional>
 #include <pthread.h>
@@ -95,6 +96,9 @@ struct Place {
     bool folderCanSync = true;
     std::string name;
     std::optional<struct stat> existing;
+    // Called once the new file is complete, right before it takes the target's place; throws
+    // to leave the target as it is.
+    std::function<void()> beforeReplacing;
 };
 
 // "a/b/c" is "c" in "a/b/"; a bare name is in "."; "a/" is the folder a itself.
@@ -460,6 +464,16 @@ void ReplaceWhole(const Place& place, const std::string& path, std::string_view 
             return;
         }
     }
+    if (error == 0 && place.beforeReplacing) {
+        try {
+            place.beforeReplacing();
+        } catch (...) {
+            if (!temporary.name.empty()) {
+                ::unlinkat(folder, temporary.name.c_str(), 0);
+            }
+            throw;
+        }
+    }
     if (error == 0) {
         if (durability == Durability::kDurable) {
             error = calls.rename(folder, temporary.name.c_str(), folder, place.name.c_str(), 0) == 0
@@ -528,6 +542,21 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, Durabi
         return;
     }
     ReplaceWhole(place, path, bytes, durability, calls);
+}
+
+void ReplaceFileInFolder(int folder, const std::string& name, const struct stat& existing,
+                         const std::string& shownPath, std::string_view bytes,
+                         const std::function<void()>& beforeReplacing) {
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        Fail(shownPath, errno, FileWriteAction::kReplace);
+    }
+    Place place;
+    place.folder = OwnedDescriptor(copy);
+    place.name = name;
+    place.existing = existing;
+    place.beforeReplacing = beforeReplacing;
+    ReplaceWhole(place, shownPath, bytes, Durability::kDurable, {});
 }
 
 std::string WritePreviewFile(const Lines& page) {

@@ -3,9 +3,11 @@
 #include "generator/file_write_calls.h"
 #include "generator/generated_code.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace larkspan {
 
@@ -54,6 +56,15 @@ enum class Durability {
 void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          Durability durability = Durability::kDurable,
                          const FileWriteCalls& calls = {});
+
+// Replaces the regular file name in the open folder whole or not at all, as WriteFileAtomically
+// does, but without following anything: a link that has taken the name's place is itself
+// replaced, never its target. beforeReplacing is called once the new file is complete and
+// named, right before the rename; when it throws, the target is left as it is and the
+// temporary file removed. Throws FileWriteError.
+void ReplaceFileInFolder(int folder, const std::string& name, const struct stat& existing,
+                         const std::string& shownPath, std::string_view bytes,
+                         const std::function<void()>& beforeReplacing);
 
 // Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer and without
 // syncing, and returns that path. Throws FileWriteError.

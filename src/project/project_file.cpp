@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include "files/whole_file_reader.h"
 #include "generator/huge_pages.h"
 #include "generator/page_file.h"
 #include "project/declared_format.h"
@@ -121,75 +122,30 @@ struct FileText {
 FileText ReadProjectText(const std::string& path, std::size_t maxBytes) {
     const bool fromStdin = path == "-";
     const std::string source = fromStdin ? "<stdin>" : path;
-    const auto ioFailure = [&](int error) {
+    ReadOptions options;
+    options.maxBytes = maxBytes;
+    options.bufferMade = AdviseHugePages;
+    try {
+        FileBytes bytes = fromStdin ? ReadWholeStream(STDIN_FILENO, source, options)
+                                    : ReadWholeFile(path, options).bytes;
+        return FileText{std::move(bytes.data), bytes.size, source};
+    } catch (const FileReadError& error) {
         const std::string what = fromStdin ? std::string("the project from standard input")
                                            : "project file " + Quoted(path);
-        return Error(ExitStatus::kIoFailure, "cannot read " + what + ": " + std::strerror(error));
-    };
-
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw ioFailure(errno);
-    }
-    const auto closeFile = [&] {
-        if (!fromStdin) {
-            ::close(fd);
-        }
-    };
-    // The text goes straight from read() into one buffer: sized to the file when it tells its
-    // size (one byte more, so that its end is seen without growing), else grown by doubling.
-    std::unique_ptr<char[]> text;
-    std::size_t capacity = 0;
-    std::size_t size = 0;
-    int failure = 0;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        failure = EISDIR;
-    } else if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-            closeFile();
+        switch (error.fault()) {
+        case FileReadFault::kSystem:
+            throw Error(ExitStatus::kIoFailure,
+                        "cannot read " + what + ": " + std::strerror(error.systemError()));
+        case FileReadFault::kTooLarge:
             TooLarge(source, maxBytes);
-        }
-        capacity = static_cast<std::size_t>(info.st_size) + 1;
-    }
-    // Devices and pipes tell no size, and a file may grow while it is read: the limit is
-    // checked before every read, so the text never takes more than maxBytes.
-    constexpr std::size_t kFirstCapacity = 65536;
-    capacity = std::max(capacity, kFirstCapacity);
-    text = std::make_unique_for_overwrite<char[]>(capacity);
-    AdviseHugePages(text.get(), capacity);
-    while (failure == 0) {
-        if (size == capacity) {
-            if (size > maxBytes) {
-                closeFile();
-                TooLarge(source, maxBytes);
-            }
-            const std::size_t larger = std::min(capacity * 2, maxBytes + 1);
-            auto grown = std::make_unique_for_overwrite<char[]>(larger);
-            AdviseHugePages(grown.get(), larger);
-            std::memcpy(grown.get(), text.get(), size);
-            text = std::move(grown);
-            capacity = larger;
-        }
-        const ssize_t count = ::read(fd, text.get() + size, capacity - size);
-        if (count > 0) {
-            size += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            failure = errno;
+        case FileReadFault::kNotRegular:
+            BadInput("cannot read " + what + ": it is " + error.kind() + ", not a project file");
+        default:
+            BadInput("cannot read " + what +
+                     ": it is a sparse file (stretches never written "
+                     "read as NUL bytes), not a project file");
         }
     }
-    closeFile();
-    if (failure != 0) {
-        throw ioFailure(failure);
-    }
-    if (size > maxBytes) {
-        TooLarge(source, maxBytes);
-    }
-    return FileText{std::move(text), size, source};
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <gumbo.h>
+#include <memory>
 #include <optional>
 
 namespace larkspan {
@@ -32,14 +34,23 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The line breaks in text: LF, CR LF, or a CR alone.
+std::size_t LineBreaks(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // Counts lines forward through the page as markers are found in order.
 class LineCounter {
 public:
     explicit LineCounter(std::string_view text) : text_(text) {}
     std::size_t lineAt(std::size_t offset) {
-        line_ += static_cast<std::size_t>(
-            std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_),
-                       text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        line_ += LineBreaks(text_.substr(counted_, offset - counted_));
         counted_ = offset;
         return line_;
     }
@@ -49,6 +60,54 @@ private:
     std::size_t counted_ = 0;
     std::size_t line_ = 1;
 };
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+// The offsets of the page's comments as an HTML parser reads the page, in page order. Text
+// that only looks like a comment (in a script, style, textarea or title, a CDATA section or
+// an attribute value) is none.
+std::vector<std::size_t> CommentOffsets(std::string_view page) {
+    const std::unique_ptr<GumboOutput, void (*)(GumboOutput*)> output(
+        gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size()),
+        [](GumboOutput* parsed) { gumbo_destroy_output(&kGumboDefaultOptions, parsed); });
+    std::vector<std::size_t> offsets;
+    // Depth first without recursion: a page may nest elements very deeply.
+    std::vector<const GumboNode*> pending{output->document};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        const GumboVector* children = nullptr;
+        switch (node->type) {
+        case GUMBO_NODE_DOCUMENT:
+            children = &node->v.document.children;
+            break;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+            children = &node->v.element.children;
+            break;
+        case GUMBO_NODE_COMMENT: {
+            const char* start = node->v.text.original_text.data;
+            if (start >= page.data() && start < page.data() + page.size()) {
+                offsets.push_back(static_cast<std::size_t>(start - page.data()));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (children != nullptr) {
+            for (unsigned i = 0; i < children->length; ++i) {
+                pending.push_back(static_cast<const GumboNode*>(children->data[i]));
+            }
+        }
+    }
+    // The parser moves some nodes (out of tables, after the body); the page's order counts.
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
 
 struct Marker {
     std::size_t start;
@@ -74,9 +133,9 @@ std::optional<Marker> MarkerAt(std::string_view page, std::size_t offset) {
     }
     i += kPrefix.size();
     const std::size_t nameStart = i;
-    while (i < page.size() &&
-           ((page[i] >= 'a' && page[i] <= 'z') || (page[i] >= 'A' && page[i] <= 'Z') ||
-            page[i] == '-' || page[i] == '_' || (page[i] >= '0' && page[i] <= '9'))) {
+    // "-->" ends the name too, so that blanks before it are optional.
+    while (i < page.size() && IsNameCharacter(page[i]) &&
+           page.substr(i, kCommentEnd.size()) != kCommentEnd) {
         ++i;
     }
     marker.name = std::string(page.substr(nameStart, i - nameStart));
@@ -107,8 +166,10 @@ PageMarkers FindMarkers(std::string_view page) {
         found.problems.push_back({line, std::move(message)});
     };
 
-    for (std::size_t at = page.find(kCommentStart); at != std::string_view::npos;
-         at = page.find(kCommentStart, at + 1)) {
+    for (const std::size_t at : CommentOffsets(page)) {
+        if (page.substr(at, kCommentStart.size()) != kCommentStart) {
+            continue; // "<!>" or "<?...>", which the parser also takes as comments
+        }
         const auto marker = MarkerAt(page, at);
         if (!marker) {
             continue;
@@ -165,6 +226,7 @@ PageMarkers FindMarkers(std::string_view page) {
                Opening(open.part) + " is never closed (" + Closing(open.part) + " missing)");
     }
     if (found.regions.empty() && found.problems.empty()) {
+        found.unmarked = true;
         report(1, "no larkspan markers: put " + Opening(MarkedPart::kHead) + " " +
                       Closing(MarkedPart::kHead) + " in the head or " + Opening(MarkedPart::kBody) +
                       " " + Closing(MarkedPart::kBody) + " in the body");
@@ -193,39 +255,91 @@ std::size_t FirstNonUtf8Line(std::string_view text) {
         }
         const std::size_t length = Utf8SequenceLength(text, i);
         if (length == 0) {
-            return static_cast<std::size_t>(std::count(
-                       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(i), '\n')) +
-                   1;
+            return LineBreaks(text.substr(0, i)) + 1;
         }
         i += length;
     }
     return 0;
 }
 
-bool UsesCrLf(std::string_view page) {
-    const auto lineFeed = page.find('\n');
-    return lineFeed != std::string_view::npos && lineFeed > 0 && page[lineFeed - 1] == '\r';
+LineEnding LineEndingOf(std::string_view page) {
+    const auto lineBreak = page.find_first_of("\r\n");
+    if (lineBreak == std::string_view::npos || page[lineBreak] == '\n') {
+        return LineEnding::kLf;
+    }
+    return lineBreak + 1 < page.size() && page[lineBreak + 1] == '\n' ? LineEnding::kCrLf
+                                                                      : LineEnding::kCr;
 }
 
-std::string WithLfLineEnds(std::string_view code) {
-    std::string lf;
-    lf.reserve(code.size());
+std::string_view LineEndText(LineEnding ending) {
+    switch (ending) {
+    case LineEnding::kCrLf:
+        return "\r\n";
+    case LineEnding::kCr:
+        return "\r";
+    case LineEnding::kLf:
+        break;
+    }
+    return "\n";
+}
+
+std::string_view WideEncodingOf(std::string_view page) {
+    const auto byte = [&](std::size_t i) {
+        return i < page.size() ? static_cast<unsigned char>(page[i]) : 0x100u;
+    };
+    if (byte(0) == 0x00 && byte(1) == 0x00 && byte(2) == 0xFE && byte(3) == 0xFF) {
+        return "UTF-32BE";
+    }
+    if (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0x00 && byte(3) == 0x00) {
+        return "UTF-32LE";
+    }
+    if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        return "UTF-16BE";
+    }
+    if (byte(0) == 0xFF && byte(1) == 0xFE) {
+        return "UTF-16LE";
+    }
+    // A page starts with ASCII ("<", a blank): in UTF-16 every other byte of it is NUL.
+    if (byte(0) == 0x00 && byte(1) == 0x00 && byte(2) == 0x00 && byte(3) != 0x00 &&
+        byte(3) < 0x80) {
+        return "UTF-32BE";
+    }
+    if (byte(0) != 0x00 && byte(0) < 0x80 && byte(1) == 0x00 && byte(2) == 0x00 &&
+        byte(3) == 0x00) {
+        return "UTF-32LE";
+    }
+    if (byte(0) == 0x00 && byte(1) != 0x00 && byte(1) < 0x80) {
+        return "UTF-16BE";
+    }
+    if (byte(0) != 0x00 && byte(0) < 0x80 && byte(1) == 0x00) {
+        return "UTF-16LE";
+    }
+    return {};
+}
+
+std::string WithLineEnds(std::string_view code, LineEnding ending) {
+    if (ending == LineEnding::kCrLf) {
+        return std::string(code);
+    }
+    const std::string_view lineEnd = LineEndText(ending);
+    std::string converted;
+    converted.reserve(code.size());
     for (std::size_t i = 0; i < code.size();) {
         const auto cr = code.find("\r\n", i);
         if (cr == std::string_view::npos) {
-            lf.append(code.substr(i));
+            converted.append(code.substr(i));
             break;
         }
-        lf.append(code.substr(i, cr - i));
-        lf += '\n';
+        converted.append(code.substr(i, cr - i));
+        converted += lineEnd;
         i = cr + 2;
     }
-    return lf;
+    return converted;
 }
 
 std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
                          std::string_view headCode, std::string_view bodyCode) {
-    const std::string_view lineEnd = UsesCrLf(page) ? "\r\n" : "\n";
+    const std::string_view lineEnd = LineEndText(LineEndingOf(page));
     std::string result;
     result.reserve(page.size() + headCode.size() + bodyCode.size());
     std::size_t copied = 0;
@@ -236,7 +350,8 @@ std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>&
         while (indent > region.begin && (page[indent - 1] == ' ' || page[indent - 1] == '\t')) {
             --indent;
         }
-        const bool ownLine = indent > region.begin && page[indent - 1] == '\n';
+        const bool ownLine =
+            indent > region.begin && (page[indent - 1] == '\n' || page[indent - 1] == '\r');
         result.append(lineEnd);
         result.append(region.part == MarkedPart::kHead ? headCode : bodyCode);
         if (ownLine) {

@@ -29,10 +29,13 @@ struct PageProblem {
 struct PageMarkers {
     std::vector<MarkedRegion> regions; // in page order
     std::vector<PageProblem> problems; // none when the regions can be replaced
+    bool unmarked = false; // no marker at all; then problems holds only "no larkspan markers"
 };
 
-// Finds the marker pairs of a page. A marker is "<!--", optional blanks, an optional "/",
-// "larkspan:", the part's name, optional blanks and "-->". A page must hold at least one pair
+// Finds the marker pairs of a page (UTF-8). A marker is "<!--", optional blanks, an optional
+// "/", "larkspan:", the part's name, optional blanks and "-->", and counts only as a comment of
+// the page's markup as a browser's HTML parser reads it: not inside a script, style, textarea,
+// title, CDATA section or attribute value. A page must hold at least one pair
 // and each pair at most once; pairs may not nest or overlap, and every opened pair must be
 // closed. Every fault found is reported, not only the first.
 PageMarkers FindMarkers(std::string_view page);
@@ -44,17 +47,24 @@ bool HoldsMarker(std::string_view text);
 // is all UTF-8.
 std::size_t FirstNonUtf8Line(std::string_view text);
 
+// How a page ends its lines, judged by its first line break (LF when it has none).
+enum class LineEnding { kLf, kCrLf, kCr };
+LineEnding LineEndingOf(std::string_view page);
+std::string_view LineEndText(LineEnding ending);
+
+// The name of the encoding of a page that is UTF-16 or UTF-32 rather than UTF-8 ("UTF-16BE",
+// ...), by its byte order mark or, without one, by the NUL bytes of its first characters; ""
+// for any other page.
+std::string_view WideEncodingOf(std::string_view page);
+
 // The page with each region's text replaced by a line break, the code of its part and the
 // blanks that stood before the closing marker on its line, so that a closing marker keeps its
-// indentation. The code comes with the page's own line ending (UsesCrLf, WithLfLineEnds), which
-// also ends the line of each opening marker. Everything else stays byte for byte.
+// indentation. The code comes with the page's own line ending (LineEndingOf, WithLineEnds),
+// which also ends the line of each opening marker. Everything else stays byte for byte.
 std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
                          std::string_view headCode, std::string_view bodyCode);
 
-// Whether the page ends its lines with CR LF (judged by its first line break).
-bool UsesCrLf(std::string_view page);
-
-// code (lines ended by CR LF) with LF line endings instead.
-std::string WithLfLineEnds(std::string_view code);
+// code (lines ended by CR LF) with the given line endings instead.
+std::string WithLineEnds(std::string_view code, LineEnding ending);
 
 } // namespace larkspan

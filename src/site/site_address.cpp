@@ -345,7 +345,7 @@ std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin) {
 SelectedItemIndex CurrentItemNumber(MenuItems items, std::string_view pageAddress,
                                     const SiteOrigin& origin) {
     for (int p = 0; p < items.Count(); ++p) {
-        if (SiteAddressOf(items.ItemAt(p).link, pageAddress, origin) == pageAddress) {
+        if (SiteAddressOf(items.ItemAt(p).link, "/", origin) == pageAddress) {
             return p + 1;
         }
     }

@@ -45,7 +45,8 @@ std::optional<std::string> SiteAddressOf(std::string_view reference, std::string
 std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin);
 
 // The 1-based number of the first item whose link names the page at pageAddress (as
-// PageAddress returns it), or 0 when none does.
+// PageAddress returns it), or 0 when none does. A relative link is taken against the site's
+// root, as --inject writes it into every page.
 SelectedItemIndex CurrentItemNumber(MenuItems items, std::string_view pageAddress,
                                     const SiteOrigin& origin);
 

@@ -1,18 +1,23 @@
 #include "site/site_injection.h"
 
+#include "files/whole_file_reader.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "site/page_markers.h"
 #include "site/site_address.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -22,41 +27,82 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The whole file, or the errno that stopped reading it.
-std::pair<std::string, int> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {{}, errno};
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
-    std::string text;
-    struct stat info {};
-    int failure = 0;
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        failure = EISDIR;
-    } else {
-        text.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
-        std::size_t size = 0;
-        for (;;) {
-            if (size == text.size()) {
-                text.resize(text.size() * 2);
-            }
-            const ssize_t count = ::read(fd, text.data() + size, text.size() - size);
-            if (count > 0) {
-                size += static_cast<std::size_t>(count);
-            } else if (count == 0) {
-                break;
-            } else if (errno != EINTR) {
-                failure = errno;
-                break;
-            }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
-        text.resize(size);
     }
-    ::close(fd);
-    return {std::move(text), failure};
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens the folder at folders below root one folder at a time, following no symbolic link, so
+// that nothing swapped in on the way can lead outside the root. Returns 0 or an errno value.
+int OpenFolderBelow(int root, const std::filesystem::path& folders, Descriptor& opened) {
+    Descriptor current(::fcntl(root, F_DUPFD_CLOEXEC, 0));
+    if (current.get() < 0) {
+        return errno;
+    }
+    for (const auto& part : folders) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const int fd =
+            ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        current = Descriptor(fd);
+    }
+    opened = std::move(current);
+    return 0;
 }
+
+// Why a folder on a page's way could not be opened.
+std::string FolderFailure(int error) {
+    if (error == ELOOP || error == ENOTDIR) {
+        return "A folder on its way is a symbolic link or no folder (it was replaced after it "
+               "was read?); no link is followed there, and the page is left as it is.";
+    }
+    return std::strerror(error);
+}
+
+// Why a page was not read, for a "path: message" line.
+std::string ReadFailure(const FileReadError& error) {
+    switch (error.fault()) {
+    case FileReadFault::kSystem:
+        return "cannot read: " + std::string(std::strerror(error.systemError()));
+    case FileReadFault::kNotRegular:
+        return "cannot read: it is " + error.kind() + ", not a regular file";
+    case FileReadFault::kTooLarge:
+        return "cannot read: it is larger than " + std::to_string(error.limit() >> 20) +
+               " MiB, the most a page may hold";
+    case FileReadFault::kHasHoles:
+        return "cannot read: it is a sparse file (stretches never written read as NUL bytes), "
+               "not a page";
+    case FileReadFault::kCancelled:
+        break;
+    }
+    return error.what();
+}
+
+constexpr const char* kChangedSinceRead =
+    "It was changed or replaced after it was read (by another program?) and is left as it is; "
+    "run again to update it.";
 
 // The path of a file below root as a browser asks for it: "/" and the relative path, with the
 // characters that would end the path or start an escape escaped.
@@ -80,8 +126,148 @@ std::string SitePathOf(const std::filesystem::path& relative) {
     return path;
 }
 
-// The head and body code for one current item, in one line ending, generated once for every
-// page that takes it.
+// Whether link is relative to the page that holds it: no scheme, not from the root or another
+// host, and not a query or fragment of the page itself.
+bool IsRelativeLink(std::string_view link) {
+    if (link.empty() || link[0] == '/' || link[0] == '\\' || link[0] == '#' || link[0] == '?') {
+        return false;
+    }
+    const auto end = link.find_first_of("/?#");
+    const auto colon = link.substr(0, end).find(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(link[0]))) {
+        return true;
+    }
+    return !std::all_of(
+        link.begin() + 1, link.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        });
+}
+
+// The segments of a path, split at "/".
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        const auto slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) {
+            return segments;
+        }
+        start = slash + 1;
+    }
+}
+
+// A relative link taken against the site root: "services/../about.html?x" is
+// "/about.html?x". "." and ".." segments are resolved; ".." stops at the root.
+std::string RootRelative(std::string_view link) {
+    const auto end = link.find_first_of("?#");
+    const std::string_view path = link.substr(0, end);
+    const std::string_view rest = end == std::string_view::npos ? "" : link.substr(end);
+    std::vector<std::string_view> kept;
+    const std::vector<std::string_view> segments = Segments(path);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string_view segment = segments[i];
+        const bool last = i + 1 == segments.size();
+        if (segment == "." || segment == "..") {
+            if (segment == ".." && !kept.empty()) {
+                kept.pop_back();
+            }
+            if (last) {
+                kept.emplace_back(); // the folder itself: a final "/"
+            }
+        } else {
+            kept.push_back(segment);
+        }
+    }
+    std::string rooted;
+    for (const std::string_view segment : kept) {
+        rooted += '/';
+        rooted += segment;
+    }
+    return (rooted.empty() ? "/" : rooted) + std::string(rest);
+}
+
+// The link from a page in folder ("services", "" for the root) that leads where rooted (a
+// path from the root, as RootRelative gives it) does.
+std::string LinkFromFolder(std::string_view rooted, std::string_view folder) {
+    const auto end = rooted.find_first_of("?#");
+    const std::string_view rest = end == std::string_view::npos ? "" : rooted.substr(end);
+    const std::vector<std::string_view> target = Segments(rooted.substr(1, end - 1));
+    const std::vector<std::string_view> from =
+        folder.empty() ? std::vector<std::string_view>() : Segments(folder);
+    std::size_t common = 0;
+    while (common < from.size() && common + 1 < target.size() && from[common] == target[common]) {
+        ++common;
+    }
+    std::string link;
+    for (std::size_t i = common; i < from.size(); ++i) {
+        link += "../";
+    }
+    for (std::size_t i = common; i < target.size(); ++i) {
+        link += target[i];
+        if (i + 1 < target.size()) {
+            link += '/';
+        }
+    }
+    // Nothing left is the folder itself; a first segment with a colon would read as a scheme.
+    const auto firstSlash = link.find('/');
+    if (link.empty() || link.substr(0, firstSlash).find(':') != std::string::npos) {
+        link.insert(0, "./");
+    }
+    return link + std::string(rest);
+}
+
+// The path of address (as SiteAddressOf gives it) with its escapes decoded.
+std::string DecodedPath(std::string_view address) {
+    const std::string_view path = address.substr(0, address.find('?'));
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto hex = [&](std::size_t at) {
+            const char c = at < path.size() ? path[at] : '\0';
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        };
+        if (path[i] == '%' && hex(i + 1) && hex(i + 2)) {
+            decoded +=
+                static_cast<char>(std::stoi(std::string(path.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    return decoded;
+}
+
+// One line per link of the site that leads to no file under root: neither a file nor a folder
+// with an index page.
+std::vector<std::string> DeadLinks(MenuItems items, const SiteOrigin& origin,
+                                   const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> dead;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto address = SiteAddressOf(items[i].link, "/", origin);
+        if (!address) {
+            continue;
+        }
+        const std::string path = DecodedPath(*address);
+        const fs::path file = root / fs::path(path).relative_path();
+        std::error_code error;
+        const bool found = path.ends_with('/')
+                               ? fs::is_regular_file(file / "index.html", error) ||
+                                     fs::is_regular_file(file / "index.htm", error)
+                               : fs::is_regular_file(file, error) ||
+                                     fs::is_regular_file(file / "index.html", error) ||
+                                     fs::is_regular_file(file / "index.htm", error);
+        if (!found) {
+            dead.push_back("item " + std::to_string(i + 1) + " " + Quoted(items[i].caption) +
+                           ": link " + Quoted(items[i].link) +
+                           " leads to no file under the site root (" + path + ")");
+        }
+    }
+    return dead;
+}
+
+// The head and body code for one current item, in one line ending and for one folder, generated
+// once for every page that takes it.
 struct PageCode {
     std::string head;
     std::string body;
@@ -100,8 +286,8 @@ std::optional<std::size_t> SelectedItemFieldIndex(const MenuTemplate& menuTempla
 }
 
 InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemplate,
-                            const std::vector<std::string>& pagePaths,
-                            const std::string& siteRoot) {
+                            const std::vector<std::string>& pagePaths, const std::string& siteRoot,
+                            const InjectionRules& rules) {
     namespace fs = std::filesystem;
     const SiteOrigin origin(project.site.baseUrl);
     std::error_code error;
@@ -115,15 +301,46 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
     const auto selectedField = SelectedItemFieldIndex(menuTemplate);
     // A selectedItem set by hand wins over the pages' addresses.
     const bool followsPages = selectedField && SelectedItemFromText(values[*selectedField]) == 0;
-    std::map<std::pair<SelectedItemIndex, bool>, PageCode> codes;
-    const auto codeFor = [&](SelectedItemIndex current, bool crLf) -> const PageCode& {
-        const auto key = std::make_pair(followsPages ? current : 0, crLf);
+    // Relative links are the site root's; each page gets them as they lead there from its folder.
+    const MenuItems items = project.items;
+    const bool anyRelative = std::any_of(items.begin(), items.end(), [](const MenuItemView& item) {
+        return IsRelativeLink(item.link);
+    });
+    struct FolderItems {
+        std::vector<std::string> links;
+        std::vector<MenuItemView> views;
+    };
+    std::map<std::string, FolderItems> folderItems;
+    const auto itemsFor = [&](const std::string& folder) -> MenuItems {
+        if (!anyRelative) {
+            return items;
+        }
+        auto found = folderItems.find(folder);
+        if (found == folderItems.end()) {
+            FolderItems made;
+            for (const MenuItemView item : items) {
+                made.links.push_back(IsRelativeLink(item.link)
+                                         ? LinkFromFolder(RootRelative(item.link), folder)
+                                         : std::string(item.link));
+            }
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                made.views.push_back({items[i].caption, made.links[i], items[i].level});
+            }
+            found = folderItems.emplace(folder, std::move(made)).first;
+        }
+        return MenuItems(std::span<const MenuItemView>(found->second.views));
+    };
+    std::map<std::tuple<SelectedItemIndex, LineEnding, std::string>, PageCode> codes;
+    const auto codeFor = [&](SelectedItemIndex current, LineEnding ending,
+                             const std::string& folder) -> const PageCode& {
+        const auto key =
+            std::make_tuple(followsPages ? current : 0, ending, anyRelative ? folder : "");
         auto found = codes.find(key);
         if (found == codes.end()) {
             if (followsPages) {
                 values[*selectedField] = std::to_string(current);
             }
-            const GeneratedCode code = menuTemplate.generate(project.items, values);
+            const GeneratedCode code = menuTemplate.generate(itemsFor(std::get<2>(key)), values);
             PageCode pageCode{std::string(code.headCode.text()), std::string(code.bodyCode.text())};
             // Code holding a marker would pair with the page's own markers on the next run.
             if (HoldsMarker(pageCode.head) || HoldsMarker(pageCode.body)) {
@@ -131,29 +348,31 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
                             "the menu's code holds a larkspan marker comment (from a caption, "
                             "link or setting); it would break the pages' markers");
             }
-            if (!crLf) {
-                pageCode = {WithLfLineEnds(pageCode.head), WithLfLineEnds(pageCode.body)};
-            }
+            pageCode = {WithLineEnds(pageCode.head, ending), WithLineEnds(pageCode.body, ending)};
             found = codes.emplace(key, std::move(pageCode)).first;
         }
         return found->second;
     };
 
     InjectionPlan plan;
+    const Descriptor rootFolder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFolder.get() < 0) {
+        throw Error(ExitStatus::kBadInput, "cannot open the site root " + Quoted(root.string()) +
+                                               ": " + std::strerror(errno));
+    }
+    plan.root = root.string();
+    plan.rootIdentity = FileIdentity::ofOpenFile(rootFolder.get());
     std::set<fs::path> seen;
     for (const std::string& path : pagePaths) {
         const auto problem = [&](std::size_t line, const std::string& message) {
             plan.problems.push_back(path + (line > 0 ? ":" + std::to_string(line) : std::string()) +
                                     ": " + message);
         };
-        auto [text, readError] = ReadWholeFile(path);
-        if (readError != 0) {
-            problem(0, "cannot read: " + std::string(std::strerror(readError)));
-            continue;
-        }
+        // Where the page is, before anything of it is read: a page outside the root, or a link
+        // to one, is never opened.
         const fs::path canonical = fs::weakly_canonical(fs::absolute(path), error);
         const fs::path relative = error ? fs::path() : canonical.lexically_relative(root);
-        if (relative.empty() || *relative.begin() == "..") {
+        if (relative.empty() || *relative.begin() == ".." || relative == ".") {
             problem(0, "not inside the site root " + root.string() +
                            " (--site-root names the folder of the site's \"/\")");
             continue;
@@ -161,14 +380,42 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         if (!seen.insert(canonical).second) {
             continue; // named twice: one update
         }
-        const std::string_view page = text;
+        Descriptor folder;
+        if (const int failure = OpenFolderBelow(rootFolder.get(), relative.parent_path(), folder);
+            failure != 0) {
+            problem(0, "cannot read: " + std::string(std::strerror(failure)));
+            continue;
+        }
+        ReadOptions options;
+        options.maxBytes = kMaxPageBytes;
+        WholeFile file;
+        try {
+            file = ReadWholeFileIn(folder.get(), relative.filename().string(), path, options);
+        } catch (const FileReadError& failure) {
+            problem(0, ReadFailure(failure));
+            continue;
+        }
+        const std::string_view page = file.bytes.view();
+        // Markers are ASCII and would hide between the NULs of a wider encoding.
+        if (const std::string_view wide = WideEncodingOf(page); !wide.empty()) {
+            problem(0, "not UTF-8 text: it is " + std::string(wide) + "; save it as UTF-8");
+            continue;
+        }
         const std::string_view content =
             page.starts_with(kByteOrderMark) ? page.substr(kByteOrderMark.size()) : page;
+        if (!HoldsMarker(page) && !rules.requireMarkers) {
+            plan.skipped.push_back(path);
+            continue;
+        }
         if (const std::size_t line = FirstNonUtf8Line(content); line != 0) {
             problem(line, "not UTF-8 text");
             continue;
         }
         const PageMarkers markers = FindMarkers(page);
+        if (markers.unmarked && !rules.requireMarkers) {
+            plan.skipped.push_back(path);
+            continue;
+        }
         for (const PageProblem& fault : markers.problems) {
             problem(fault.line, fault.message);
         }
@@ -177,26 +424,69 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         }
         PageUpdate update;
         update.path = path;
+        update.sitePath = relative.generic_string();
+        update.identity = file.identity;
         update.address = PageAddress(SitePathOf(relative), origin);
         update.currentItem = CurrentItemNumber(project.items, update.address, origin);
-        const PageCode& code = codeFor(update.currentItem, UsesCrLf(page));
+        const PageCode& code = codeFor(update.currentItem, LineEndingOf(page),
+                                       relative.parent_path().generic_string());
         update.text = InjectedPage(page, markers.regions, code.head, code.body);
         update.changed = update.text != page;
         plan.pages.push_back(std::move(update));
     }
+    plan.deadLinks = DeadLinks(items, origin, root);
     return plan;
 }
 
 std::size_t WriteInjection(const InjectionPlan& plan,
-                           const std::function<bool(std::size_t, std::size_t)>& progress) {
+                           const std::function<bool(std::size_t, std::size_t)>& progress,
+                           const InjectionWriteHooks& hooks) {
     if (!plan.problems.empty()) {
         return 0;
+    }
+    const auto anyChange = std::any_of(plan.pages.begin(), plan.pages.end(),
+                                       [](const PageUpdate& page) { return page.changed; });
+    Descriptor root;
+    if (anyChange) {
+        root =
+            Descriptor(::open(plan.root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (root.get() < 0) {
+            throw FileWriteError(plan.root, FolderFailure(errno), FileWriteAction::kReplace);
+        }
+        const FileIdentity now = FileIdentity::ofOpenFile(root.get());
+        // Writing pages changes the folder's own time and size; only another folder matters.
+        if (now.device != plan.rootIdentity.device || now.inode != plan.rootIdentity.inode) {
+            throw FileWriteError(plan.root,
+                                 "The site root folder was replaced after the pages were read; "
+                                 "no page was written.",
+                                 FileWriteAction::kReplace);
+        }
     }
     std::size_t written = 0;
     for (std::size_t i = 0; i < plan.pages.size(); ++i) {
         const PageUpdate& page = plan.pages[i];
         if (page.changed) {
-            WriteFileAtomically(page.path, page.text);
+            if (hooks.beforePage) {
+                hooks.beforePage(page);
+            }
+            const std::filesystem::path sitePath(page.sitePath);
+            Descriptor folder;
+            if (const int failure = OpenFolderBelow(root.get(), sitePath.parent_path(), folder);
+                failure != 0) {
+                throw FileWriteError(page.path, FolderFailure(failure), FileWriteAction::kReplace);
+            }
+            const std::string name = sitePath.filename().string();
+            const auto unchanged = [&] {
+                struct stat now {};
+                if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISREG(now.st_mode) || FileIdentity::ofStat(now) != page.identity) {
+                    throw FileWriteError(page.path, kChangedSinceRead, FileWriteAction::kReplace);
+                }
+                return now;
+            };
+            const struct stat existing = unchanged();
+            ReplaceFileInFolder(folder.get(), name, existing, page.path, page.text,
+                                [&] { unchanged(); });
             ++written;
         }
         if (progress && !progress(i + 1, plan.pages.size())) {

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "files/file_identity.h"
+
 #include <QString>
-#include <cstdint>
 
 namespace larkspan::ui {
 
-// Which file a path names and when it last changed: enough to tell that another program
-// replaced it (another device or inode) or wrote into it (another size or modification time).
-struct FileIdentity {
-    bool exists = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
+// The shared file identity (files/file_identity.h), taken from a path as the window names it.
+struct FileIdentity : larkspan::FileIdentity {
+    FileIdentity() = default;
+    FileIdentity(const larkspan::FileIdentity& identity) : larkspan::FileIdentity(identity) {}
 
     // The file at path now, following symbolic links; exists is false when there is none.
     static FileIdentity of(const QString& path);

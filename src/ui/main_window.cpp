@@ -655,9 +655,12 @@ bool MainWindow::showSitePageFile() {
     QString problem;
     InjectionPlan plan;
     try {
+        // A page picked to be shown says why it has no menu rather than being skipped.
+        InjectionRules rules;
+        rules.requireMarkers = true;
         plan = PlanInjection(project(), menuTemplate,
                              {QFile::encodeName(sitePreviewPage_).toStdString()},
-                             QFile::encodeName(folder).toStdString());
+                             QFile::encodeName(folder).toStdString(), rules);
         if (!plan.problems.empty()) {
             problem = QString::fromStdString(plan.problems.front());
         } else if (plan.pages.empty()) {

@@ -58,16 +58,16 @@ std::string LocalPath(const QString& path) {
 }
 
 // A Larkspan project is read whole, by the project reader; anything else as menu data.
-bool IsProject(const QString& path, const std::string& text) {
+bool IsProject(const QString& path, std::string_view text) {
     if (path.endsWith(QStringLiteral(".larkspan.json"), Qt::CaseInsensitive)) {
         return true;
     }
     const auto start = text.find_first_not_of(" \t\r\n");
     return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) &&
-           start != std::string::npos && text[start] == '{';
+           start != std::string_view::npos && text[start] == '{';
 }
 
-ImportedMenu ParseImport(const QString& path, const std::string& text) {
+ImportedMenu ParseImport(const QString& path, std::string_view text) {
     const std::string localPath = LocalPath(path);
     if (IsProject(path, text)) {
         return ImportedMenu{ParseProject(text, localPath).items.items(), {}};
@@ -127,7 +127,7 @@ bool MenuDataExchange::importMenu() {
     const ProjectLoader::Reading reading = ProjectLoader::read(
         window_, chosen,
         {QStringLiteral("a file of menu data"), QStringLiteral("Importing"), kMaxMenuDataBytes},
-        [parsed, chosen](std::string& text) {
+        [parsed, chosen](std::string_view text) {
             try {
                 parsed->menu = ParseImport(chosen, text);
             } catch (const Error& error) {

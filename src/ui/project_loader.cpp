@@ -1,5 +1,6 @@
 #include "ui/project_loader.h"
 
+#include "files/whole_file_reader.h"
 #include "model/error.h"
 #include "project/project_file.h"
 
@@ -10,20 +11,15 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace larkspan::ui {
 
@@ -54,7 +50,7 @@ struct LoadState {
     std::size_t maxBytes = kMaxProjectBytes;
     QString tooLarge;
     // Run on the reading thread with the file's text; what it throws is the outcome's error.
-    std::function<void(std::string&)> parse;
+    std::function<void(std::string_view)> parse;
     std::function<void()> hook;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> parsing{false};
@@ -63,29 +59,9 @@ struct LoadState {
     ProjectLoader::Outcome outcome;
 };
 
-// What a file of this mode is, for a message; nullptr for a regular file.
-const char* notProjectKind(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return nullptr;
-    }
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return "not a regular file";
-}
-
-QString refusal(const LoadState& state, const char* kind) {
+QString refusal(const LoadState& state, const std::string& kind) {
     return QStringLiteral("Cannot open \"%1\": it is %2, not %3")
-        .arg(state.shownPath, QLatin1String(kind), state.kind);
+        .arg(state.shownPath, QString::fromStdString(kind), state.kind);
 }
 
 QString readFailure(const LoadState& state, int error) {
@@ -94,75 +70,53 @@ QString readFailure(const LoadState& state, int error) {
              QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Fills state.outcome. The path is looked at before it is opened, and opened without waiting,
-// so that a FIFO without a writer cannot hold the thread; what was opened is looked at again,
-// in case the path was replaced in between.
+// Why the shared reader refused the file, in the window's words; empty after Cancel.
+QString readRefusal(const LoadState& state, const FileReadError& error) {
+    switch (error.fault()) {
+    case FileReadFault::kSystem:
+        return error.systemError() == EISDIR ? refusal(state, "a folder")
+                                             : readFailure(state, error.systemError());
+    case FileReadFault::kNotRegular:
+        return refusal(state, error.kind());
+    case FileReadFault::kHasHoles:
+        return refusal(state, "a sparse file (stretches never written read as NUL bytes)");
+    case FileReadFault::kTooLarge:
+        return state.tooLarge;
+    case FileReadFault::kCancelled:
+        break;
+    }
+    return {};
+}
+
+// Fills state.outcome. The shared reader looks at the path before it opens it and opens it
+// without waiting, so that a FIFO without a writer cannot hold the thread.
 void readFile(LoadState& state) {
     ProjectLoader::Outcome& outcome = state.outcome;
-    struct stat info {};
-    if (::stat(state.path.c_str(), &info) != 0) {
-        outcome.error = readFailure(state, errno);
-        return;
-    }
-    if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state, kind);
-        return;
-    }
-    const int fd = ::open(state.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        outcome.error = readFailure(state, errno);
-        return;
-    }
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    if (::fstat(fd, &info) != 0) {
-        outcome.error = readFailure(state, errno);
-        return;
-    }
-    if (const char* kind = notProjectKind(info.st_mode)) {
-        outcome.error = refusal(state, kind);
-        return;
-    }
-    outcome.identity = FileIdentity::ofOpenFile(fd);
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > state.maxBytes) {
-        outcome.error = state.tooLarge;
-        return;
-    }
-    state.total = static_cast<qint64>(size);
-    // One byte more than the file's size, so that a file growing while it is read is seen.
-    std::string text;
-    text.resize(static_cast<std::size_t>(size) + 1);
-    std::size_t filled = 0;
-    while (!state.cancelled) {
-        if (filled == text.size()) {
-            if (text.size() > state.maxBytes) {
-                outcome.error = state.tooLarge;
-                return;
-            }
-            text.resize(std::min(text.size() * 2, state.maxBytes + 1));
+    ReadOptions options;
+    options.maxBytes = state.maxBytes;
+    options.chunkBytes = kChunkBytes;
+    options.progress = [&state](std::size_t done, std::size_t total) {
+        state.total = static_cast<qint64>(total);
+        state.done = static_cast<qint64>(done);
+        if (state.hook) {
+            state.hook();
         }
-        const std::size_t want = std::min(kChunkBytes, text.size() - filled);
-        const ssize_t count = ::read(fd, text.data() + filled, want);
-        if (count > 0) {
-            filled += static_cast<std::size_t>(count);
-            state.done = static_cast<qint64>(filled);
-            if (state.hook) {
-                state.hook();
-            }
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            outcome.error = readFailure(state, errno);
-            return;
-        }
+        return !state.cancelled;
+    };
+    WholeFile file;
+    try {
+        file = ReadWholeFile(state.path, options);
+    } catch (const FileReadError& error) {
+        outcome.error = readRefusal(state, error);
+        return;
     }
+    outcome.identity = file.identity;
     if (state.cancelled) {
         return;
     }
-    text.resize(filled);
     state.parsing = true;
     try {
-        state.parse(text);
+        state.parse(file.bytes.view());
     } catch (const std::exception& error) {
         outcome.error = QString::fromUtf8(error.what());
     }
@@ -253,7 +207,7 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
                           .arg(path)
                           .arg(kMaxProjectBytes >> 20);
     LoadState* reading = state.get();
-    state->parse = [reading](std::string& text) {
+    state->parse = [reading](std::string_view text) {
         reading->outcome.project = ParseProject(text, reading->path);
     };
     if (!runLoad(parent, state)) {
@@ -264,7 +218,7 @@ ProjectLoader::Outcome ProjectLoader::load(QWidget* parent, const QString& path)
 
 ProjectLoader::Reading ProjectLoader::read(QWidget* parent, const QString& path,
                                            const FileRules& rules,
-                                           std::function<void(std::string& text)> parse) {
+                                           std::function<void(std::string_view text)> parse) {
     auto state = std::make_shared<LoadState>();
     state->path = QFile::encodeName(path).toStdString();
     state->shownPath = path;

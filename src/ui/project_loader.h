@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -51,7 +52,7 @@ public:
     // returns without cancelled (a cancelled parse runs on, and must not touch what the caller
     // lets go).
     static Reading read(QWidget* parent, const QString& path, const FileRules& rules,
-                        std::function<void(std::string& text)> parse);
+                        std::function<void(std::string_view text)> parse);
 
     // How long a load runs before its progress box shows, in milliseconds.
     static void setProgressDelay(int milliseconds);

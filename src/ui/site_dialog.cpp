@@ -166,17 +166,12 @@ void SiteDialog::chooseFolder() {
     emit folder_->textEdited(folder_->text());
 }
 
-std::vector<std::string> SiteDialog::markedPages() const {
+std::vector<std::string> SiteDialog::sitePages() const {
     std::vector<std::string> pages;
     QDirIterator walk(folderPath(), {QStringLiteral("*.html"), QStringLiteral("*.htm")},
                       QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
-        const QString path = walk.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.readAll().contains("larkspan:")) {
-            // An unreadable page is listed too, so that its problem shows.
-            pages.push_back(QFile::encodeName(path).toStdString());
-        }
+        pages.push_back(QFile::encodeName(walk.next()).toStdString());
     }
     std::sort(pages.begin(), pages.end());
     return pages;
@@ -221,15 +216,11 @@ void SiteDialog::checkPages() {
     if (!siteProject(project)) {
         return;
     }
-    const std::vector<std::string> paths = markedPages();
+    const std::vector<std::string> paths = sitePages();
     pages_->clear();
     update_->setEnabled(false);
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    if (paths.empty()) {
-        summary_->setText(QStringLiteral("No page in the site folder holds larkspan markers."));
-        return;
-    }
     InjectionPlan plan;
     try {
         plan = PlanInjection(project, menuTemplate_, paths,
@@ -240,6 +231,10 @@ void SiteDialog::checkPages() {
     }
     if (!plan.problems.empty()) {
         showProblems(plan.problems);
+        return;
+    }
+    if (plan.pages.empty()) {
+        summary_->setText(QStringLiteral("No page in the site folder holds larkspan markers."));
         return;
     }
     const QDir root(folderPath());
@@ -266,7 +261,7 @@ int SiteDialog::updatePages() {
     InjectionPlan plan;
     try {
         // Read and checked again: the pages may have changed since they were listed.
-        plan = PlanInjection(project, menuTemplate_, markedPages(),
+        plan = PlanInjection(project, menuTemplate_, sitePages(),
                              QFile::encodeName(folderPath()).toStdString());
     } catch (const Error& error) {
         ShowErrorReport(this, QString::fromUtf8(error.what()));

@@ -51,8 +51,9 @@ protected:
 private:
     QString folderPath() const;
     void chooseFolder();
-    // Every .html and .htm file below the folder holding a larkspan marker, sorted.
-    std::vector<std::string> markedPages() const;
+    // Every .html and .htm file below the folder, sorted. Reading them and leaving out those
+    // without markers is PlanInjection's, by the rule larkspan-gen --inject follows.
+    std::vector<std::string> sitePages() const;
     // project_ with the site as shown, or a message saying why it cannot be used.
     bool siteProject(Project& project);
     void showProblems(const std::vector<std::string>& problems);

@@ -605,6 +605,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 1,
                 "Is a directory"},
+        // Read before nothing: a device or a FIFO is refused at once, not read until memory
+        // runs out or something writes.
+        BadCase{"ProjectIsADevice",
+                {"horizontal", "--project", "/dev/zero", "--output", "{out}"},
+                {},
+                2,
+                R"(cannot read project file "/dev/zero": it is a device, not a project file)"},
         BadCase{"OutputFolderMissing",
                 {"horizontal", "--output", "{dir}/none/out.html"},
                 {},

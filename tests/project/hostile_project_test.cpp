@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace larkspan {
 namespace {
@@ -190,9 +191,26 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ProjectSizeLimitTest, AnEndlessSourceStopsAtTheLimit) {
+// Whatever would never end or would read as endless NULs is refused before a byte is read.
+TEST_F(ProjectSizeLimitTest, EndlessSourcesAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(RefusalOf("/dev/zero", std::size_t{1} << 20),
-              "/dev/zero: the project is larger than 1 MiB, the most a project may hold");
+              R"(cannot read project file "/dev/zero": it is a device, not a project file)");
+    const fs::path fifo = dir_ / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(RefusalOf(fifo.string(), kMaxProjectBytes),
+              "cannot read project file \"" + fifo.string() +
+                  "\": it is a named pipe (FIFO), not a project file");
+    // As large as the limit, but never written: it would read as a gigabyte of NULs.
+    const fs::path sparse = dir_ / "sparse.json";
+    std::ofstream(sparse, std::ios::binary) << "{}";
+    fs::resize_file(sparse, kMaxProjectBytes);
+    EXPECT_EQ(RefusalOf(sparse.string(), kMaxProjectBytes),
+              "cannot read project file \"" + sparse.string() +
+                  "\": it is a sparse file (stretches never written read as NUL bytes), not a "
+                  "project file");
+    fs::resize_file(sparse, kMaxProjectBytes + 1);
+    EXPECT_EQ(RefusalOf(sparse.string(), kMaxProjectBytes),
+              sparse.string() + ": the project is larger than 1 GiB, the most a project may hold");
 }
 
 TEST_F(ProjectSizeLimitTest, AFileMayBeAsLargeAsTheLimitButNotLarger) {

@@ -144,6 +144,16 @@ TEST(CurrentItemNumber, IsNoneWhenNoLinkNamesThePage) {
     EXPECT_EQ(CurrentItemNumber(Menu(), PageAddress("/products/?all", origin), origin), 0);
 }
 
+// A relative link names the same page wherever the menu is: it is the site root's.
+TEST(CurrentItemNumber, TakesRelativeLinksFromTheSiteRoot) {
+    const SiteOrigin origin;
+    const MenuItemList items({{"Home", "index.html", 0}, {"Web", "services/web.html", 0}});
+    EXPECT_EQ(CurrentItemNumber(items, PageAddress("/", origin), origin), 1);
+    EXPECT_EQ(CurrentItemNumber(items, PageAddress("/services/index.html", origin), origin), 0);
+    EXPECT_EQ(CurrentItemNumber(items, PageAddress("/services/web.html", origin), origin), 2);
+    EXPECT_EQ(CurrentItemNumber(items, PageAddress("/web.html", origin), origin), 0);
+}
+
 TEST(PageAddress, RefusesWhatNamesNoPageOfTheSite) {
     EXPECT_THROW(PageAddress("https://other.example/", SiteOrigin("https://example.org")), Error);
     EXPECT_THROW(PageAddress("#top", SiteOrigin()), Error);

@@ -7,12 +7,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace larkspan {
@@ -141,7 +143,7 @@ TEST_F(SiteInjectionTest, MarksTheItemLinkingToEachPage) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // From the fixture's links: "https://EXAMPLE.org:443/products/#top" is /products/ on the
     // site https://example.org, "/products/./laptops/index.html" the laptops folder, the
-    // relative "phones.html" names /products/phones.html only from a page in /products/,
+    // relative "products/phones.html" is taken from the site root on every page,
     // "/%61bout.html" is /about.html, and "/search.html?q=menu" is not /search.html.
     const std::map<std::string, std::string> expected = {
         {"index.html", "Home"},
@@ -273,7 +275,7 @@ TEST_F(SiteInjectionTest, DryRunListsThePagesThatWouldChangeAndWritesNothing) {
               static_cast<long>(kPages.size()));
 }
 
-TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameCodeEverywhere) {
+TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameMenuEverywhere) {
     ASSERT_EQ(inject({"vertical"}).exitCode, 0);
     const std::string index = ReadFile(site("index.html"));
     const std::string products = ReadFile(site("products/index.html"));
@@ -287,7 +289,14 @@ TEST_F(SiteInjectionTest, TemplateWithoutCurrentItemInjectsTheSameCodeEverywhere
          at = productsBody.find("\r\n", at)) {
         productsBody.erase(at, 1);
     }
-    EXPECT_EQ(body(index), productsBody);
+    // The one relative link leads to the same file from either folder; nothing else differs.
+    std::string indexBody = body(index);
+    const std::string fromRoot = "href=\"products/phones.html\"";
+    const std::string fromProducts = "href=\"phones.html\"";
+    ASSERT_NE(indexBody.find(fromRoot), std::string::npos) << indexBody;
+    ASSERT_NE(productsBody.find(fromProducts), std::string::npos) << productsBody;
+    indexBody.replace(indexBody.find(fromRoot), fromRoot.size(), fromProducts);
+    EXPECT_EQ(indexBody, productsBody);
     EXPECT_NE(body(index).find("Elsewhere"), std::string::npos);
 }
 
@@ -343,6 +352,7 @@ struct MarkerFault {
     const char* name;
     std::string page;
     std::string line; // the expected message line after "<path>"
+    std::vector<std::string> extra = {};
 };
 
 void PrintTo(const MarkerFault& fault, std::ostream* os) {
@@ -360,7 +370,7 @@ TEST_P(MarkerFaultTest, IsReportedWithItsLineAndNothingIsWritten) {
     const auto before = contents();
     std::vector<std::string> pages = kPages;
     pages.push_back("fault.html");
-    const CommandResult result = inject({}, pages);
+    const CommandResult result = inject(fault.extra, pages);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(page.string() + fault.line + "\n"), std::string::npos) << result.err;
@@ -372,9 +382,27 @@ TEST_P(MarkerFaultTest, IsReportedWithItsLineAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MarkerFaultTest,
     ::testing::Values(
-        MarkerFault{"NoMarkers", "<p>no menu here</p>\n",
+        MarkerFault{"NoMarkersRequired",
+                    "<p>no menu here</p>\n",
                     ":1: no larkspan markers: put <!-- larkspan:head --> <!-- /larkspan:head --> "
-                    "in the head or <!-- larkspan:body --> <!-- /larkspan:body --> in the body"},
+                    "in the head or <!-- larkspan:body --> <!-- /larkspan:body --> in the body",
+                    {"--require-markers"}},
+        MarkerFault{"MarkersOnlyInAScriptRequired",
+                    "<script>\nvar s = '<!-- larkspan:body --><!-- /larkspan:body -->';\n"
+                    "</script>\n",
+                    ":1: no larkspan markers: put <!-- larkspan:head --> <!-- /larkspan:head --> "
+                    "in the head or <!-- larkspan:body --> <!-- /larkspan:body --> in the body",
+                    {"--require-markers"}},
+        MarkerFault{"Utf16BeWithoutByteOrderMark",
+                    std::string("\0<\0!\0-\0-\0 \0l\0a\0r\0k\0s\0p\0a\0n\0:\0b\0o\0d\0y"
+                                "\0 \0-\0-\0>\0\n",
+                                46),
+                    ": not UTF-8 text: it is UTF-16BE; save it as UTF-8"},
+        MarkerFault{"Utf16LeWithByteOrderMark", std::string("\xFF\xFE<\0p\0>\0\n\0", 10),
+                    ": not UTF-8 text: it is UTF-16LE; save it as UTF-8"},
+        MarkerFault{"SecondMarkerInAnAttributeLeavesThePairOpen",
+                    "<!-- larkspan:body -->\n<div title=\"<!-- /larkspan:body -->\"></div>\n",
+                    ":1: <!-- larkspan:body --> is never closed (<!-- /larkspan:body --> missing)"},
         MarkerFault{"Unclosed", "<head>\n<!-- larkspan:head -->\n</head>\n",
                     ":2: <!-- larkspan:head --> is never closed (<!-- /larkspan:head --> missing)"},
         MarkerFault{"ClosingWithoutOpening", "<body>\r\n<!-- /larkspan:body -->\r\n",
@@ -418,6 +446,355 @@ TEST_F(SiteInjectionTest, EveryFaultOfEveryPageIsListed) {
                   ": cannot read: No such file or directory\n"
                   "larkspan-gen: 3 problems in the pages; no page was written\n");
     EXPECT_EQ(contents(), before);
+}
+
+// Markers count only as comments of the page's markup, may leave out their blanks, and the
+// menu comes with the page's own line ends.
+struct MarkerForm {
+    const char* name;
+    std::string page;
+    std::string menuAfter; // what the menu's code follows in the written page
+    std::string keeps;     // text that must stay as it was
+};
+
+void PrintTo(const MarkerForm& form, std::ostream* os) {
+    *os << form.name;
+}
+
+class MarkerFormTest : public SiteInjectionTest,
+                       public ::testing::WithParamInterface<MarkerForm> {};
+
+TEST_P(MarkerFormTest, TheMenuGoesBetweenTheRealMarkers) {
+    const MarkerForm& form = GetParam();
+    const fs::path page = dir_ / "site" / "form.html";
+    WriteFile(page, form.page);
+    const CommandResult result = inject({}, {"form.html"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string written = ReadFile(page);
+    EXPECT_NE(written.find(form.menuAfter + "<nav"), std::string::npos) << written;
+    EXPECT_NE(written.find(form.keeps), std::string::npos) << written;
+    // One menu only: none went into the look-alike.
+    EXPECT_EQ(written.find("<nav"), written.rfind("<nav")) << written;
+    // The page's own line ends, also in the menu's code.
+    const bool crOnly = form.page.find('\n') == std::string::npos;
+    if (crOnly) {
+        EXPECT_EQ(written.find('\n'), std::string::npos) << written;
+    }
+}
+
+const std::string kRealBody = "<!-- larkspan:body -->\n<!-- /larkspan:body -->\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, MarkerFormTest,
+    ::testing::Values(
+        MarkerForm{"ScriptString",
+                   "<script>var s = \"<!-- larkspan:body --><!-- /larkspan:body -->\";</script>\n" +
+                       kRealBody,
+                   "\n<!-- larkspan:body -->\n",
+                   "\"<!-- larkspan:body --><!-- /larkspan:body -->\";</script>"},
+        MarkerForm{"Textarea",
+                   "<textarea><!-- larkspan:body --><!-- /larkspan:body --></textarea>\n" +
+                       kRealBody,
+                   "\n<!-- larkspan:body -->\n",
+                   "<textarea><!-- larkspan:body --><!-- /larkspan:body --></textarea>"},
+        MarkerForm{"AttributeValue",
+                   "<div title=\"<!-- larkspan:body --><!-- /larkspan:body -->\"></div>\n" +
+                       kRealBody,
+                   "\n<!-- larkspan:body -->\n",
+                   "title=\"<!-- larkspan:body --><!-- /larkspan:body -->\""},
+        MarkerForm{
+            "Style",
+            "<style>/* <!-- larkspan:body --><!-- /larkspan:body --> */</style>\n" + kRealBody,
+            "\n<!-- larkspan:body -->\n", "/* <!-- larkspan:body --><!-- /larkspan:body --> */"},
+        MarkerForm{"SvgCdata",
+                   "<svg><![CDATA[<!-- larkspan:body --><!-- /larkspan:body -->]]></svg>\n" +
+                       kRealBody,
+                   "\n<!-- larkspan:body -->\n",
+                   "<![CDATA[<!-- larkspan:body --><!-- /larkspan:body -->]]>"},
+        MarkerForm{"WithoutBlanks", "<body>\n<!--larkspan:body-->\n<!--/larkspan:body-->\n",
+                   "<!--larkspan:body-->\n", "<!--/larkspan:body-->"},
+        MarkerForm{"CrOnlyLineEnds",
+                   "<html>\r<body>\r<!-- larkspan:body -->\r<!-- /larkspan:body -->\r</body>\r",
+                   "<!-- larkspan:body -->\r", "<!-- /larkspan:body -->\r</body>\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are no pages are refused before a byte of them is read: nothing can make the run
+// wait or fill the memory.
+struct SpecialPage {
+    const char* name;
+    // Makes the page in the site folder and returns the argument naming it.
+    std::function<std::string(const fs::path& site)> make;
+    std::vector<std::string> extra;
+    std::string line; // the expected message after the argument
+};
+
+void PrintTo(const SpecialPage& special, std::ostream* os) {
+    *os << special.name;
+}
+
+class SpecialPageTest : public SiteInjectionTest,
+                        public ::testing::WithParamInterface<SpecialPage> {};
+
+TEST_P(SpecialPageTest, IsRefusedBeforeAnyReadAndNothingIsWritten) {
+    const SpecialPage& special = GetParam();
+    const auto before = contents();
+    const std::string argument = special.make(dir_ / "site");
+    std::vector<std::string> args = special.extra;
+    for (const std::string& arg : pageArguments(kPages)) {
+        args.push_back(arg);
+    }
+    args.push_back(argument);
+    const CommandResult result = test::RunCommand(kGen, args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(argument + special.line), std::string::npos) << result.err;
+    EXPECT_EQ(contents(), before);
+}
+
+const std::string kNoRegularFile = ": cannot read: it is a named pipe (FIFO), not a regular file";
+
+std::string MakeFifo(const fs::path& site) {
+    const fs::path fifo = site / "fifo.html";
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    return fifo.string();
+}
+
+// A page of size bytes that are never written but the markers at its end.
+std::string MakeSparse(const fs::path& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0);
+    const std::string markers = "<!-- larkspan:body --><!-- /larkspan:body -->\n";
+    EXPECT_EQ(
+        ::pwrite(fd, markers.data(), markers.size(), size - static_cast<off_t>(markers.size())),
+        static_cast<ssize_t>(markers.size()));
+    ::close(fd);
+    return path.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specials, SpecialPageTest,
+    ::testing::Values(
+        SpecialPage{"DevZeroNamed",
+                    [](const fs::path&) { return std::string("/dev/zero"); },
+                    {},
+                    ": not inside the site root"},
+        SpecialPage{"DevZeroInsideTheRoot",
+                    [](const fs::path&) { return std::string("/dev/zero"); },
+                    {"--site-root", "/"},
+                    ": cannot read: it is a device, not a regular file"},
+        SpecialPage{"LinkToDevZero",
+                    [](const fs::path& site) {
+                        fs::create_symlink("/dev/zero", site / "zero.html");
+                        return (site / "zero.html").string();
+                    },
+                    {},
+                    ": not inside the site root"},
+        SpecialPage{"Fifo", MakeFifo, {}, kNoRegularFile},
+        SpecialPage{"FifoDryRun", MakeFifo, {"--dry-run"}, kNoRegularFile},
+        SpecialPage{
+            "HugeSparsePage",
+            [](const fs::path& site) { return MakeSparse(site / "huge.html", off_t{1} << 30); },
+            {},
+            ": cannot read: it is larger than 64 MiB, the most a page may hold"},
+        SpecialPage{
+            "SparsePage",
+            [](const fs::path& site) { return MakeSparse(site / "holes.html", off_t{1} << 20); },
+            {},
+            ": cannot read: it is a sparse file (stretches never written read as NUL "
+            "bytes), not a page"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A static site generator's output: marked pages beside redirect pages that carry no theme and
+// so no markers.
+class GeneratedSiteTest : public SiteInjectionTest {
+protected:
+    void SetUp() override {
+        SiteInjectionTest::SetUp();
+        for (const std::string& page : kHugoPages) {
+            Age(hugo(page));
+        }
+    }
+    fs::path hugo(const std::string& page) const { return dir_ / "hugo-public" / page; }
+    CommandResult injectHugo(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--project", project(), "--site-root",
+                                      (dir_ / "hugo-public").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--inject");
+        for (const std::string& page : kHugoPages) {
+            args.push_back(hugo(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+    std::map<std::string, std::string> hugoContents() const {
+        std::map<std::string, std::string> all;
+        for (const std::string& page : kHugoPages) {
+            all[page] = ReadFile(hugo(page));
+        }
+        return all;
+    }
+
+    const std::vector<std::string> kHugoPages = {"index.html", "old-about/index.html",
+                                                 "posts/index.html", "posts/page/1/index.html"};
+};
+
+TEST_F(GeneratedSiteTest, PagesWithoutMarkersAreSkippedOneLineEach) {
+    const auto before = hugoContents();
+    const CommandResult result = injectHugo({});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              hugo("index.html").string() + "\n" + hugo("posts/index.html").string() + "\n");
+    const std::string skipped =
+        ": skipped, it holds no larkspan markers (--require-markers refuses such pages)\n";
+    EXPECT_EQ(result.err, "larkspan-gen: " + hugo("old-about/index.html").string() + skipped +
+                              "larkspan-gen: " + hugo("posts/page/1/index.html").string() +
+                              skipped);
+    for (const std::string page : {"old-about/index.html", "posts/page/1/index.html"}) {
+        EXPECT_EQ(ReadFile(hugo(page)), before.at(page));
+        EXPECT_TRUE(IsAged(hugo(page))) << page;
+    }
+    for (const std::string page : {"index.html", "posts/index.html"}) {
+        EXPECT_NE(ReadFile(hugo(page)).find("<!-- larkspan:body -->\n<nav"), std::string::npos)
+            << page;
+    }
+}
+
+TEST_F(GeneratedSiteTest, RequireMarkersRefusesTheRun) {
+    const auto before = hugoContents();
+    const CommandResult result = injectHugo({"--require-markers"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    for (const std::string page : {"old-about/index.html", "posts/page/1/index.html"}) {
+        EXPECT_NE(result.err.find(hugo(page).string() + ":1: no larkspan markers"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(hugoContents(), before);
+}
+
+TEST_F(GeneratedSiteTest, BrokenMarkersStillRefuseTheRun) {
+    WriteFile(hugo("posts/index.html"), "<body>\n<!-- larkspan:body -->\n</body>\n");
+    Age(hugo("posts/index.html"));
+    const auto before = hugoContents();
+    const CommandResult result = injectHugo({});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(hugo("posts/index.html").string() + ":2: <!-- larkspan:body --> is "
+                                                                  "never closed"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(hugoContents(), before);
+    EXPECT_TRUE(IsAged(hugo("index.html")));
+}
+
+// A hand-written site with a folder, whose menu links are relative: they are the site root's,
+// and every page gets them so that they lead to the same files from its own folder.
+class RelativeLinkSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-relative-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(kFixture / "two-folders", dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path site(const std::string& page) const { return dir_ / "site" / page; }
+    CommandResult inject(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--project", (dir_ / "menu.larkspan.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--inject");
+        for (const std::string& page : kSitePages) {
+            args.push_back(site(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+
+    const std::vector<std::string> kSitePages = {"index.html", "about.html", "services/index.html",
+                                                 "services/web.html"};
+    fs::path dir_;
+};
+
+// The href values of the links in the part of page between the body markers.
+std::vector<std::string> MenuLinks(const std::string& page) {
+    const auto begin = page.find("<!-- larkspan:body -->");
+    const auto end = page.find("<!-- /larkspan:body -->");
+    const std::string menu = page.substr(begin, end - begin);
+    std::vector<std::string> links;
+    for (auto at = menu.find(" href=\""); at != std::string::npos;
+         at = menu.find(" href=\"", at + 1)) {
+        const auto start = at + 7;
+        links.push_back(menu.substr(start, menu.find('"', start) - start));
+    }
+    return links;
+}
+
+// The file a link of the page at pagePath leads to, as a browser resolves it on a static
+// server: query and fragment dropped, a folder's index.html; "" for a link to another site.
+fs::path TargetOf(const fs::path& pagePath, const std::string& link) {
+    if (link.find("://") != std::string::npos) {
+        return {};
+    }
+    std::string path = link.substr(0, link.find_first_of("?#"));
+    fs::path target = (pagePath.parent_path() / path).lexically_normal();
+    if (path.empty() || path.ends_with('/') || path == "." || path == "..") {
+        target /= "index.html";
+    }
+    return target;
+}
+
+TEST_F(RelativeLinkSiteTest, EveryLinkLeadsToTheSameFileFromEveryPage) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The menu's links as the author meant them, from the site root: the files they name.
+    const std::vector<fs::path> meant = {site("index.html"),
+                                         site("about.html"),
+                                         site("services/index.html"),
+                                         site("services/web.html"),
+                                         site("services/hosting.html"),
+                                         site("contact.html"),
+                                         fs::path()};
+    for (const std::string& page : kSitePages) {
+        const std::vector<std::string> links = MenuLinks(ReadFile(site(page)));
+        ASSERT_EQ(links.size(), meant.size()) << page;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_EQ(TargetOf(site(page), links[i]), meant[i].lexically_normal())
+                << page << ": " << links[i];
+        }
+        // Every link to a file that exists leads to it (the fixture lacks two on purpose).
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(fs::is_regular_file(TargetOf(site(page), links[i])))
+                << page << ": " << links[i];
+        }
+    }
+    EXPECT_EQ(MenuLinks(ReadFile(site("services/web.html")))[1], "../about.html");
+    EXPECT_EQ(MenuLinks(ReadFile(site("services/web.html")))[3], "web.html");
+}
+
+TEST_F(RelativeLinkSiteTest, EachPageMarksItsOwnItem) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::map<std::string, std::string> expected = {
+        {"index.html", "Home"},
+        {"about.html", "About"},
+        {"services/index.html", "Services"},
+        {"services/web.html", "Web design"},
+    };
+    for (const auto& [page, caption] : expected) {
+        EXPECT_EQ(CurrentCaption(ReadFile(site(page))), caption) << page;
+    }
+}
+
+TEST_F(RelativeLinkSiteTest, CheckListsLinksThatLeadToNoFile) {
+    const CommandResult result = inject({"--check"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "larkspan-gen: warning: item 5 \"Hosting\": link "
+              "\"./services/../services/hosting.html\" leads to no file under the site root "
+              "(/services/hosting.html)\n"
+              "larkspan-gen: warning: item 6 \"Contact\": link \"contact.html#form\" leads to "
+              "no file under the site root (/contact.html)\n");
+    const CommandResult strict = inject({"--strict"});
+    EXPECT_EQ(strict.exitCode, 3);
 }
 
 } // namespace

@@ -121,6 +121,11 @@ void SiteDialogTest::listsThePagesHoldingMarkers() {
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("<!DOCTYPE html>\n<title>No menu</title>\n");
     plain.close();
+    // Marker text that is no comment of the markup makes no marked page, as for --inject.
+    QFile scripted(page("scripted.html"));
+    QVERIFY(scripted.open(QIODevice::WriteOnly));
+    scripted.write("<!DOCTYPE html>\n<script>var m = '<!-- larkspan:body -->';</script>\n");
+    scripted.close();
     QVERIFY(!find<QPushButton>("SiteUpdate")->isEnabled());
     click("SiteCheck");
     QStringList names;

@@ -83,8 +83,8 @@ void SitePagePreviewTest::cleanup() {
 }
 
 void SitePagePreviewTest::showsThePageWithItsCurrentItem() {
-    // The item whose link names the page ("phones.html", relative to it) is current, and the
-    // page's own parts around the markers are there.
+    // The item whose link names the page ("products/phones.html", from the site root) is
+    // current, and the page's own parts around the markers are there.
     QCOMPARE(test::runJs(view(), QStringLiteral("document.querySelector('[aria-current=\"page\"]')"
                                                 ".textContent.trim()"))
                  .toString(),
