@@ -32,9 +32,9 @@ private:
 // Found from the executable's own location, never from the working directory.
 std::string ExecutableDirectory();
 
-// ChoosePreviewFolder() + "temp.html": beside the executable when its folder takes files,
-// else in the user's runtime or cache folder (generator/preview_file_location.h).
-std::string PreviewFilePath();
+// ChoosePreviewFolder() + name: beside the executable when its folder takes files, else in
+// the user's runtime or cache folder (generator/preview_file_location.h).
+std::string PreviewFilePath(std::string_view name = "temp.html");
 
 // Whether a write must survive a crash once it has returned.
 enum class Durability {
@@ -55,8 +55,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          Durability durability = Durability::kDurable,
                          const FileWriteCalls& calls = {});
 
-// Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer and without
-// syncing, and returns that path. Throws FileWriteError.
-std::string WritePreviewFile(const Lines& page);
+// Writes LinesToText(page) to PreviewFilePath(name), straight from page's own buffer and
+// without syncing, and returns that path. Throws FileWriteError.
+std::string WritePreviewFile(const Lines& page, std::string_view name = "temp.html");
 
 } // namespace larkspan
