@@ -550,7 +550,7 @@ void summary() {
         w.changeSettings();
         w.rebuild();
         drainEvents(500);
-        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        const QString path = w.form().previewFilePath();
         QWebEngineView bare;
         bare.resize(view->size());
         bare.show();
@@ -667,7 +667,7 @@ void summary() {
         w.setItems(1000);
         w.rebuild();
         drainEvents(300);
-        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        const QString path = w.form().previewFilePath();
         QWebEngineView bare;
         bare.resize(view->size());
         bare.show();
@@ -716,7 +716,7 @@ void summary() {
         w.setItems(1000);
         w.rebuild();
         drainEvents(300);
-        const QString path = QFile::decodeName(larkspan::PreviewFilePath().c_str());
+        const QString path = w.form().previewFilePath();
         larkspan::preview::AccessibilityAudit audit;
         const auto loadAlone = [&] {
             return timeLoad(view, [&] { larkspan::preview::ShowPreviewFile(view, path); });

@@ -268,6 +268,9 @@ int RunCommand(int argc, const char* const* argv) {
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
         }
+        if (loaded) {
+            RequireValidSettings(data, which, projectPath);
+        }
         if (site.injecting()) {
             if (loaded) {
                 data.items = ToMenuItemList(items);

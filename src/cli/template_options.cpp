@@ -90,6 +90,17 @@ void ApplySetting(Project& project, const MenuTemplate& menuTemplate, std::strin
     values[*menuTemplate.fieldIndex(name)] = std::move(text);
 }
 
+void RequireValidSettings(const Project& project, const MenuTemplate& menuTemplate,
+                          const std::string& source) {
+    const FieldValues values = SettingsFor(project, menuTemplate);
+    const auto& fields = menuTemplate.fields();
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+        if (fields[i].kind != FieldKind::kSelectedItem) {
+            RequireValidFieldValue(fields[i], values[i], source + ": " + Quoted(menuTemplate.id()));
+        }
+    }
+}
+
 std::string ListFields(const MenuTemplate& menuTemplate) {
     std::string listing;
     for (const Field& field : menuTemplate.fields()) {

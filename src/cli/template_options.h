@@ -28,6 +28,12 @@ SelectedItemIndex ParseSelectedItem(std::string_view text);
 // Throws Error (kBadInput) for a missing "=", an unknown field or a bad value.
 void ApplySetting(Project& project, const MenuTemplate& menuTemplate, std::string_view assignment);
 
+// Refuses (Error, kBadInput) a value of the template's fields that its check refuses, naming
+// source, the template and the field: a project file keeps such a value as it was typed, and
+// only generating from it refuses it.
+void RequireValidSettings(const Project& project, const MenuTemplate& menuTemplate,
+                          const std::string& source);
+
 // One "FIELD=DEFAULT" line (LF ended) per field of the template, in order.
 std::string ListFields(const MenuTemplate& menuTemplate);
 

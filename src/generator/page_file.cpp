@@ -29,7 +29,6 @@ namespace larkspan {
 
 namespace {
 
-constexpr const char* kPreviewFileName = "temp.html";
 // The kernel takes the umask off, and a default ACL of the folder if there is one.
 constexpr mode_t kNewFileMode = 0666;
 // As many links as the kernel itself follows in one path.
@@ -519,8 +518,8 @@ std::string ExecutableDirectory() {
     return directory;
 }
 
-std::string PreviewFilePath() {
-    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + kPreviewFileName;
+std::string PreviewFilePath(std::string_view name) {
+    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + std::string(name);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
@@ -559,12 +558,12 @@ void ReplaceFileInFolder(int folder, const std::string& name, const struct stat&
     ReplaceWhole(place, shownPath, bytes, Durability::kDurable, {});
 }
 
-std::string WritePreviewFile(const Lines& page) {
+std::string WritePreviewFile(const Lines& page, std::string_view name) {
     std::string path;
     try {
-        path = PreviewFilePath();
+        path = PreviewFilePath(name);
     } catch (const std::system_error& e) {
-        throw FileWriteError(kPreviewFileName, ErrorText(e.code().value()));
+        throw FileWriteError(std::string(name), ErrorText(e.code().value()));
     }
     // The window reports a failed page file as "Cannot create file", replaced or not.
     const auto asCreating = [](const FileWriteError& e) {
@@ -575,7 +574,7 @@ std::string WritePreviewFile(const Lines& page) {
     } catch (const FileWriteError& first) {
         // The folder may have stopped taking files since it was chosen (remounted read-only,
         // say); then the page goes to the next folder.
-        const std::string fallback = PreviewFilePath();
+        const std::string fallback = PreviewFilePath(name);
         if (fallback == path) {
             throw asCreating(first);
         }

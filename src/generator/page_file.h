@@ -34,9 +34,9 @@ private:
 // Found from the executable's own location, never from the working directory.
 std::string ExecutableDirectory();
 
-// ChoosePreviewFolder() + "temp.html": beside the executable when its folder takes files,
-// else in the user's runtime or cache folder (generator/preview_file_location.h).
-std::string PreviewFilePath();
+// ChoosePreviewFolder() + name: beside the executable when its folder takes files, else in
+// the user's runtime or cache folder (generator/preview_file_location.h).
+std::string PreviewFilePath(std::string_view name = "temp.html");
 
 // Whether a write must survive a crash once it has returned.
 enum class Durability {
@@ -66,8 +66,8 @@ void ReplaceFileInFolder(int folder, const std::string& name, const struct stat&
                          const std::string& shownPath, std::string_view bytes,
                          const std::function<void()>& beforeReplacing);
 
-// Writes LinesToText(page) to PreviewFilePath(), straight from page's own buffer and without
-// syncing, and returns that path. Throws FileWriteError.
-std::string WritePreviewFile(const Lines& page);
+// Writes LinesToText(page) to PreviewFilePath(name), straight from page's own buffer and
+// without syncing, and returns that path. Throws FileWriteError.
+std::string WritePreviewFile(const Lines& page, std::string_view name = "temp.html");
 
 } // namespace larkspan

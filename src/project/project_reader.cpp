@@ -304,9 +304,8 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         if (!IsSingleLine(text)) {
             Fail(SectionContext() + ": field " + Quoted(field.name) + std::string(kNotSingleLine));
         }
-        if (const std::string reason = ValidateFieldValue(field, text); !reason.empty()) {
-            Fail(SectionContext() + ": field " + Quoted(field.name) + ": " + reason);
-        }
+        // A value the template's check refuses is kept as typed: the window saves work in
+        // progress, and generating from it refuses it then, naming the field.
         (*sectionValues_)[field_] = text;
         break;
     }

@@ -115,14 +115,11 @@ void AppendSection(std::string& json, const MenuTemplate& menuTemplate, const Fi
         if (field.kind == FieldKind::kSelectedItem) {
             json += std::to_string(SelectedItemFromText(value));
         } else {
+            // Kept as typed even where the template's check refuses it: the reader takes it
+            // back, and only generating refuses it.
             AppendValue(json, value, [&] {
                 return Quoted(menuTemplate.id()) + ": field " + Quoted(field.name);
             });
-            // A value the reader would refuse would make the file impossible to open again.
-            if (const std::string reason = ValidateFieldValue(field, value); !reason.empty()) {
-                Unsavable(Quoted(menuTemplate.id()) + ": field " + Quoted(field.name) + ": " +
-                          reason);
-            }
         }
         json += i + 1 < fields.size() ? ",\n" : "\n";
     }

@@ -19,7 +19,8 @@ struct ItemEdit {
     int row = 0;
     // Moves: how many rows moved together (an entry and the entries inside it) and where the
     // first of them landed. kIndent and kOutdent: how many rows from row on went one level
-    // deeper or one level up together.
+    // deeper or one level up together; kOutdent: where the first of them landed, after the
+    // other entries of their former parent.
     int count = 1;
     int target = 0;
     // kDelete: how many rows after the deleted one went one level up with it, third-level

@@ -39,8 +39,17 @@ void ItemListModel::apply(const ItemEdit& edit, bool undo) {
         replace(edit.row, undo ? edit.before : edit.after);
         break;
     case ItemEdit::Kind::kIndent:
+        shiftLevels(edit.row, edit.count, undo ? -1 : 1);
+        break;
     case ItemEdit::Kind::kOutdent:
-        shiftLevels(edit.row, edit.count, (edit.kind == ItemEdit::Kind::kIndent) != undo ? 1 : -1);
+        // The rows go after their parent's other entries first, so that those keep it.
+        if (undo) {
+            shiftLevels(edit.target, edit.count, 1);
+            moveRows(edit.target, edit.count, edit.row);
+        } else {
+            moveRows(edit.row, edit.count, edit.target);
+            shiftLevels(edit.target, edit.count, -1);
+        }
         break;
     case ItemEdit::Kind::kReplaceAll:
         setItems(undo ? *edit.listBefore : *edit.listAfter);

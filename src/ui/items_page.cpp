@@ -63,10 +63,19 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
                            QRect(121, 216, 82, 25));
     outdentButton_ = button("OutdentButton", QStringLiteral("Outdent"), QStyle::SP_ArrowLeft,
                             QRect(209, 216, 88, 25));
-    indentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    outdentButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    upButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    downButton_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    // Each key press acts at once: a button's own shortcut clicks it as an animated click a
+    // moment later, and presses within that moment would be lost. Owned by its button, a key
+    // works while the button is shown and enabled, as the button's shortcut would.
+    const auto key = [this](QPushButton* button, Qt::Key arrow, void (ItemsPage::*act)()) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | arrow), button);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(true);
+        connect(shortcut, &QShortcut::activated, this, act);
+    };
+    key(indentButton_, Qt::Key_Right, &ItemsPage::indentCurrentItem);
+    key(outdentButton_, Qt::Key_Left, &ItemsPage::outdentCurrentItem);
+    key(upButton_, Qt::Key_Up, &ItemsPage::moveUp);
+    key(downButton_, Qt::Key_Down, &ItemsPage::moveDown);
     for (QPushButton* b :
          {upButton_, downButton_, editButton_, deleteButton_, indentButton_, outdentButton_}) {
         b->hide();
@@ -79,8 +88,12 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
         QStringLiteral("Move the item down, with the entries inside it (Alt+Down)"));
     indentButton_->setAccessibleName(QStringLiteral("Indent item"));
     outdentButton_->setAccessibleName(QStringLiteral("Outdent item"));
-    indentButton_->setToolTip(QStringLiteral("Put the item inside the one above (Alt+Right)"));
-    outdentButton_->setToolTip(QStringLiteral("Make the item a top entry (Alt+Left)"));
+    indentButton_->setToolTip(
+        QStringLiteral("Put the item and the entries inside it one level deeper, inside the "
+                       "entry above (Alt+Right)"));
+    outdentButton_->setToolTip(
+        QStringLiteral("Move the item and the entries inside it one level up, after the other "
+                       "entries of its parent (Alt+Left)"));
     list_->setItemDelegate(new ItemRowDelegate(list_));
 
     auto* anchors = new RightAnchors(this, kPageWidth);
@@ -440,11 +453,22 @@ void ItemsPage::shiftCurrentLevel(int step) {
     edit.kind = step > 0 ? ItemEdit::Kind::kIndent : ItemEdit::Kind::kOutdent;
     edit.row = current;
     edit.count = model_->blockSize(current);
+    edit.target = current;
+    if (step < 0) {
+        // Out of its parent, after the parent's other entries: those keep their parent, as
+        // they do when an item moves up or down past them.
+        const int level = items().ItemAt(current).level;
+        int end = current + edit.count;
+        while (end < items().Count() && items().ItemAt(end).level >= level) {
+            ++end;
+        }
+        edit.target = end - edit.count;
+    }
     edit.before = items().ItemAt(current);
     edit.after = edit.before;
     edit.after.level += step;
     edit.currentBefore = current;
-    edit.currentAfter = current;
+    edit.currentAfter = edit.target;
     commit(std::move(edit));
 }
 

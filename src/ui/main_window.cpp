@@ -33,6 +33,7 @@
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
+#include "ui/window_preview_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,7 +189,8 @@ QString droppedFile(const QMimeData* data) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), previewFile_(std::make_unique<WindowPreviewFile>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     // The preview's page first: making it starts the web engine, whose start then overlaps the
@@ -335,8 +337,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         before = control;
     }
     setTabOrder(before, checkLine_);
-    chainAfterCheckLine(banner);
     column->addWidget(buildBottomBar(central, banner));
+    chainAfterCheckLine();
 
     liveRebuild_ = new QTimer(this);
     liveRebuild_->setSingleShot(true);
@@ -400,6 +402,10 @@ void MainWindow::showBlankUnlessAsked() {
 }
 
 MainWindow::~MainWindow() = default;
+
+QString MainWindow::previewFilePath() const {
+    return previewFile_->path();
+}
 
 ColorDialog* MainWindow::colourDialog() {
     if (colours_ == nullptr) {
@@ -1082,7 +1088,7 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
         return;
     }
     try {
-        const std::string path = WritePreviewFile(page);
+        const std::string path = previewFile_->write(page);
         previewAsked_ = true;
         keepScrollFor(menuTemplate.id());
         const std::string_view text = page.text();
@@ -1100,11 +1106,18 @@ void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& pag
     }
 }
 
-void MainWindow::chainAfterCheckLine(QWidget* next) {
-    // Below the preview group: the audit's list, its licence button, then what follows.
+void MainWindow::chainAfterCheckLine() {
+    // Below the preview group: the audit's list, its licence button, then the bottom bar's
+    // first button. Named directly: a link through a control that takes no focus (the banner)
+    // is no link, and Tab would then follow the order the controls were made in.
+    // Each link moves only the widget it names, so the bottom bar is linked again after it.
     QWidget* previous = checkLine_;
-    for (QWidget* widget : {static_cast<QWidget*>(auditPanel_->results()),
-                            static_cast<QWidget*>(auditPanel_->licenceButton()), next}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(auditPanel_->results()),
+          static_cast<QWidget*>(auditPanel_->licenceButton()),
+          findChild<QWidget*>(QStringLiteral("BitBtn22")),
+          findChild<QWidget*>(QStringLiteral("BitBtn21")), static_cast<QWidget*>(homePageLink_),
+          findChild<QWidget*>(QStringLiteral("BitBtn20"))}) {
         setTabOrder(previous, widget);
         previous = widget;
     }
@@ -1226,7 +1239,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // A new child joins the end of the keyboard order, after Close: it belongs
             // between the preview and the check line.
             setTabOrder(surface, checkLine_);
-            chainAfterCheckLine(banner_);
+            chainAfterCheckLine();
             setTabOrder(preview_, surface);
         }
     }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <QSet>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ class PreviewPane;
 class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
+class WindowPreviewFile;
 struct MoreToComeSheet;
 struct TemplatePlacement;
 
@@ -61,6 +63,8 @@ public:
     QWebEngineView* preview() const { return preview_; }
     // The preview with its tool bar; preview() is its primary view.
     PreviewPane* previewPane() const { return previewPane_; }
+    // This window's own preview page file, removed with the window.
+    QString previewFilePath() const;
     // The line under the preview listing the shown template's check warnings.
     QLabel* checkLine() const { return checkLine_; }
     // The Accessibility panel under the preview, which audits each page it loads.
@@ -169,8 +173,9 @@ private:
     void showAccessibilityPanel(bool shown);
     // Gives a shown Accessibility panel that has no height its room, taken from the preview.
     void makeRoomForAuditPanel();
-    // Puts the audit panel's controls and then next after the check line in keyboard order.
-    void chainAfterCheckLine(QWidget* next);
+    // Puts the audit panel's controls and then the bottom bar after the check line in keyboard
+    // order.
+    void chainAfterCheckLine();
     void showAbout();
 
     QTabWidget* tabs_ = nullptr;
@@ -178,6 +183,7 @@ private:
     std::vector<TemplatePage*> templatePages_;
     CodePage* codePage_ = nullptr;
     PreviewPane* previewPane_ = nullptr;
+    std::unique_ptr<WindowPreviewFile> previewFile_;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* banner_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <exception>
 #include <utility>
@@ -30,6 +31,8 @@ namespace {
 
 // Unsaved changes reach the recovery copy this long after the first of them.
 constexpr int kRecoveryDelayMs = 1000;
+// A copy that could not be written is tried again this long after.
+constexpr int kRecoveryRetryMs = 3000;
 
 const QString kRestore = QStringLiteral("Restore");
 const QString kDiscard = QStringLiteral("Discard");
@@ -64,7 +67,11 @@ ProjectSession::ProjectSession(MainWindow* window, EditHistory* history)
     connect(history_, &EditHistory::modifiedChanged, this, &ProjectSession::scheduleRecovery);
     connect(history_->stack(), &QUndoStack::indexChanged, this, &ProjectSession::scheduleRecovery);
     connect(window_, &MainWindow::projectEdited, this, &ProjectSession::scheduleRecovery);
-    connect(store_, &RecoveryStore::failed, this, &ProjectSession::sayRecoveryIsOff);
+    retryTimer_.setSingleShot(true);
+    retryTimer_.setInterval(kRecoveryRetryMs);
+    connect(&retryTimer_, &QTimer::timeout, this, &ProjectSession::writeRecovery);
+    connect(store_, &RecoveryStore::failed, this, &ProjectSession::onRecoveryFailed);
+    connect(store_, &RecoveryStore::recovered, this, &ProjectSession::onRecoveryWorks);
     connect(watcher_, &ProjectFileWatcher::changed, this, &ProjectSession::onFileChanged);
     showTitle();
 }
@@ -170,6 +177,7 @@ bool ProjectSession::maySwitchProject() {
 
 void ProjectSession::finish() {
     recoveryTimer_.stop();
+    retryTimer_.stop();
     store_->remove(recoveryKey());
     store_->flush();
     watcher_->watch(QString(), {});
@@ -382,30 +390,48 @@ void ProjectSession::scheduleRecovery() {
 
 void ProjectSession::writeRecovery() {
     recoveryTimer_.stop();
+    retryTimer_.stop();
     if (!history_->isModified()) {
         // Only a copy of this session's: another may wait to be offered.
         if (std::exchange(copyWritten_, false)) {
             store_->remove(recoveryKey());
         }
+        onRecoveryWorks();
         return;
     }
-    if (!store_->problem().isEmpty()) {
-        sayRecoveryIsOff();
-        return;
-    }
+    // Written whatever the fields hold: a value being typed is kept as it is.
     store_->write(recoveryKey(), window_->project());
     copyWritten_ = true;
 }
 
-void ProjectSession::sayRecoveryIsOff() {
-    if (recoveryOffSaid_) {
+void ProjectSession::onRecoveryFailed() {
+    // Without unsaved changes nothing is at risk (a copy that could not be removed is offered
+    // once and discarded).
+    if (!history_->isModified()) {
         return;
     }
-    recoveryOffSaid_ = true;
-    ShowInformation(window_,
-                    QStringLiteral("Recovery copies are off: %1.\n\nUnsaved changes will be lost "
-                                   "if Larkspan stops unexpectedly; save often.")
-                        .arg(store_->problem()));
+    retryTimer_.start();
+    if (recoveryNote_ == nullptr) {
+        recoveryNote_ = new QLabel(window_->statusBar());
+        recoveryNote_->setObjectName(QStringLiteral("RecoveryNote"));
+        window_->statusBar()->addPermanentWidget(recoveryNote_);
+        recoveryNote_->hide();
+    }
+    if (recoveryNote_->isVisibleTo(window_->statusBar())) {
+        return;
+    }
+    // Said once, in a line of its own that other notes do not replace, until copies work.
+    recoveryNote_->setText(
+        QStringLiteral("Recovery copy not written (%1); trying again. Save to keep your changes.")
+            .arg(store_->problem()));
+    recoveryNote_->setToolTip(recoveryNote_->text());
+    recoveryNote_->show();
+}
+
+void ProjectSession::onRecoveryWorks() {
+    if (recoveryNote_ != nullptr) {
+        recoveryNote_->hide();
+    }
 }
 
 void ProjectSession::onFileChanged() {

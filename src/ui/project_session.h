@@ -3,6 +3,7 @@
 #include "model/project.h"
 #include "ui/file_identity.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -84,7 +85,10 @@ private:
     QString recoveryKey() const { return readOnly_ ? QString() : filePath_; }
     void scheduleRecovery();
     void writeRecovery();
-    void sayRecoveryIsOff();
+    // Says in the status line, once until copies are written again, that a copy failed, and
+    // tries again a little later.
+    void onRecoveryFailed();
+    void onRecoveryWorks();
     void onFileChanged();
     void showTitle();
 
@@ -93,12 +97,13 @@ private:
     RecoveryStore* store_;
     ProjectFileWatcher* watcher_;
     QTimer recoveryTimer_;
+    QTimer retryTimer_;
+    QLabel* recoveryNote_ = nullptr;
     std::unique_ptr<QLockFile> lock_;
     QString filePath_;
     bool readOnly_ = false;
     // Set while a file is opened, saved or asked about, so nothing starts another meanwhile.
     bool busy_ = false;
-    bool recoveryOffSaid_ = false;
     // Whether the recovery copy at recoveryKey() is one this session wrote.
     bool copyWritten_ = false;
 };

@@ -29,9 +29,24 @@ constexpr int kMaxUntitledKeys = 64;
 // A copy larger than a project may be plus its two header lines is no copy of ours.
 constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
+// The file's real path: one file reached through symbolic links (to it or to a folder above
+// it) has one lock and one copy, whichever way it was named. A file not made yet is found by
+// its folder's real path.
+QString realPath(const QString& path) {
+    const QFileInfo file(path);
+    if (QString real = file.canonicalFilePath(); !real.isEmpty()) {
+        return real;
+    }
+    if (const QString folder = file.dir().canonicalPath(); !folder.isEmpty()) {
+        return folder + QLatin1Char('/') + file.fileName();
+    }
+    return path;
+}
+
 // The name a project's files in the folder start with: the file's name for people looking in
-// the folder, and a hash of its whole path so that two files of one name do not meet.
-QString keyOf(const QString& projectPath) {
+// the folder, and a hash of its whole real path so that two files of one name do not meet.
+QString keyOf(const QString& givenPath) {
+    const QString projectPath = realPath(givenPath);
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(projectPath), QCryptographicHash::Sha256)
             .toHex()
@@ -139,8 +154,13 @@ void RecoveryStore::removeFile(const QString& copyFile) {
 }
 
 void RecoveryStore::write(const QString& projectPath, Project project) {
-    if (!problem_.isEmpty()) {
-        return;
+    if (!folderUsable_) {
+        // Tried again at each write: the folder may have been made writable since.
+        if (QString problem = prepareFolder(folder_); !problem.isEmpty()) {
+            fail(problem);
+            return;
+        }
+        folderUsable_ = true;
     }
     const std::string file = QFile::encodeName(copyPath(projectPath)).toStdString();
     const QByteArray pathLine = QUrl::toPercentEncoding(projectPath, "/");
@@ -159,6 +179,7 @@ void RecoveryStore::write(const QString& projectPath, Project project) {
                 bytes += '\n';
                 bytes += ProjectToJson(project);
                 WriteFileAtomically(file, bytes);
+                QMetaObject::invokeMethod(this, [this, generation] { succeed(generation); });
             } catch (const std::exception& error) {
                 const QString message = QString::fromUtf8(error.what());
                 QMetaObject::invokeMethod(this, [this, message] { fail(message); });
@@ -191,11 +212,19 @@ void RecoveryStore::flush() {
 }
 
 void RecoveryStore::fail(const QString& problem) {
-    if (!problem_.isEmpty()) {
-        return;
-    }
     problem_ = problem;
     emit failed(problem_);
+}
+
+void RecoveryStore::succeed(quint64 generation) {
+    ++written_;
+    // Only the latest write asked for clears a problem: an older one's success says nothing
+    // about the state now.
+    if (generation == generation_ && !problem_.isEmpty()) {
+        problem_.clear();
+        emit recovered();
+    }
+    emit copyWritten();
 }
 
 std::vector<RecoveryStore::Copy> RecoveryStore::copies() const {

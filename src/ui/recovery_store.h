@@ -32,8 +32,10 @@ public:
     static QString defaultFolder();
     const QString& folder() const { return folder_; }
 
-    // Empty while copies are kept; otherwise why they are not.
+    // Empty while copies are kept; otherwise why the last one asked for was not.
     const QString& problem() const { return problem_; }
+    // How many copies were written so far.
+    quint64 writtenCount() const { return written_; }
 
     // The copy of the project at projectPath; an empty path names this window's untitled
     // project.
@@ -43,7 +45,8 @@ public:
     // True when copyFile is the copy of another running window, which keeps it up to date.
     bool heldElsewhere(const QString& copyFile) const;
 
-    // Writes project as the copy of projectPath, after every write and removal asked before.
+    // Writes project as the copy of projectPath, after every write and removal asked before. A
+    // write that fails sends failed(); the next one is tried all the same.
     void write(const QString& projectPath, Project project);
     // Removes the copy of projectPath, after every write asked before.
     void remove(const QString& projectPath);
@@ -72,11 +75,16 @@ public:
     QString setAside(const QString& copyFile, QString* error) const;
 
 signals:
-    // A copy could not be written or removed; problem() says why. Sent once.
+    // A copy could not be written or removed; problem() says why. Sent at each failure.
     void failed(const QString& problem);
+    // The latest copy asked for was written after an earlier one failed.
+    void recovered();
+    // A copy was written.
+    void copyWritten();
 
 private:
     void fail(const QString& problem);
+    void succeed(quint64 generation);
     // Finds the untitled project's copy no other window keeps, and locks it.
     void takeUntitledKey();
 
@@ -90,6 +98,7 @@ private:
     QObject* worker_;
     // Counts the writes and removals asked for.
     std::atomic<quint64> generation_{0};
+    quint64 written_ = 0;
 };
 
 } // namespace larkspan::ui

@@ -68,13 +68,23 @@ TEST(ParseProjectTest, ItemLevelIsOptionalAndNestsAtOne) {
     EXPECT_EQ(project.items.ItemAt(2), (MenuItem{"C", "/c", 0}));
 }
 
-TEST(ParseProjectTest, FieldChecksOfTheNewerTemplatesApplyToProjectValues) {
+TEST(ParseProjectTest, ValuesTheTemplatesRefuseAreKeptAsTyped) {
     EXPECT_EQ(ValueOf(ParseProject(R"({"navbar": {"className": "site-nav"}})", "p"), "navbar",
                       "className"),
               "site-nav");
-    EXPECT_EQ(ErrorOf([] { ParseProject(R"({"jumpmenu": {"language": "en_GB"}})", "m.json"); }),
+    // Work in progress opens again as it was saved; generating from it refuses it.
+    EXPECT_EQ(ValueOf(ParseProject(R"({"jumpmenu": {"language": "en_GB"}})", "m.json"), "jumpmenu",
+                      "language"),
+              "en_GB");
+    EXPECT_EQ(ValueOf(ParseProject(R"({"navbar": {"textColor": "#5b3a2"}})", "m.json"), "navbar",
+                      "textColor"),
+              "#5b3a2");
+    Project typed = ParseProject(R"({"jumpmenu": {"language": "en_GB"}})", "m.json");
+    EXPECT_EQ(ErrorOf([&] { RequireValidSettings(typed, *FindTemplate("jumpmenu"), "m.json"); }),
               R"(m.json: "jumpmenu": field "language": "en_GB" is not a language tag: use one )"
-              "such as en, de or pt-BR (line 1, column 27)");
+              "such as en, de or pt-BR");
+    // Only the template generated from is checked.
+    EXPECT_NO_THROW(RequireValidSettings(typed, *FindTemplate("navbar"), "m.json"));
     // The original templates take any single-line text, as before.
     EXPECT_EQ(ValueOf(ParseProject(R"({"horizontal": {"className": "top nav"}})", "p"),
                       "horizontal", "className"),

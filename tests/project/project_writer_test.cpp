@@ -128,6 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                           project.site = {"../public html", "https://example.org"};
                           return project;
                       }},
+        // Work in progress: values the templates' checks refuse are kept as typed.
+        RoundTripCase{"ValuesTheChecksRefuse",
+                      [] {
+                          Project project = DefaultProject();
+                          project.templateId = "navbar";
+                          SetField(project, "navbar", "textColor", "#5b3a2");
+                          SetField(project, "navbar", "language", "en x");
+                          SetField(project, "dropdown", "className", "a.b");
+                          SetField(project, "jumpmenu", "className", "");
+                          return project;
+                      }},
         RoundTripCase{"EveryFieldChanged",
                       [] {
                           Project project = DefaultProject();
@@ -314,9 +325,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavableCase{"FieldSurrogate",
                       [](Project& p) { SetField(p, "vertical", "padding", "\xED\xA0\x80"); },
                       R"("vertical": field "padding" is not UTF-8 text)"},
-        UnsavableCase{"FieldRefusedByItsCheck",
-                      [](Project& p) { SetField(p, "navbar", "language", "en x"); },
-                      R"("navbar": field "language": "en x" is not a language tag)"},
         UnsavableCase{"BaseUrlWithAPath",
                       [](Project& p) { p.site.baseUrl = "https://example.org/blog/"; },
                       R"("site": "baseUrl" must name the site's scheme and host only)"},

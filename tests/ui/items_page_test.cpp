@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 using larkspan::test::onNextModal;
 using larkspan::ui::ItemDialog;
@@ -119,6 +120,8 @@ private slots:
     void nestedRowsAreDrawnIndented();
     void moves_data();
     void moves();
+    void fastMovesAllApply_data();
+    void fastMovesAllApply();
     void undoRedoShowTheRowAndItsButtons_data();
     void undoRedoShowTheRowAndItsButtons();
     void deleteKeyDeletesTheCurrentItem();
@@ -154,6 +157,8 @@ private:
     QString shape() const;
     // "up" or "dn" with Alt, waiting for the button's animated click when it changes the list.
     void pressMove(const QString& key);
+    // "up", "dn", "lt" or "rt": the arrow that, with Alt, moves, outdents or indents.
+    static Qt::Key moveKey(const QString& key);
 
     larkspan::ui::MainWindow* form_ = nullptr;
     QStringList dialogShows_;
@@ -665,7 +670,11 @@ void ItemsPageTest::pageTabOrder() {
                   QStringLiteral("/2"), QStringLiteral("ok"));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
+    // The closed dialog hands the focus back through the window system: on a busy machine
+    // that comes after the window is active again.
+    QTRY_COMPARE(QApplication::activeWindow(), form_);
     button("BitBtn1")->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button("BitBtn1"));
     QStringList order;
     // The order the eye reads: New above the list, the list, then the row under it left to
     // right (Up, Dn, Indent, Outdent, Edit, Delete). Dn (the last item goes no further) and
@@ -800,15 +809,9 @@ void ItemsPageTest::levels() {
     if (how.startsWith(QLatin1String("Alt+"))) {
         list()->setFocus();
         QCOMPARE(QApplication::focusWidget(), list());
+        // The key acts at once; a disabled button's key does nothing at all.
         QTest::keyClick(list(), how == QLatin1String("Alt+Right") ? Qt::Key_Right : Qt::Key_Left,
                         Qt::AltModifier);
-        // A button's shortcut clicks it as an animated click, a moment later; a disabled
-        // button's shortcut does nothing at all.
-        if (levels != start) {
-            QTRY_COMPARE(changed.count(), 1);
-        } else {
-            QTest::qWait(300);
-        }
     } else {
         QVERIFY(button(qPrintable(how))->isEnabled());
         QTest::mouseClick(button(qPrintable(how)), Qt::LeftButton);
@@ -875,19 +878,23 @@ QString ItemsPageTest::shape() const {
 }
 
 void ItemsPageTest::pressMove(const QString& key) {
-    const QString before = shape();
-    QSignalSpy changed(page(), &larkspan::ui::ItemsPage::itemsChanged);
-    QTest::keyClick(list(), key == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down,
-                    Qt::AltModifier);
-    // A shortcut clicks its button a moment later; a disabled button's shortcut does nothing.
-    if (!QTest::qWaitFor([&] { return changed.count() > 0; }, 400)) {
-        QCOMPARE(shape(), before);
-    }
+    // The key acts before keyClick returns: no waiting, and a key that cannot move the item
+    // does nothing.
+    QTest::keyClick(list(), moveKey(key), Qt::AltModifier);
 }
 
-// Steps "up=SHAPE" or "dn=SHAPE": Alt+Up or Alt+Down on the highlighted row, then every item's
-// caption and level in order. Items A..F start as "start" (A0 B1 C1 D0 E1 F0 unless given:
-// A holds B and C, D holds E).
+Qt::Key ItemsPageTest::moveKey(const QString& key) {
+    return key == QLatin1String("up")   ? Qt::Key_Up
+           : key == QLatin1String("dn") ? Qt::Key_Down
+           : key == QLatin1String("lt") ? Qt::Key_Left
+                                        : Qt::Key_Right;
+}
+
+// Steps "up=SHAPE", "dn=SHAPE" or "lt=SHAPE" (Outdent): Alt+Up, Alt+Down or Alt+Left on the
+// highlighted row, then every item's caption and level in order. Items A..F start as "start"
+// (A0 B1 C1 D0 E1 F0 unless given: A holds B and C, D holds E). Outdent moves the item and the
+// entries inside it one level up, after the other entries of its parent, which keep it as
+// Up and Dn keep it.
 void ItemsPageTest::moves_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("steps");
@@ -920,6 +927,60 @@ void ItemsPageTest::moves_data() {
         << L{"up=A0 B1 D2 C2 E1 F0", "up=A0 B1 D2 C2 E1 F0", "dn=A0 B1 C2 D2 E1 F0",
              "dn=A0 B1 C2 D2 E1 F0"}
         << three;
+    QTest::newRow("Outdent leaves the entries after it in their parent")
+        << 1 << L{"lt=A0 C1 B0 D0 E1 F0", "lt=A0 C1 B0 D0 E1 F0"} << two;
+    QTest::newRow("Outdent of the last entry inside only changes its level")
+        << 2 << L{"lt=A0 B1 C0 D0 E1 F0"} << two;
+    QTest::newRow("Outdent of a level-3 entry goes after its sibling, inside the same entry")
+        << 2 << L{"lt=A0 B1 D2 C1 E1 F0", "lt=A0 B1 D2 E1 C0 F0"} << three;
+    QTest::newRow("Outdent takes the entries inside past the siblings and theirs")
+        << 1 << L{"lt=A0 E1 B0 C1 D1 F0"} << three;
+    QTest::newRow("Outdent of a middle level-3 entry leaves the one after it")
+        << 3 << L{"lt=A0 B1 C2 E2 D1 F0", "lt=A0 B1 C2 E2 D0 F0"} << Levels{0, 1, 2, 2, 2, 0};
+    QTest::newRow("a top entry does not outdent") << 3 << L{"lt=A0 B1 C1 D0 E1 F0"} << two;
+}
+
+// Keys sent back to back, as key repeat or a fast typist sends them, with no turn of the event
+// loop between: every one is applied. "keys" are moveKey names; "shape" is the result.
+void ItemsPageTest::fastMovesAllApply_data() {
+    QTest::addColumn<QList<int>>("start");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shape");
+    using Levels = QList<int>;
+    const Levels flat{0, 0, 0, 0, 0, 0};
+    QTest::newRow("Alt+Down twice") << flat << 0 << "dn dn"
+                                    << "B0 C0 A0 D0 E0 F0";
+    QTest::newRow("Alt+Down five times to the end") << flat << 0 << "dn dn dn dn dn"
+                                                    << "B0 C0 D0 E0 F0 A0";
+    QTest::newRow("Alt+Up three times") << flat << 5 << "up up up"
+                                        << "A0 B0 F0 C0 D0 E0";
+    QTest::newRow("past the end does nothing more") << flat << 4 << "dn dn dn"
+                                                    << "A0 B0 C0 D0 F0 E0";
+    QTest::newRow("indent then outdent then down") << flat << 1 << "rt lt dn"
+                                                   << "A0 C0 B0 D0 E0 F0";
+    QTest::newRow("a child down twice within its parent")
+        << Levels{0, 1, 1, 1, 0, 0} << 1 << "dn dn"
+        << "A0 C1 D1 B1 E0 F0";
+}
+
+void ItemsPageTest::fastMovesAllApply() {
+    QFETCH(QList<int>, start);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QString, shape);
+    page()->setItems(lettered(start));
+    walkTo(row);
+    const std::string moved = items().ItemAt(row).caption;
+    // Through the window system's entry, to the focused list, with no turn of the event loop
+    // between the presses (an animated click would take only the first of them).
+    QWindow* window = form_->windowHandle();
+    for (const QString& key : keys.split(QLatin1Char(' '))) {
+        QTest::keyClick(window, moveKey(key), Qt::AltModifier);
+    }
+    QCOMPARE(this->shape(), shape);
+    QCOMPARE(items().ItemAt(items().currentIndex()).caption, moved);
+    QCOMPARE(QApplication::focusWidget(), list());
 }
 
 void ItemsPageTest::moves() {
@@ -1123,8 +1184,10 @@ void ItemsPageTest::rowDescriptionsNameLevelAndParent() {
                           "Level 2, inside Products", "Level 1", "Level 2, inside E"}));
     walkTo(2);
     QTest::keyClick(list(), Qt::Key_Left, Qt::AltModifier);
-    QTRY_COMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 1", "Level 2, inside C",
-                                              "Level 1", "Level 2, inside E"}));
+    // C goes after D, which stays inside Products.
+    QTRY_COMPARE(descriptions(), (QStringList{"Level 2", "Level 1", "Level 2, inside Products",
+                                              "Level 1", "Level 1", "Level 2, inside E"}));
+    QCOMPARE(rowTexts(list()).join(QLatin1Char(' ')), QStringLiteral("A Products D C E F"));
     // Three levels: a level-3 row names the level-2 entry it is inside.
     page()->setItems(lettered({0, 1, 2, 2, 1}));
     QCOMPARE(descriptions(), (QStringList{"Level 1", "Level 2, inside A", "Level 3, inside B",

@@ -9,6 +9,7 @@
 #include "ui/project_loader.h"
 #include "ui/recovery_store.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -84,6 +85,21 @@ struct ChildWindow {
                    60000) &&
                process.state() == QProcess::Running;
     }
+    // Types into a field of the child's window ("TEMPLATE FIELD TEXT") and waits until it
+    // says the keys were typed.
+    bool type(const QString& line) {
+        process.write((line + QLatin1Char('\n')).toUtf8());
+        const QByteArray done = "typed " + QByteArray::number(++typed) + '\n';
+        return waitUntil(
+                   [&] {
+                       output += process.readAllStandardOutput();
+                       return output.contains(done) || process.state() == QProcess::NotRunning;
+                   },
+                   60000) &&
+               output.contains(done);
+    }
+    QByteArray output;
+    int typed = 0;
     void kill() {
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
         process.waitForFinished(30000);
@@ -120,6 +136,8 @@ private slots:
 
     void killedWindowIsRestored_data();
     void killedWindowIsRestored();
+    void refusedValueKeepsRecoveryGoing_data();
+    void refusedValueKeepsRecoveryGoing();
     void discardRemovesCopy();
     void copyGoesOnSaveAndClose();
     void liveWindowsKeepTheirOwnUntitledCopies();
@@ -218,6 +236,66 @@ void KeepWorkTest::killedWindowIsRestored() {
     next.session()->recoveryStore()->flush();
     QVERIFY(copiesInState(QStringLiteral("*.larkspan-recovery")).isEmpty());
     QVERIFY(fileBytes(file).find("typed-before-crash") != std::string::npos);
+}
+
+void KeepWorkTest::refusedValueKeepsRecoveryGoing_data() {
+    QTest::addColumn<QString>("startColour");
+    QTest::newRow("colour mistyped while editing") << QStringLiteral("#336699");
+    QTest::newRow("project saved with a refused colour") << QStringLiteral("#12");
+}
+
+// A value the template refuses, typed or opened, never stops the copies: each step of the
+// edit reaches the copy, a kill loses nothing, and the value comes back as it was typed.
+void KeepWorkTest::refusedValueKeepsRecoveryGoing() {
+    QFETCH(QString, startColour);
+    const QString file = path("typo.larkspan.json");
+    const QByteArray project =
+        QStringLiteral("{\"template\": \"navbar\", \"items\": [{\"caption\": \"Home\", "
+                       "\"link\": \"/\"}], \"navbar\": {\"textColor\": \"%1\"}}\n")
+            .arg(startColour)
+            .toUtf8();
+    writeFile(file, project);
+    const auto copyHolds = [&](const char* text) {
+        return waitUntil([&] {
+            const QStringList copies = copiesInState(QStringLiteral("*.larkspan-recovery"));
+            return copies.size() == 1 &&
+                   fileBytes(QDir(stateFolder()).filePath(copies[0])).find(text) !=
+                       std::string::npos;
+        });
+    };
+    {
+        ChildWindow child;
+        QVERIFY(child.start(folder_->filePath(QStringLiteral("state")), file, QString()));
+        // Half a colour, then the whole one, then more work elsewhere: each is in the copy.
+        QVERIFY(child.type(QStringLiteral("navbar textColor #5b3a2")));
+        QVERIFY(copyHolds(R"("textColor": "#5b3a2")"));
+        QVERIFY(child.type(QStringLiteral("navbar textColor #5b3a2f")));
+        QVERIFY(copyHolds(R"("textColor": "#5b3a2f")"));
+        QVERIFY(child.type(QStringLiteral("navbar className after-typo")));
+        QVERIFY(copyHolds(R"("className": "after-typo")"));
+        QVERIFY(child.type(QStringLiteral("navbar backgroundColor #abcde")));
+        QVERIFY(copyHolds(R"("backgroundColor": "#abcde")"));
+        QCOMPARE(child.process.state(), QProcess::Running);
+        child.kill();
+    }
+    QCOMPARE(fileBytes(file), project.toStdString());
+
+    GuardedWindow next;
+    answers_ << QStringLiteral("Restore");
+    QVERIFY(next.session()->openFile(file));
+    QCOMPARE(questions_.size(), 1);
+    ui::TemplatePage* page = next->templatePage("navbar");
+    QCOMPARE(controlText(page->fieldControl("textColor")), QStringLiteral("#5b3a2f"));
+    QCOMPARE(controlText(page->fieldControl("className")), QStringLiteral("after-typo"));
+    // A value still refused comes back as typed, marked on its page, never in a box.
+    QCOMPARE(controlText(page->fieldControl("backgroundColor")), QStringLiteral("#abcde"));
+    QVERIFY(!page->refusal("backgroundColor").isEmpty());
+    QVERIFY(next.messages.isEmpty());
+    // Save keeps it too, and the file opens again as saved.
+    QVERIFY(next.session()->save());
+    QVERIFY(next.messages.isEmpty());
+    QVERIFY(fileBytes(file).find(R"("backgroundColor": "#abcde")") != std::string::npos);
+    QVERIFY(fileBytes(file).find(R"("textColor": "#5b3a2f")") != std::string::npos);
 }
 
 void KeepWorkTest::discardRemovesCopy() {
@@ -349,21 +427,34 @@ void KeepWorkTest::unwritableStateFolder() {
     GuardedWindow window;
     window.appendItems({{"Work", "/work/"}});
     window->itemsPage()->itemsChanged();
-    QVERIFY(waitUntil([&] { return !window.messages.isEmpty(); }));
-    QCOMPARE(window.messages.size(), 1);
-    QVERIFY2(window.messages[0].text.contains(QStringLiteral("Recovery copies are off")),
-             qPrintable(window.messages[0].text));
-    QVERIFY2(window.messages[0].text.contains(blocker), qPrintable(window.messages[0].text));
-    // The window goes on working: the work saves and opens again.
+    // Said in the status line, in a line of its own, never in a box.
+    const auto note = [&] { return window->findChild<QLabel*>(QStringLiteral("RecoveryNote")); };
+    QVERIFY(waitUntil([&] { return note() != nullptr && note()->isVisibleTo(window.form.get()); }));
+    QVERIFY2(note()->text().contains(QStringLiteral("Recovery copy not written")),
+             qPrintable(note()->text()));
+    QVERIFY2(note()->text().contains(blocker), qPrintable(note()->text()));
+    QVERIFY(window.messages.isEmpty());
+    // Tried again without a further edit: once the folder can be made the copy is written and
+    // the note goes.
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(waitUntil([&] { return !note()->isVisibleTo(window.form.get()); }));
+    const QString copies = blocker + QStringLiteral("/larkspan");
+    QCOMPARE(QDir(copies).entryList({QStringLiteral("*.larkspan-recovery")}, QDir::Files).size(),
+             1);
+    // Broken again: the window goes on working, the work saves and opens again.
+    QVERIFY(QDir(blocker).removeRecursively());
+    writeFile(blocker, "x");
+    window.appendItems({{"More", "/more/"}});
+    window->itemsPage()->itemsChanged();
+    QVERIFY(waitUntil([&] { return note()->isVisibleTo(window.form.get()); }));
     const QString file = path("still.larkspan.json");
     ui::ProjectFileDialog::setNextFileName(file);
     QVERIFY(window.session()->save());
     QVERIFY(!window->isWindowModified());
     QVERIFY(window.session()->openFile(file));
-    QCOMPARE(window.items().back().caption, std::string("Work"));
-    // Said once: closing adds nothing.
+    QCOMPARE(window.items().back().caption, std::string("More"));
     QVERIFY(window->close());
-    QCOMPARE(window.messages.size(), 1);
+    QVERIFY(window.messages.isEmpty());
 }
 
 void KeepWorkTest::changedFileOffersReload_data() {
@@ -579,23 +670,42 @@ void KeepWorkTest::loadShowsProgressAndCancels() {
 
 void KeepWorkTest::secondWindowOpensReadOnly_data() {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("read-only") << QStringLiteral("Open Read-Only");
-    QTest::newRow("not at all") << QStringLiteral("Cancel");
+    // How the second window names the file: as the first did, through a symbolic link to its
+    // folder, or through a symbolic link to the file itself.
+    QTest::addColumn<QString>("through");
+    QTest::newRow("read-only") << QStringLiteral("Open Read-Only") << QString();
+    QTest::newRow("not at all") << QStringLiteral("Cancel") << QString();
+    QTest::newRow("read-only through a linked folder")
+        << QStringLiteral("Open Read-Only") << QStringLiteral("folder");
+    QTest::newRow("not at all through a linked folder")
+        << QStringLiteral("Cancel") << QStringLiteral("folder");
+    QTest::newRow("read-only through a linked file")
+        << QStringLiteral("Open Read-Only") << QStringLiteral("file");
 }
 
 void KeepWorkTest::secondWindowOpensReadOnly() {
     QFETCH(QString, answer);
-    const QString file = path("busy.larkspan.json");
+    QFETCH(QString, through);
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("real")));
+    const QString file = path("real/busy.larkspan.json");
     writeFile(file, kProject.toUtf8());
     ChildWindow other;
     QVERIFY(other.start(folder_->filePath(QStringLiteral("state")), file, QString()));
 
+    QString named = file;
+    if (through == QStringLiteral("folder")) {
+        QVERIFY(QFile::link(path("real"), path("linked")));
+        named = path("linked/busy.larkspan.json");
+    } else if (through == QStringLiteral("file")) {
+        named = path("linked.larkspan.json");
+        QVERIFY(QFile::link(file, named));
+    }
     GuardedWindow window;
     window.appendItems({{"Before", "/before/"}});
     const std::vector<MenuItem> before = window.items();
     answers_ << answer;
     const bool readOnly = answer == QStringLiteral("Open Read-Only");
-    QCOMPARE(window.session()->openFile(file), readOnly);
+    QCOMPARE(window.session()->openFile(named), readOnly);
     QCOMPARE(questions_.size(), 1);
     QVERIFY2(questions_[0].contains(QStringLiteral("open in another Larkspan window")),
              qPrintable(questions_[0]));
@@ -603,7 +713,7 @@ void KeepWorkTest::secondWindowOpensReadOnly() {
         QCOMPARE(window.items(), before);
         QVERIFY(window.session()->filePath().isEmpty());
         // Nor is it saved over from here.
-        ui::ProjectFileDialog::setNextFileName(file);
+        ui::ProjectFileDialog::setNextFileName(named);
         QVERIFY(!window.session()->saveAs());
         QCOMPARE(window.messages.size(), 1);
         QVERIFY2(window.messages[0].text.contains(QStringLiteral("another Larkspan window")),

@@ -23,6 +23,8 @@ private slots:
 
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
+    void tabWalksPastThePreviewToTheBottomBar_data();
+    void tabWalksPastThePreviewToTheBottomBar();
     void homePageLinkOpensWithTheKeyboard_data();
     void homePageLinkOpensWithTheKeyboard();
     void f1OpensTheOnlineHelp();
@@ -96,6 +98,61 @@ void KeyboardTest::tabFollowsReadingOrder() {
     QWidget* start = window->find(names.first());
     QVERIFY(start);
     QCOMPARE(tabWalk(start, names.size()), names);
+}
+
+void KeyboardTest::tabWalksPastThePreviewToTheBottomBar_data() {
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<bool>("previewed");
+    QTest::newRow("panel shown, a template previewed") << true << true;
+    QTest::newRow("panel shown, blank preview") << true << false;
+    QTest::newRow("panel hidden, a template previewed") << false << true;
+}
+
+// From the check line under the preview, real Tab presses go through the Accessibility panel
+// (when shown) to the bottom bar and on to the tab row: no stop is skipped or repeated, and
+// each focused control is one the user can see.
+void KeyboardTest::tabWalksPastThePreviewToTheBottomBar() {
+    QFETCH(bool, panel);
+    QFETCH(bool, previewed);
+    larkspan::ui::MainWindow& form = *window->form;
+    if (previewed) {
+        form.showPage(form.templatePage("horizontal"));
+        QTRY_VERIFY(
+            larkspan::test::previewBodyText(form.preview()).contains(QStringLiteral("Home")));
+    }
+    window->find<QAction>("ViewAccessibilityPanel")->setChecked(panel);
+    QWidget* start = window->find("PreviewChecks");
+    QTRY_VERIFY(start->isVisible());
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QStringList order;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        QVERIFY2(focus->isVisible() && focus->width() > 0 && focus->height() > 0,
+                 qPrintable(focus->objectName() + QStringLiteral(" has the focus unseen")));
+        order << (focus->objectName().isEmpty()
+                      ? QString::fromLatin1(focus->metaObject()->className())
+                      : focus->objectName());
+        if (focus->objectName() == QStringLiteral("PageControl1") ||
+            qobject_cast<QTabBar*>(focus) != nullptr) {
+            break;
+        }
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+    }
+    QStringList expected{QStringLiteral("PreviewChecks")};
+    if (panel) {
+        expected << QStringLiteral("AccessibilityResults")
+                 << QStringLiteral("AccessibilityLicence");
+    }
+    expected << QStringLiteral("BitBtn22") << QStringLiteral("BitBtn21")
+             << QStringLiteral("Label12") << QStringLiteral("BitBtn20");
+    QCOMPARE(order.mid(0, expected.size()), expected);
+    // Then round to the top: the tab row.
+    QVERIFY2(order.size() == expected.size() + 1, qPrintable(order.join(QLatin1Char(' '))));
+    QVERIFY2(qobject_cast<QTabBar*>(QApplication::focusWidget()) != nullptr ||
+                 QApplication::focusWidget()->objectName() == QStringLiteral("PageControl1"),
+             qPrintable(order.join(QLatin1Char(' '))));
 }
 
 void KeyboardTest::homePageLinkOpensWithTheKeyboard_data() {

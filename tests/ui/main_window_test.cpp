@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -142,9 +143,10 @@ void MainWindowTest::startState() {
 }
 
 void MainWindowTest::writesNoPageFileAtStart() {
-    const QString pageFile = QCoreApplication::applicationDirPath() + QStringLiteral("/temp.html");
-    QFile::remove(pageFile);
     larkspan::ui::MainWindow another;
+    const QString pageFile = another.previewFilePath();
+    QVERIFY(QFileInfo(pageFile).fileName().startsWith(QStringLiteral("temp-")));
+    QFile::remove(pageFile);
     another.show();
     QVERIFY(QTest::qWaitForWindowExposed(&another));
     QTRY_COMPARE_WITH_TIMEOUT(previewLocation(another.preview()), QStringLiteral("about:blank"),

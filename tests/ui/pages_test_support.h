@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -103,8 +104,18 @@ inline std::string fileBytes(const QString& path) {
     return file.readAll().toStdString();
 }
 
+// The preview page file of the one window open (each window has its own).
 inline QString previewFile() {
-    return QFile::decodeName(larkspan::PreviewFilePath().c_str());
+    const QList<ui::MainWindow*> windows = [] {
+        QList<ui::MainWindow*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ui::MainWindow*>(widget)) {
+                found << window;
+            }
+        }
+        return found;
+    }();
+    return windows.size() == 1 ? windows.front()->previewFilePath() : QString();
 }
 
 inline std::string viewBytes(ui::CodeView* view) {

@@ -5,6 +5,7 @@
 #include "project_window_support.h"
 #include "ui/code_page.h"
 #include "ui/web_links.h"
+#include "ui/window_preview_file.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -12,6 +13,9 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <QtTest>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using larkspan::test::GuardedWindow;
 
@@ -46,6 +50,8 @@ private slots:
     void theWheelLeavesAnUnfocusedDropDownAlone();
     void theBannerFollowsADarkPalette();
     void aBrowserThatDoesNotStartIsReported();
+    void twoWindowsShowTheirOwnPreviews();
+    void pageFilesOfEndedProcessesAreRemoved();
 
 private:
     larkspan::ui::TemplatePage* page(const std::string& id) const {
@@ -376,4 +382,81 @@ void WindowChoicesTest::theBannerFollowsADarkPalette() {
 }
 
 LARKSPAN_UI_TEST_MAIN(WindowChoicesTest)
+// Two windows of one process on two projects: each writes a page file of its own, in the same
+// folder, and its preview shows its own items only; a closed window's file goes with it.
+void WindowChoicesTest::twoWindowsShowTheirOwnPreviews() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto project = [&](const char* name, const char* caption) {
+        const QString path = folder.filePath(QLatin1String(name));
+        larkspan::test::writeFile(
+            path, QStringLiteral("{\"template\": \"horizontal\", \"items\": [{\"caption\": "
+                                 "\"%1\", \"link\": \"/\"}]}\n")
+                      .arg(QLatin1String(caption))
+                      .toUtf8());
+        return path;
+    };
+    QVERIFY(window->form->session()->openFile(project("first.larkspan.json", "FirstOnly")));
+    auto second = std::make_unique<GuardedWindow>();
+    QVERIFY(second->session()->openFile(project("second.larkspan.json", "SecondOnly")));
+    const QString firstFile = window->form->previewFilePath();
+    const QString secondFile = second->form->previewFilePath();
+    QVERIFY(firstFile != secondFile);
+    QCOMPARE(QFileInfo(firstFile).absolutePath(), QFileInfo(secondFile).absolutePath());
+
+    // The second window previews last, then the first: neither page is the other's.
+    second->form->showPage(second->form->templatePage("horizontal"));
+    QTRY_VERIFY(larkspan::test::previewBodyText(second->form->preview())
+                    .contains(QStringLiteral("SecondOnly")));
+    showPage("horizontal");
+    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->preview())
+                    .contains(QStringLiteral("FirstOnly")));
+    // Reloading from the file shows the same, as a renderer's restart would.
+    window->form->preview()->reload();
+    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->preview())
+                    .contains(QStringLiteral("FirstOnly")));
+    QVERIFY(!larkspan::test::previewBodyText(window->form->preview())
+                 .contains(QStringLiteral("SecondOnly")));
+    second->form->preview()->reload();
+    QTRY_VERIFY(larkspan::test::previewBodyText(second->form->preview())
+                    .contains(QStringLiteral("SecondOnly")));
+    QVERIFY(!larkspan::test::previewBodyText(second->form->preview())
+                 .contains(QStringLiteral("FirstOnly")));
+    QVERIFY(larkspan::test::fileBytes(firstFile).find("FirstOnly") != std::string::npos);
+    QVERIFY(larkspan::test::fileBytes(secondFile).find("SecondOnly") != std::string::npos);
+
+    second.reset();
+    QVERIFY(!QFileInfo::exists(secondFile));
+    QVERIFY(QFileInfo::exists(firstFile));
+}
+
+// A page file whose process has ended is removed; those of running processes, and files that
+// are no window's page file, stay.
+void WindowChoicesTest::pageFilesOfEndedProcessesAreRemoved() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    QVERIFY(ended > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(ended, &status, 0), ended);
+    const QString endedFile = QStringLiteral("temp-%1-1.html").arg(ended);
+    const QString endedSecond = QStringLiteral("temp-%1-12.html").arg(ended);
+    const QString running = QStringLiteral("temp-%1-1.html").arg(::getppid());
+    const QString own = QStringLiteral("temp-%1-3.html").arg(::getpid());
+    const QStringList others = {
+        QStringLiteral("temp.html"), QStringLiteral("temp-%1.html").arg(ended),
+        QStringLiteral("temp-%1-x.html").arg(ended), QStringLiteral("page-%1-1.html").arg(ended)};
+    for (const QString& name : QStringList{endedFile, endedSecond, running, own} + others) {
+        larkspan::test::writeFile(folder.filePath(name), "<p>page</p>");
+    }
+    larkspan::ui::WindowPreviewFile::removeLeftovers(
+        QFile::encodeName(folder.path()).toStdString());
+    QStringList expected = QStringList{running, own} + others;
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
 #include "window_choices_test.moc"
