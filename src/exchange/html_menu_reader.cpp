@@ -547,8 +547,10 @@ private:
             }
             return true;
         });
-        for (const GumboNode* up = link != nullptr ? link->parent : nullptr; up != listItem;
-             up = up->parent) {
+        if (link == nullptr) {
+            return nullptr;
+        }
+        for (const GumboNode* up = link->parent; up != listItem; up = up->parent) {
             if (Count(up).outsideLists > 1) {
                 return nullptr;
             }
