@@ -641,14 +641,13 @@ private:
         if (relativeLinks_ == 0) {
             return;
         }
-        menu_.warnings.push_back(
-            std::to_string(relativeLinks_) +
-            (relativeLinks_ == 1 ? " link relative to the page was"
-                                 : " links relative to the page were") +
-            " resolved against its address " + page_.text() + " (" + Quoted(firstRelative_.first) +
-            " is now " + Quoted(firstRelative_.second) +
-            "); --import-base PATH gives the page's place in the site when it is not " +
-            page_.text());
+        menu_.warnings.push_back(std::to_string(relativeLinks_) +
+                                 (relativeLinks_ == 1 ? " link relative to the page was"
+                                                      : " links relative to the page were") +
+                                 " resolved against its address " + page_.text() + " (" +
+                                 Quoted(firstRelative_.first) + " is now " +
+                                 Quoted(firstRelative_.second) +
+                                 "); --import-base PATH says where the page lives in the site");
     }
 
     ImportedMenu& menu_;
