@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-format --export'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export'
     printf '%s\n' "$options"
 }
 
@@ -43,7 +43,7 @@ _larkspan_gen()
             COMPREPLY=($(compgen -W 'html csv json hugo jekyll' -- "$cur"))
             return
             ;;
-        --current | --import-id)
+        --current | --import-id | --import-selector | --import-base)
             return
             ;;
         --part)
@@ -56,7 +56,8 @@ _larkspan_gen()
             for ((i = 1; i < cword; i++)); do
                 case ${words[i]} in
                     --project | --set | --part | --output | --current | --site-root | --import | \
-                        --import-id | --import-format | --export) ((i++)) ;;
+                        --import-id | --import-selector | --import-base | --import-format | \
+                        --export) ((i++)) ;;
                     -*) ;;
                     *)
                         template=${words[i]}
@@ -81,7 +82,8 @@ _larkspan_gen()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --project | --set | --part | --output | --current | --site-root | --import | \
-                --import-id | --import-format | --export) ((i++)) ;;
+                --import-id | --import-selector | --import-base | --import-format | \
+                --export) ((i++)) ;;
             -*) ;;
             *) has_template=1 ;;
         esac

@@ -62,7 +62,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --current --dry-run --export --help --import --import-format --import-id --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
+options='--check --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
@@ -86,6 +86,8 @@ expect ImportFiles 'larkspan-gen --import m' 'menu.json'
 expect ExportFormats 'larkspan-gen --export ' 'csv hugo jekyll json'
 expect ImportFormats 'larkspan-gen --import - --import-format h' 'html hugo'
 expect TemplateAfterAnImportFile 'larkspan-gen --import menu.json v' 'vertical'
+expect SelectorIsLeftToTheUser 'larkspan-gen --import menu.json --import-selector ' ''
+expect TemplateAfterAnImportBase 'larkspan-gen --import menu.json --import-base s/ v' 'vertical'
 
 # A larkspan-gen that lists its templates is asked for them.
 cat >"$scratch/newer/larkspan-gen" <<STUB
