@@ -6,6 +6,9 @@
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace larkspan::cli {
 
 namespace {
@@ -21,6 +24,31 @@ MenuFormat ParseFormat(const std::string& name, const std::string& option, bool 
                  (exportOnly ? "json, hugo, jekyll or csv" : "html, csv, json, hugo or jekyll"));
     }
     return *format;
+}
+
+// Where the imported page lives in the project's site: its path below the site folder when the
+// project has one and the page is inside it, else the root.
+PageAddress PlaceInSite(const std::string& pagePath, const Project& project,
+                        const std::string& projectPath) {
+    namespace fs = std::filesystem;
+    PageAddress page;
+    if (pagePath == "-" || projectPath.empty() || projectPath == "-" ||
+        project.site.folder.empty()) {
+        return page;
+    }
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(
+        fs::absolute(fs::path(projectPath).parent_path() / project.site.folder, error), error);
+    const fs::path file = fs::weakly_canonical(fs::absolute(pagePath, error), error);
+    if (error) {
+        return page;
+    }
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") {
+        return page;
+    }
+    page.path = "/" + relative.generic_string();
+    return page;
 }
 
 } // namespace
@@ -46,7 +74,7 @@ void MenuExchangeOptions::AddTo(CLI::App& app, const std::vector<CLI::Option*>& 
     app.add_option("--import-base", importBase_,
                    "with --import of a page: where the page lives in the site (\"services/\", "
                    "or its full address); its relative links are resolved against it (default: "
-                   "the site root)")
+                   "its place below the --project's site folder, else the site root)")
         ->type_name("PATH")
         ->needs(import_);
     app.add_option("--import-format", importFormat_,
@@ -104,6 +132,9 @@ std::string MenuExchangeOptions::Run(const std::string& projectPath,
         }
         ImportedMenu menu;
         if (format == MenuFormat::kHtml) {
+            if (importBase_.empty()) {
+                page = PlaceInSite(importPath_, project, projectPath);
+            }
             const HtmlImportOptions options{importId_, importSelector_, page};
             menu = ReadHtmlMenu(text, options, source);
         } else {

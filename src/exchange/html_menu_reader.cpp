@@ -396,6 +396,7 @@ std::string LinkTarget(std::string_view href) {
 struct LinkCount {
     std::uint32_t all = 0;
     std::uint32_t outsideLists = 0;
+    bool listOfLinks = false; // a ul or ol holding links is inside it
 };
 
 using LinkCounts = std::unordered_map<const GumboNode*, LinkCount>;
@@ -425,6 +426,8 @@ LinkCounts CountLinks(const GumboNode* root) {
             }
             count.all += found->second.all;
             count.outsideLists += IsList(child) ? 0 : found->second.outsideLists;
+            count.listOfLinks = count.listOfLinks || found->second.listOfLinks ||
+                                (IsList(child) && found->second.all > 0);
         }
         if (IsLink(node)) {
             ++count.all;
@@ -477,12 +480,7 @@ public:
     }
 
     bool HoldsListOfLinks(const GumboNode* container) const {
-        bool found = false;
-        VisitElements(container, [&](const GumboNode* e) {
-            found = found || (IsList(e) && Count(e).all > 0);
-            return !found && !IsList(e);
-        });
-        return found;
+        return Count(container).listOfLinks;
     }
 
 private:

@@ -161,6 +161,23 @@ TEST_F(MenuExchangeCommand, ImportsAPageOfAFolderBySelector) {
               "PATH says where the page lives in the site\n");
 }
 
+// With a project whose site folder holds the page, the page's place there is its address.
+TEST_F(MenuExchangeCommand, APageOfTheProjectsSiteIsReadFromItsPlace) {
+    fs::create_directories(dir_ / "site" / "blog");
+    Write("site.json", R"({"template": "horizontal", "items": [], "site": {"folder": "site"}})");
+    Write(
+        "site/blog/post.html",
+        R"(<nav><ul><li><a href="../index.html">Home</a><li><a href="older.html">Older</a></ul></nav>)");
+    const CommandResult result = test::RunCommand(
+        kGen, {"--project", (dir_ / "site.json").string(), "--import",
+               (dir_ / "site" / "blog" / "post.html").string(), "--export", "csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "caption,link,level\r\nHome,/index.html,0\r\nOlder,/blog/older.html,0\r\n");
+    EXPECT_NE(result.err.find("resolved against its address /blog/post.html"), std::string::npos)
+        << result.err;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
