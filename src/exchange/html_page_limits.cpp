@@ -115,6 +115,15 @@ bool LeavesForeignContent(std::string_view name) {
     return OneOf(name, kLeaving) || name == "tt" || name == "u" || name == "var";
 }
 
+// Names the parser's choice of insertion mode looks for without regard to SVG or MathML: such an
+// element there makes libgumbo stop the program on an internal check, so those pages are refused.
+bool TableOrSelectPart(std::string_view name) {
+    static constexpr std::array<std::string_view, 11> kParts{
+        "select", "td",      "th",       "tr",       "tbody",   "thead",
+        "tfoot",  "caption", "colgroup", "template", "frameset"};
+    return OneOf(name, kParts);
+}
+
 // What the searches for open elements need to know of one, worked out once when it opens.
 enum ElementFlag : unsigned {
     kSpecial = 1,
@@ -488,6 +497,11 @@ private:
     // false when the rest of the page is text (plaintext).
     bool Start(Tag& tag) {
         if (InForeignContent()) {
+            if (TableOrSelectPart(tag.name)) {
+                Refuse("a " + tag.name +
+                       " element inside SVG or MathML, which the HTML parser in use cannot read "
+                       "safely");
+            }
             if (!LeavesForeignContent(tag.name)) {
                 if (!tag.selfClosing) {
                     const bool htmlInside = tag.name == "foreignobject" || tag.name == "desc" ||

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         // next b: a small page would nest ever deeper.
         RefusedCase{"FormattingOpenedAgain", "<nav><a href=/>x</a>" + FormattingInDivs(300),
                     "elements nest more than 512 deep"},
+        // libgumbo stops the program on such a page.
+        RefusedCase{"TableCellInMathML",
+                    "<nav><a href=/>x</a></nav><table><tr><math><th><mi><select></tr>",
+                    "a th element inside SVG or MathML"},
         RefusedCase{"AttributesOfOneElement",
                     "<nav><ul><li><a" + Attributes(257) + " href=/>x</a></ul></nav>",
                     "an element has more than 256 attributes"},
