@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -124,6 +125,15 @@ bool TableOrSelectPart(std::string_view name) {
     return OneOf(name, kParts);
 }
 
+// Start tags before which the parser opens again the formatting elements closed early: text-level
+// ones, not blocks (the formatting then opens inside the block, at its text).
+bool ReopensFormatting(std::string_view name) {
+    static constexpr std::array<std::string_view, 12> kSpecialButReopening{
+        "applet", "marquee", "object", "area",  "br",     "embed",
+        "img",    "keygen",  "wbr",    "input", "select", "button"};
+    return !IsSpecial(name) || OneOf(name, kSpecialButReopening);
+}
+
 // What the searches for open elements need to know of one, worked out once when it opens.
 enum ElementFlag : unsigned {
     kSpecial = 1,
@@ -162,13 +172,25 @@ struct OpenElement {
     bool foreignContent; // its children are SVG or MathML
     bool formatting;
     unsigned flags;
+    std::size_t key; // name and attributes, for formatting elements
 };
+
+// A formatting element closed before its end tag; no name marks a cell or other marker.
+struct ClosedFormatting {
+    std::string name;
+    std::size_t key = 0;
+};
+
+bool IsMarkerEntry(const ClosedFormatting& entry) {
+    return entry.name.empty();
+}
 
 struct Tag {
     std::string name;
     bool end = false;
     bool selfClosing = false;
     std::size_t attributes = 0;
+    std::size_t key = 0; // name and attribute text: the same for the same element
 };
 
 class PageScan {
@@ -292,6 +314,7 @@ private:
                 ++at;
                 tag.selfClosing = at < html_.size() && html_[at] == '>';
             } else if (c == '>') {
+                tag.key = std::hash<std::string_view>{}(html_.substr(pos_, at - pos_));
                 pos_ = at + 1;
                 return tag;
             } else {
@@ -358,17 +381,17 @@ private:
         pos_ = html_.size();
     }
 
-    void Push(std::string name, bool foreignContent) {
+    void Push(std::string name, bool foreignContent, std::size_t key = 0) {
         if (++elements_ > kMaxHtmlElements) {
             Refuse("the page has more than " + std::to_string(kMaxHtmlElements) + " elements");
         }
         const bool formatting = !foreignContent && IsFormatting(name);
         if (IsMarker(name)) {
-            closed_.emplace_back();
+            closed_.push_back({});
         }
         const unsigned flags = foreignContent ? 0 : FlagsOf(name);
         ++openNames_[name];
-        open_.push_back({std::move(name), foreignContent, formatting, flags});
+        open_.push_back({std::move(name), foreignContent, formatting, flags, key});
         if (open_.size() > kMaxHtmlNesting) {
             Refuse("elements nest more than " + std::to_string(kMaxHtmlNesting) + " deep");
         }
@@ -382,12 +405,12 @@ private:
             open_.pop_back();
             --openNames_[element.name];
             if (IsMarker(element.name)) {
-                const auto marker = std::find(closed_.rbegin(), closed_.rend(), std::string());
+                const auto marker = std::find_if(closed_.rbegin(), closed_.rend(), IsMarkerEntry);
                 if (marker != closed_.rend()) {
                     closed_.erase(std::prev(marker.base()), closed_.end());
                 }
             } else if (element.formatting && !(keepLastFormatting && open_.size() == index)) {
-                closed_.push_back(std::move(element.name));
+                closed_.push_back({std::move(element.name), element.key});
             }
         }
     }
@@ -422,16 +445,16 @@ private:
     }
 
     void Reopen() {
-        if (closed_.empty() || closed_.back().empty()) {
+        if (closed_.empty() || IsMarkerEntry(closed_.back())) {
             return;
         }
-        const auto marker = std::find(closed_.rbegin(), closed_.rend(), std::string());
+        const auto marker = std::find_if(closed_.rbegin(), closed_.rend(), IsMarkerEntry);
         const auto first = marker.base();
-        std::vector<std::string> names(std::make_move_iterator(first),
-                                       std::make_move_iterator(closed_.end()));
+        std::vector<ClosedFormatting> entries(std::make_move_iterator(first),
+                                              std::make_move_iterator(closed_.end()));
         closed_.erase(first, closed_.end());
-        for (std::string& name : names) {
-            Push(std::move(name), false);
+        for (ClosedFormatting& entry : entries) {
+            Push(std::move(entry.name), false, entry.key);
         }
     }
 
@@ -522,7 +545,9 @@ private:
             return true;
         }
         CloseImplied(tag.name);
-        Reopen();
+        if (ReopensFormatting(tag.name)) {
+            Reopen();
+        }
         if (tag.name == "plaintext") {
             return false;
         }
@@ -541,8 +566,36 @@ private:
             }
             return true;
         }
-        Push(std::move(tag.name), false);
+        if (IsFormatting(tag.name)) {
+            KeepThreeAlike(tag.key);
+        }
+        Push(std::move(tag.name), false, tag.key);
         return true;
+    }
+
+    // The parser keeps at most three formatting elements alike (same name and attributes) since
+    // the last marker; a fourth drops the earliest, which is then not opened again.
+    void KeepThreeAlike(std::size_t key) {
+        const auto marker = std::find_if(closed_.rbegin(), closed_.rend(), IsMarkerEntry);
+        const auto first = marker.base();
+        const auto alike = [&](const ClosedFormatting& entry) { return entry.key == key; };
+        const std::size_t open = static_cast<std::size_t>(
+            std::count_if(open_.begin(), open_.end(), [&](const OpenElement& element) {
+                return element.formatting && element.key == key;
+            }));
+        if (open + static_cast<std::size_t>(std::count_if(first, closed_.end(), alike)) >= 3) {
+            // The earliest may still be open: it stays, but is not opened again once closed.
+            const auto earliestOpen =
+                std::find_if(open_.begin(), open_.end(), [&](const OpenElement& element) {
+                    return element.formatting && element.key == key;
+                });
+            if (earliestOpen != open_.end()) {
+                earliestOpen->formatting = false;
+            } else if (const auto earliest = std::find_if(first, closed_.end(), alike);
+                       earliest != closed_.end()) {
+                closed_.erase(earliest);
+            }
+        }
     }
 
     void End(const std::string& name) {
@@ -560,7 +613,8 @@ private:
             PopTo(*index, true);
         } else if (IsFormatting(name)) {
             // One that was closed before its end tag is not opened again.
-            const auto closed = std::find(closed_.rbegin(), closed_.rend(), name);
+            const auto closed = std::find_if(closed_.rbegin(), closed_.rend(),
+                                             [&](const auto& entry) { return entry.name == name; });
             if (closed != closed_.rend()) {
                 closed_.erase(std::prev(closed.base()));
             }
@@ -576,7 +630,7 @@ private:
     std::unordered_map<std::string, std::size_t> openNames_; // how many of each name are open
     // Formatting elements closed before their end tag, which the parser opens again; "" marks
     // a cell or other marker element, inside which those before it are not opened again.
-    std::vector<std::string> closed_;
+    std::vector<ClosedFormatting> closed_;
 };
 
 } // namespace

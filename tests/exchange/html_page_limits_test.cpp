@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "</style><!--" + Repeat("<div>", 2000) + "--><textarea>" +
                      Repeat("<div>", 2000) + "</textarea><nav><a href=/>x</a></nav>",
                  1},
+        // The parser opens again at most three alike, and inside the next paragraph.
+        ReadCase{"UnclosedFontInEveryParagraph",
+                 "<nav><a href=/>x</a></nav>" + Repeat("<p><font face=Arial>text", 3000), 1},
         ReadCase{"ClosedFormattingIsNotOpenedAgain",
                  InLayout(Repeat("<div><b><i>x</i></b></div>", 2000) + "<a href=/>x</a>"), 1},
         ReadCase{"ManyAttributes",
