@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-format --export --csv-delimiter --csv-raw'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
     printf '%s\n' "$options"
 }
 
@@ -47,7 +47,7 @@ _larkspan_gen()
             COMPREPLY=($(compgen -W 'comma semicolon tab' -- "$cur"))
             return
             ;;
-        --current | --import-id)
+        --current | --import-id | --import-selector | --import-base)
             return
             ;;
         --part)
@@ -60,7 +60,8 @@ _larkspan_gen()
             for ((i = 1; i < cword; i++)); do
                 case ${words[i]} in
                     --project | --set | --part | --output | --current | --site-root | --import | \
-                        --import-id | --import-format | --export | --csv-delimiter) ((i++)) ;;
+                        --import-id | --import-selector | --import-base | --import-format | \
+                        --export | --csv-delimiter) ((i++)) ;;
                     -*) ;;
                     *)
                         template=${words[i]}
@@ -85,7 +86,8 @@ _larkspan_gen()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --project | --set | --part | --output | --current | --site-root | --import | \
-                --import-id | --import-format | --export | --csv-delimiter) ((i++)) ;;
+                --import-id | --import-selector | --import-base | --import-format | \
+                --export | --csv-delimiter) ((i++)) ;;
             -*) ;;
             *) has_template=1 ;;
         esac

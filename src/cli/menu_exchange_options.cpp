@@ -1,9 +1,14 @@
 #include "cli/menu_exchange_options.h"
 
+#include "exchange/html_menu_reader.h"
+#include "exchange/html_selector.h"
 #include "exchange/menu_exchange.h"
 #include "generator/page_checks.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace larkspan::cli {
 
@@ -22,6 +27,31 @@ MenuFormat ParseFormat(const std::string& name, const std::string& option, bool 
     return *format;
 }
 
+// Where the imported page lives in the project's site: its path below the site folder when the
+// project has one and the page is inside it, else the root.
+PageAddress PlaceInSite(const std::string& pagePath, const Project& project,
+                        const std::string& projectPath) {
+    namespace fs = std::filesystem;
+    PageAddress page;
+    if (pagePath == "-" || projectPath.empty() || projectPath == "-" ||
+        project.site.folder.empty()) {
+        return page;
+    }
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(
+        fs::absolute(fs::path(projectPath).parent_path() / project.site.folder, error), error);
+    const fs::path file = fs::weakly_canonical(fs::absolute(pagePath, error), error);
+    if (error) {
+        return page;
+    }
+    const fs::path relative = file.lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..") {
+        return page;
+    }
+    page.path = "/" + relative.generic_string();
+    return page;
+}
+
 } // namespace
 
 void MenuExchangeOptions::AddTo(CLI::App& app, const std::vector<CLI::Option*>& others) {
@@ -30,10 +60,23 @@ void MenuExchangeOptions::AddTo(CLI::App& app, const std::vector<CLI::Option*>& 
                              "(caption,link[,level]) or exported menu data, and write a project "
                              "holding its items (\"-\" reads standard input)")
                   ->type_name("FILE");
-    app.add_option("--import-id", importId_,
-                   "with --import of a page: take the lists of the element with this id "
-                   "instead of the first nav")
-        ->type_name("ID")
+    CLI::Option* importId =
+        app.add_option("--import-id", importId_,
+                       "with --import of a page: take the menu from the element with this id "
+                       "instead of the first nav")
+            ->type_name("ID")
+            ->needs(import_);
+    app.add_option("--import-selector", importSelector_,
+                   "with --import of a page: take the menu from the first element holding links "
+                   "that this selector matches (tag, #id, .class, descendant: \"div.sidebar\")")
+        ->type_name("CSS")
+        ->needs(import_)
+        ->excludes(importId);
+    app.add_option("--import-base", importBase_,
+                   "with --import of a page: where the page lives in the site (\"services/\", "
+                   "or its full address); its relative links are resolved against it (default: "
+                   "its place below the --project's site folder, else the site root)")
+        ->type_name("PATH")
         ->needs(import_);
     app.add_option("--import-format", importFormat_,
                    "with --import: the file's format, when its name does not tell it")
@@ -92,16 +135,38 @@ std::string MenuExchangeOptions::Run(const std::string& projectPath,
         }
     }
 
+    // So are the page's options.
+    PageAddress page;
+    if (!importBase_.empty()) {
+        page = ParsePageAddress(importBase_);
+    }
+    if (!importSelector_.empty()) {
+        HtmlSelector{importSelector_};
+    }
+
     Project project = projectPath.empty() ? DefaultProject() : LoadProject(projectPath);
     if (import_->count() > 0) {
         const std::string text = ReadMenuData(importPath_);
         const std::string source = importPath_ == "-" ? "<stdin>" : importPath_;
         const MenuFormat format = importFormat.value_or(GuessMenuFormat(importPath_, text));
-        if (!importId_.empty() && format != MenuFormat::kHtml) {
-            BadInput("--import-id picks an element of an HTML page, and " + Quoted(source) +
-                     " is read as " + std::string(MenuFormatName(format)));
+        for (const auto& [option, value] : {std::pair{"--import-id", &importId_},
+                                            std::pair{"--import-selector", &importSelector_},
+                                            std::pair{"--import-base", &importBase_}}) {
+            if (!value->empty() && format != MenuFormat::kHtml) {
+                BadInput(std::string(option) + " is for an HTML page, and " + Quoted(source) +
+                         " is read as " + std::string(MenuFormatName(format)));
+            }
         }
-        ImportedMenu menu = ImportMenu(text, format, importId_, source, csv);
+        ImportedMenu menu;
+        if (format == MenuFormat::kHtml) {
+            if (importBase_.empty()) {
+                page = PlaceInSite(importPath_, project, projectPath);
+            }
+            const HtmlImportOptions options{importId_, importSelector_, page};
+            menu = ReadHtmlMenu(text, options, source);
+        } else {
+            menu = ImportMenu(text, format, importId_, source, csv);
+        }
         warnings = std::move(menu.warnings);
         project.items = MenuItemList(std::move(menu.items));
         // The project's template (the default one without --project) decides whether a

@@ -10,8 +10,8 @@ namespace larkspan::cli {
 
 class MenuExchangeOptions {
 public:
-    // Adds --import, --import-id, --import-format, --export, --csv-delimiter and --csv-raw to
-    // the command line; they
+    // Adds --import, --import-id, --import-selector, --import-base, --import-format, --export,
+    // --csv-delimiter and --csv-raw to the command line; they
     // cannot go with the options of generating (TEMPLATE, --set, --part, ...) in others.
     void AddTo(CLI::App& app, const std::vector<CLI::Option*>& others);
 
@@ -31,6 +31,8 @@ private:
     CLI::Option* csvRawOption_ = nullptr;
     std::string importPath_;
     std::string importId_;
+    std::string importSelector_;
+    std::string importBase_;
     std::string importFormat_;
     std::string exportFormat_;
     std::string csvDelimiter_;

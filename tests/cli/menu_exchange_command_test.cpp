@@ -237,6 +237,40 @@ TEST_F(MenuExchangeCommand, CsvSeparatorsLevelsAndTheFormulaGuard) {
         << wrong.err;
 }
 
+// A page of a site's subfolder, its menu in a sidebar without nav or id, relative links in it.
+TEST_F(MenuExchangeCommand, ImportsAPageOfAFolderBySelector) {
+    Write("web.html", R"(<body><div class="layout"><aside class="sidebar"><ul>
+<li><a href="../index.html">Home</a></li><li><a href="web.html">Web&nbsp;</a></li></ul></aside>
+<ul class="tags"><li><a href="tag.html">Tag</a></ul></div></body>)");
+    const CommandResult result =
+        test::RunCommand(kGen, {"--import", (dir_ / "web.html").string(), "--import-selector",
+                                ".sidebar ul", "--import-base", "services/", "--export", "csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "caption,link,level\r\nHome,/index.html,0\r\nWeb,/services/web.html,0\r\n");
+    EXPECT_EQ(result.err,
+              "larkspan-gen: warning: 2 links relative to the page were resolved against its "
+              "address /services/ (\"../index.html\" is now \"/index.html\"); --import-base "
+              "PATH says where the page lives in the site\n");
+}
+
+// With a project whose site folder holds the page, the page's place there is its address.
+TEST_F(MenuExchangeCommand, APageOfTheProjectsSiteIsReadFromItsPlace) {
+    fs::create_directories(dir_ / "site" / "blog");
+    Write("site.json", R"({"template": "horizontal", "items": [], "site": {"folder": "site"}})");
+    Write(
+        "site/blog/post.html",
+        R"(<nav><ul><li><a href="../index.html">Home</a><li><a href="older.html">Older</a></ul></nav>)");
+    const CommandResult result = test::RunCommand(
+        kGen, {"--project", (dir_ / "site.json").string(), "--import",
+               (dir_ / "site" / "blog" / "post.html").string(), "--export", "csv"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "caption,link,level\r\nHome,/index.html,0\r\nOlder,/blog/older.html,0\r\n");
+    EXPECT_NE(result.err.find("resolved against its address /blog/post.html"), std::string::npos)
+        << result.err;
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;
@@ -256,6 +290,11 @@ TEST_P(MenuExchangeUsage, RefusesWithAReason) {
     Write("menu.csv", "Home,/\n");
     Write("plain.html", "<p>No menu</p>");
     Write("aliases.yml", "- &a\n  title: x\n  url: /\n- {title: y, url: /y, children: [*a, *a]}\n");
+    std::string deep = "<nav><ul>";
+    for (int i = 0; i < 600; ++i) {
+        deep += "<li><a href=/>x</a><ul>";
+    }
+    Write("deep.html", deep);
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
         args.push_back(arg.starts_with("@") ? (dir_ / arg.substr(1)).string() : arg);
@@ -292,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PageWithoutMenu",
                   {"--import", "@plain.html"},
                   2,
-                  "found no nav element holding a ul or ol list"},
+                  "found no menu: no nav element or list (ul, ol) holds links (a)"},
         UsageCase{"UnknownCsvDelimiter",
                   {"--import", "@menu.csv", "--csv-delimiter", "pipe"},
                   2,
@@ -306,6 +345,30 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--import", "@aliases.yml"},
                   2,
                   "aliases.yml: line 4, column 34: YAML aliases (*name) are not read"},
+        UsageCase{"SelectorForCsv",
+                  {"--import", "@menu.csv", "--import-selector", "nav"},
+                  2,
+                  "--import-selector is for an HTML page, and"},
+        UsageCase{"BaseForCsv",
+                  {"--import", "@menu.csv", "--import-base", "services/"},
+                  2,
+                  "--import-base is for an HTML page, and"},
+        UsageCase{"SelectorWithId",
+                  {"--import", "@index.html", "--import-selector", "nav", "--import-id", "x"},
+                  2,
+                  "excludes"},
+        UsageCase{"UnsupportedSelector",
+                  {"--import", "@index.html", "--import-selector", "nav > ul"},
+                  2,
+                  "--import-selector \"nav > ul\": \">\" is not supported"},
+        UsageCase{"BaseWithAnotherScheme",
+                  {"--import", "@index.html", "--import-base", "ftp://example.org/x/"},
+                  2,
+                  "give the page's path in the site (services/) or its http or https address"},
+        UsageCase{"DeepPage",
+                  {"--import", "@deep.html"},
+                  2,
+                  "deep.html: elements nest more than 512 deep (line 1)"},
         UsageCase{"NoSuchId",
                   {"--import", "@index.html", "--import-id", "side"},
                   2,

@@ -3,7 +3,9 @@
 #include "exchange/html_menu_reader.h"
 #include "exchange/imported_menu.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -182,32 +184,271 @@ TEST_P(HtmlMenuMissing, SaysWhatWasLookedFor) {
 }
 
 const std::vector<MissingMenuCase> kMissing{
-    {"NoNav", "<html><body><ul><li><a href=/>Home</a></ul></body></html>", "",
-     "page.html: found no nav element holding a ul or ol list whose items (li) hold links (a) "
-     "(the page has no nav element); --import-id ID reads the lists of the element with that "
-     "id"},
+    {"NoNavNorList", "<html><body><p><a href=/>Home</a></p></body></html>", "",
+     "page.html: found no menu: no nav element or list (ul, ol) holds links (a); "
+     "--import-selector CSS or --import-id ID picks the element that holds the menu"},
     {"NavWithoutLinks", "<nav><ul><li>Home<li>About</ul></nav>", "",
-     "page.html: found no nav element holding a ul or ol list whose items (li) hold links (a); "
-     "--import-id ID reads the lists of the element with that id"},
+     "page.html: found no menu: no nav element or list (ul, ol) holds links (a); "
+     "--import-selector CSS or --import-id ID picks the element that holds the menu"},
     {"UnknownId", "<nav id=main><ul><li><a href=/>Home</a></ul></nav>", "menu",
      "page.html: no element has the id \"menu\""},
-    {"IdWithoutList", "<nav id=main><ul><li><a href=/>Home</a></ul></nav><p id=x>text</p>", "x",
-     "page.html: the element with the id \"x\" holds no ul or ol list whose items (li) hold "
-     "links (a)"},
+    {"IdWithoutLinks", "<nav id=main><ul><li><a href=/>Home</a></ul></nav><p id=x>text</p>", "x",
+     "page.html: the element with the id \"x\" holds no links (a)"},
     {"NotUtf8", "<nav><ul><li><a href=/>Caf\xE9</a></ul></nav>", "",
      "page.html: the page is not UTF-8 text (byte 27); save it as UTF-8 and import it again"},
     {"Empty", "", "",
-     "page.html: found no nav element holding a ul or ol list whose items (li) hold links (a) "
-     "(the page has no nav element); --import-id ID reads the lists of the element with that "
-     "id"},
+     "page.html: found no menu: no nav element or list (ul, ol) holds links (a); "
+     "--import-selector CSS or --import-id ID picks the element that holds the menu"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, HtmlMenuMissing, ::testing::ValuesIn(kMissing),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Pages in the shapes real sites have, read from tests/exchange/html_pages.
+std::string PageFile(const std::string& name) {
+    std::ifstream in(std::string(LARKSPAN_HTML_PAGES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct SitePageCase {
+    const char* name;
+    std::string file;
+    std::string selector;
+    std::string base; // as --import-base gives it; empty: the site root
+    std::vector<MenuItem> items;
+    // Each warning must hold its text, in order; there are no others.
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const SitePageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HtmlSitePages : public ::testing::TestWithParam<SitePageCase> {};
+
+TEST_P(HtmlSitePages, EveryLinkIsAnItemOrAWarning) {
+    const SitePageCase& page = GetParam();
+    HtmlImportOptions options;
+    options.selector = page.selector;
+    if (!page.base.empty()) {
+        options.page = ParsePageAddress(page.base);
+    }
+    const ImportedMenu menu = ReadHtmlMenu(PageFile(page.file), options, page.file);
+    EXPECT_EQ(menu.items, page.items);
+    ASSERT_EQ(menu.warnings.size(), page.warnings.size())
+        << ::testing::PrintToString(menu.warnings);
+    for (std::size_t i = 0; i < page.warnings.size(); ++i) {
+        EXPECT_NE(menu.warnings[i].find(page.warnings[i]), std::string::npos) << menu.warnings[i];
+    }
+}
+
+const std::vector<MenuItem> kServicesFromTheirFolder{{"Home", "/index.html", 0},
+                                                     {"Services", "/services/index.html", 0},
+                                                     {"Web design", "/services/web.html", 1},
+                                                     {"SEO", "/services/seo.html#pricing", 1},
+                                                     {"About", "/about.html", 0},
+                                                     {"Contact", "#contact", 0},
+                                                     {"Mail us", "mailto:hello@acme.example", 0},
+                                                     {"Blog", "https://blog.acme.example/", 0},
+                                                     {"Jobs", "/jobs/", 0},
+                                                     {"Up", "/up.html", 0}};
+
+const std::vector<SitePageCase> kSitePages{
+    {"DropdownPanelsAndFrameworkMenus",
+     "dropdown_panel.html",
+     "",
+     "",
+     {{"Home", "/", 0},
+      {"Services", "/services/", 0},
+      {"Web design", "/services/web.html", 1},
+      {"SEO", "/services/seo.html", 1},
+      {"Hosting", "/services/hosting.html", 1},
+      {"Company", "#", 0},
+      {"About", "/about.html", 1},
+      {"Jobs", "/jobs.html", 1},
+      {"Blog", "#", 0},
+      {"News", "/blog/news.html", 1},
+      {"Archive", "/blog/archive.html", 1}},
+     {}},
+    {"SidebarWithCollapsedDivGroups",
+     "sidebar_groups.html",
+     "",
+     "",
+     {{"Dashboard", "/index.html", 0},
+      {"Components", "#", 0},
+      {"Buttons", "/buttons.html", 1},
+      {"Cards", "/cards.html", 1},
+      {"Pages", "#", 0},
+      {"Login Screens:", "", 1},
+      {"Login", "/login.html", 2},
+      {"Register", "/register.html", 2}},
+     {"the page has no nav element holding links; the menu is the first list of links, <ul "
+      "class=\"navbar-nav sidebar accordion\">",
+      "item 6 \"Login Screens:\" has no link (a); its link is left empty",
+      "5 links relative to the page were resolved against its address / (\"index.html\" is now "
+      "\"/index.html\")"}},
+    {"SidebarOfDivGroupsBySelector",
+     "sidebar_div_groups.html",
+     "aside.docs-sidebar",
+     "",
+     {{"Getting started", "", 0},
+      {"Install", "/docs/install/", 1},
+      {"First steps", "/docs/first-steps/", 1},
+      {"Guides", "", 0},
+      {"Menus", "/docs/menus/", 1},
+      {"Themes", "/docs/themes/", 1},
+      {"Deploy", "/docs/deploy/", 1},
+      {"Changelog", "/changelog/", 0}},
+     {"item 1 \"Getting started\" has no link", "item 4 \"Guides\" has no link"}},
+    {"SelectorWithDescendant",
+     "sidebar_div_groups.html",
+     "body  .sidebar-group   div",
+     "",
+     {{"Menus", "/docs/menus/", 0}, {"Themes", "/docs/themes/", 0}, {"Deploy", "/docs/deploy/", 0}},
+     {}},
+    {"HiddenAndScreenReaderTextLeftOut",
+     "hidden_text.html",
+     "",
+     "",
+     {{"Home", "/", 0},
+      {"Features", "/features/", 0},
+      {"Pricing", "/pricing/", 0},
+      {"FAQ", "/faq/", 0},
+      {"Blog", "/blog/", 0},
+      {"Shop", "/shop/", 0},
+      {"Help", "/help/", 0}},
+     {"1 link beside the menu's lists, not in them, left out: \"Brand\" (/)"}},
+    {"NoBreakSpacesTrimmed",
+     "nbsp_captions.html",
+     "",
+     "",
+     {{"Home", "/", 0},
+      {"About us", "/about/", 0},
+      {"Our\u00A0work", "/work/", 0},
+      {"Contact", "/contact/", 0}},
+     {}},
+    {"IconOnlyLinksTakeTheirNameOrWarn",
+     "icon_links.html",
+     "",
+     "",
+     {{"Search", "/search/", 0},
+      {"Alerts", "/alerts/", 0},
+      {"7", "/messages/", 0},
+      {"", "/settings/", 0},
+      {"2024", "/2024/", 0}},
+     {"item 3 \"7\" is an icon with \"7\" beside it and no aria-label or title to name it",
+      "item 4 \"\" has no text in its link"}},
+    {"JekyllDefaultThemeHeader",
+     "jekyll_default_header.html",
+     "",
+     "",
+     {{"About", "/about/", 0}, {"Projects", "/projects/", 0}, {"Contact", "/contact/", 0}},
+     {}},
+    {"BareListWithoutNav",
+     "bare_list.html",
+     "",
+     "",
+     {{"Home", "/index.html", 0},
+      {"Photos", "/photos.html", 0},
+      {"2025", "/photos/2025.html", 1},
+      {"Links", "/links.html", 0}},
+     {"the page has no nav element holding links; the menu is the first list of links, <ul>",
+      "4 links relative to the page were resolved against its address /"}},
+    {"PageInAFolder",
+     "services/index.html",
+     "",
+     "services/",
+     kServicesFromTheirFolder,
+     {"6 links relative to the page were resolved against its address /services/ "
+      "(\"../index.html\" is now \"/index.html\")"}},
+    {"PageInAFolderNamedByItsFile",
+     "services/index.html",
+     "#menu",
+     "/services/index.html",
+     kServicesFromTheirFolder,
+     {"resolved against its address /services/index.html"}},
+    {"PageAtAFullAddress",
+     "services/index.html",
+     "",
+     "https://acme.example/services",
+     {{"Home", "https://acme.example/index.html", 0},
+      {"Services", "https://acme.example/services/index.html", 0},
+      {"Web design", "https://acme.example/services/web.html", 1},
+      {"SEO", "https://acme.example/services/seo.html#pricing", 1},
+      {"About", "https://acme.example/about.html", 0},
+      {"Contact", "#contact", 0},
+      {"Mail us", "mailto:hello@acme.example", 0},
+      {"Blog", "https://blog.acme.example/", 0},
+      {"Jobs", "/jobs/", 0},
+      {"Up", "https://acme.example/up.html", 0}},
+     {"6 links relative to the page were resolved against its address "
+      "https://acme.example/services/"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, HtmlSitePages, ::testing::ValuesIn(kSitePages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A base element in the page moves the address its links are resolved against.
+TEST(HtmlMenuReader, ResolvesAgainstTheBaseElement) {
+    const ImportedMenu menu = ReadHtmlMenu(
+        R"(<head><base href="/docs/v2/"></head><nav><a href="intro.html">Intro</a><a href="../v1/">Old</a></nav>)",
+        "", "page.html");
+    EXPECT_EQ(menu.items, (std::vector<MenuItem>{{"Intro", "/docs/v2/intro.html", 0},
+                                                 {"Old", "/docs/v1/", 0}}));
+}
+
+struct OptionErrorCase {
+    const char* name;
+    std::string file;
+    std::string selector;
+    std::string message; // the whole message
+};
+
+void PrintTo(const OptionErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HtmlMenuChoiceErrors : public ::testing::TestWithParam<OptionErrorCase> {};
+
+TEST_P(HtmlMenuChoiceErrors, SaysWhatWasLookedFor) {
+    HtmlImportOptions options;
+    options.selector = GetParam().selector;
+    try {
+        ReadHtmlMenu(PageFile(GetParam().file), options, "page.html");
+        FAIL() << "read a menu";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.status(), ExitStatus::kBadInput);
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, HtmlMenuChoiceErrors,
+    ::testing::Values(
+        OptionErrorCase{"SidebarOfDivsNeedsASelector", "sidebar_div_groups.html", "",
+                        "page.html: found no menu: no nav element or list (ul, ol) holds links "
+                        "(a); --import-selector CSS or --import-id ID picks the element that "
+                        "holds the menu"},
+        OptionErrorCase{"NothingMatches", "bare_list.html", "nav.main",
+                        "page.html: no element matches --import-selector \"nav.main\""},
+        OptionErrorCase{"MatchesWithoutLinks", "bare_list.html", "h1",
+                        "page.html: 1 element matches --import-selector \"h1\", and none holds "
+                        "links (a)"},
+        OptionErrorCase{"ChildCombinator", "bare_list.html", "body > ul",
+                        "--import-selector \"body > ul\": \">\" is not supported; it takes tag "
+                        "names, #id and .class, joined by spaces (descendant)"},
+        OptionErrorCase{"AttributeSelector", "bare_list.html", "a[href]",
+                        "--import-selector \"a[href]\": \"[\" is not supported; it takes tag "
+                        "names, #id and .class, joined by spaces (descendant)"},
+        OptionErrorCase{"EmptyClass", "bare_list.html", "ul.",
+                        "--import-selector \"ul.\": \".\" is not followed by a name; it takes "
+                        "tag names, #id and .class, joined by spaces (descendant)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every item below the deepest level is folded into it, each with its warning.
 TEST(HtmlMenuReader, FoldsEveryDeeperItem) {
-    constexpr int kDepth = 2000;
+    constexpr int kDepth = 200; // 400 elements deep, within the parser's limit
     std::string html = "<nav><ul>";
     for (int i = 0; i < kDepth; ++i) {
         html += "<li><a href=/x>x</a><ul>";

@@ -62,7 +62,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-format --import-id --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
+options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
@@ -88,6 +88,8 @@ expect ImportFormats 'larkspan-gen --import - --import-format h' 'html hugo'
 expect CsvDelimiters 'larkspan-gen --import menu.csv --csv-delimiter ' 'comma semicolon tab'
 expect CsvDelimiterPrefix 'larkspan-gen --import menu.csv --csv-delimiter s' 'semicolon'
 expect TemplateAfterAnImportFile 'larkspan-gen --import menu.json v' 'vertical'
+expect SelectorIsLeftToTheUser 'larkspan-gen --import menu.json --import-selector ' ''
+expect TemplateAfterAnImportBase 'larkspan-gen --import menu.json --import-base s/ v' 'vertical'
 
 # A larkspan-gen that lists its templates is asked for them.
 cat >"$scratch/newer/larkspan-gen" <<STUB

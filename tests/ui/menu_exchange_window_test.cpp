@@ -172,7 +172,8 @@ void MenuExchangeWindowTest::badFileChangesNothing_data() {
                                      QStringLiteral("line 4: expected caption,link")};
     QTest::newRow("page without nav")
         << "plain.html" << QByteArray("<p>text</p>")
-        << QStringList{QStringLiteral("found no nav element holding a ul or ol list")};
+        << QStringList{
+               QStringLiteral("found no menu: no nav element or list (ul, ol) holds links")};
     QTest::newRow("missing file") << "" << QByteArray()
                                   << QStringList{QStringLiteral("No such file or directory")};
     // Refused at once, without waiting for a writer.
