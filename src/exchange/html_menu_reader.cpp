@@ -1,6 +1,6 @@
 #include "exchange/html_menu_reader.h"
 
-#include "exchange/html_page_limits.h"
+#include "html/html_page_limits.h"
 #include "exchange/html_selector.h"
 #include "model/utf8.h"
 

@@ -1,5 +1,7 @@
 #include "site/page_markers.h"
 
+#include "html/html_page_limits.h"
+#include "model/error.h"
 #include "model/utf8.h"
 
 #include <algorithm>
@@ -166,6 +168,14 @@ PageMarkers FindMarkers(std::string_view page) {
         found.problems.push_back({line, std::move(message)});
     };
 
+    // The parser's time grows faster than the page past these limits, and libgumbo stops the
+    // program on some malformed pages that they refuse.
+    try {
+        CheckHtmlStructureLimits(page, "the page");
+    } catch (const Error& error) {
+        report(1, error.what());
+        return found;
+    }
     for (const std::size_t at : CommentOffsets(page)) {
         if (page.substr(at, kCommentStart.size()) != kCommentStart) {
             continue; // "<!>" or "<?...>", which the parser also takes as comments

@@ -2,7 +2,7 @@
 // deep but ordinary pages are still read.
 
 #include "exchange/html_menu_reader.h"
-#include "exchange/html_page_limits.h"
+#include "html/html_page_limits.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

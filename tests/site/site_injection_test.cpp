@@ -387,6 +387,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ":1: no larkspan markers: put <!-- larkspan:head --> <!-- /larkspan:head --> "
                     "in the head or <!-- larkspan:body --> <!-- /larkspan:body --> in the body",
                     {"--require-markers"}},
+        // libgumbo stops the program on this shape, so it is refused before the page is parsed.
+        MarkerFault{"ParserStoppingShape",
+                    "<!-- larkspan:body --><!-- /larkspan:body -->\n"
+                    "<table><tr><math><th><mi><select></tr></table>\n",
+                    ":1: the page: a th element inside SVG or MathML, which the HTML parser in use "
+                    "cannot read safely (line 2); such pages are not read"},
+        MarkerFault{"NestedTooDeep",
+                    "<!-- larkspan:body --><!-- /larkspan:body -->\n" +
+                        [] {
+                            std::string deep;
+                            for (int i = 0; i < 600; ++i) {
+                                deep += "<div>";
+                            }
+                            return deep;
+                        }(),
+                    ":1: the page: elements nest more than 512 deep (line 2); such pages are not "
+                    "read"},
         MarkerFault{"MarkersOnlyInAScriptRequired",
                     "<script>\nvar s = '<!-- larkspan:body --><!-- /larkspan:body -->';\n"
                     "</script>\n",

@@ -1,4 +1,4 @@
-#include "exchange/html_page_limits.h"
+#include "html/html_page_limits.h"
 
 #include "model/error.h"
 
@@ -220,8 +220,7 @@ private:
                 html_.begin(),
                 html_.begin() + static_cast<std::ptrdiff_t>(std::min(pos_, html_.size())), '\n'));
         throw Error(ExitStatus::kBadInput, sourceName_ + ": " + what + " (line " +
-                                               std::to_string(line) +
-                                               "); HTML import refuses such pages");
+                                               std::to_string(line) + "); such pages are not read");
     }
 
     bool InForeignContent() const { return !open_.empty() && open_.back().foreignContent; }
@@ -641,6 +640,10 @@ void CheckHtmlPageLimits(std::string_view html, const std::string& sourceName) {
                                                std::to_string(kMaxHtmlPageBytes >> 20) +
                                                " MiB, the most HTML import reads");
     }
+    CheckHtmlStructureLimits(html, sourceName);
+}
+
+void CheckHtmlStructureLimits(std::string_view html, const std::string& sourceName) {
     PageScan(html, sourceName).Run();
 }
 

@@ -22,4 +22,7 @@ inline constexpr std::size_t kMaxHtmlPageAttributes = 1'000'000;
 // so that it is never far below the parser's. Throws Error (kBadInput).
 void CheckHtmlPageLimits(std::string_view html, const std::string& sourceName);
 
+// The same checks but the page's size, for pages whose size a caller limits by its own rule.
+void CheckHtmlStructureLimits(std::string_view html, const std::string& sourceName);
+
 } // namespace larkspan
