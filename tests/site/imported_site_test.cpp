@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,6 +27,7 @@ using test::CommandResult;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
 const fs::path kFixture = LARKSPAN_SITE_FIXTURE_DIR;
+const std::string kOrigin = "https://example.org"; // the site's address, when it is given
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -193,12 +195,10 @@ protected:
     std::string project() const { return (dir_ / "menu.larkspan.json").string(); }
 
     // Imports the menu of the imported page into menu.larkspan.json.
-    CommandResult import(std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args{"--project", (dir_ / "start.larkspan.json").string(),
-                                      "--import",  (root() / importedPage()).string(),
-                                      "--output",  project()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return test::RunCommand(kGen, args);
+    CommandResult import() const {
+        return test::RunCommand(kGen,
+                                {"--project", (dir_ / "start.larkspan.json").string(), "--import",
+                                 (root() / importedPage()).string(), "--output", project()});
     }
 
     CommandResult inject(std::vector<std::string> extra = {}) const {
@@ -211,20 +211,24 @@ protected:
         return test::RunCommand(kGen, args);
     }
 
-    // Checks every injected page: its links lead to files of the site, and its own item is
-    // the one current item.
+    // Checks every injected page: its links lead to files of the site, each page of the site
+    // is among them, and its own item is the one current item.
     void expectWorkingMenus() const {
         for (const auto& [page, caption] : kPages) {
             const std::vector<MenuLink> links =
                 MenuLinks(ReadFile(root() / page), templateCase().currentMark);
-            // The five entries of the author's menu, whatever the template adds.
-            EXPECT_GE(links.size(), 5U) << page;
+            std::set<fs::path> linked;
             int marked = 0;
             for (const MenuLink& link : links) {
-                const std::string path = ResolvedPath("/" + page, link.href);
+                // A full address on the site's own origin names the same file as its path.
+                const std::string path =
+                    ResolvedPath("/" + page, link.href.starts_with(kOrigin + "/")
+                                                 ? link.href.substr(kOrigin.size())
+                                                 : link.href);
                 ASSERT_FALSE(path.empty()) << page << ": " << link.href;
                 EXPECT_TRUE(fs::is_regular_file(FileOf(root(), path)))
                     << page << ": \"" << link.href << "\" leads to " << path;
+                linked.insert(FileOf(root(), path));
                 if (link.current) {
                     ++marked;
                     EXPECT_EQ(link.caption, caption) << page;
@@ -232,6 +236,11 @@ protected:
                 }
             }
             EXPECT_EQ(marked, 1) << page;
+            std::set<fs::path> all;
+            for (const auto& [other, itsCaption] : kPages) {
+                all.insert(root() / other);
+            }
+            EXPECT_EQ(linked, all) << page;
         }
     }
 
@@ -264,6 +273,28 @@ TEST_P(ImportedSiteTest, ImportedWithItsPlaceGivenWorksOnEveryPage) {
     const CommandResult injected = inject();
     ASSERT_EQ(injected.exitCode, 0) << injected.err;
     expectWorkingMenus();
+}
+
+// With the site's address given, the links become full addresses on that site.
+TEST_P(ImportedSiteTest, ImportedAsFullAddressesWorksOnEveryPage) {
+    WriteFile(dir_ / "start.larkspan.json",
+              R"({"format": 2, "template": ")" + templateCase().name +
+                  R"(", "items": [], "site": {"folder": "site", "baseUrl": ")" + kOrigin +
+                  R"("}})");
+    const fs::path page(importedPage());
+    fs::copy_file(root() / page, dir_ / page.filename());
+    const std::string folder = page.has_parent_path() ? page.parent_path().string() + "/" : "";
+    const CommandResult imported =
+        test::RunCommand(kGen, {"--project", (dir_ / "start.larkspan.json").string(), "--import",
+                                (dir_ / page.filename()).string(), "--import-base",
+                                kOrigin + "/" + folder, "--output", project()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(ReadFile(project()).find("\"" + kOrigin + "/services/web.html\""), std::string::npos);
+    const CommandResult injected = inject();
+    ASSERT_EQ(injected.exitCode, 0) << injected.err;
+    expectWorkingMenus();
+    const CommandResult checked = inject({"--check", "--strict", "--dry-run"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
