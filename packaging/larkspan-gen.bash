@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --require-markers --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
     printf '%s\n' "$options"
 }
 

@@ -62,7 +62,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-templates --output --part --project --set --site-root --strict --version'
+options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-templates --output --part --project --require-markers --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
