@@ -12,6 +12,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -80,7 +81,13 @@ int RunPreviewSelfCheck(QWidget& window) {
         return Fail(
             QStringLiteral("the preview could not load %1: %2").arg(page, pageLoad->errorString()));
     }
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(QStringLiteral("cannot read %1: %2").arg(page, file.errorString()));
+    }
+    const QByteArray text = file.readAll();
     std::printf("preview page: %s\n", QFile::encodeName(page).constData());
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
