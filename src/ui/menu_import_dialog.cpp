@@ -30,10 +30,10 @@ MenuImportDialog::MenuImportDialog(QWidget* parent, const QString& source, int i
     setWindowTitle(QStringLiteral("Import Menu Items"));
     auto* layout = new QVBoxLayout(this);
     auto* summary = named(new QLabel(this), "ImportSummary");
-    summary->setText((itemCount == 1 ? QStringLiteral("Read 1 item from %2.")
+    // Both texts take both arguments, so that the file name never lands in the count's place.
+    summary->setText((itemCount == 1 ? QStringLiteral("Read %1 item from %2.")
                                      : QStringLiteral("Read %1 items from %2."))
-                         .arg(itemCount)
-                         .arg(QFileInfo(source).fileName()));
+                         .arg(QString::number(itemCount), QFileInfo(source).fileName()));
     summary->setWordWrap(true);
     layout->addWidget(summary);
     if (!warnings.isEmpty()) {

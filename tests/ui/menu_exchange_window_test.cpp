@@ -168,8 +168,10 @@ void MenuExchangeWindowTest::badFileChangesNothing_data() {
 
     QTest::newRow("csv rows") << "menu.csv" << QByteArray("A,/a\n\"B\nC\",/b\nD\n")
                               << QStringList{
-                                     QStringLiteral("line 2: the caption holds a line break"),
-                                     QStringLiteral("line 4: expected caption,link")};
+                                     QStringLiteral("line 2, column 1 (caption): expected one "
+                                                    "line of text, found a line break"),
+                                     QStringLiteral("line 4, column 2 (link): expected a link "
+                                                    "after the caption")};
     QTest::newRow("page without nav")
         << "plain.html" << QByteArray("<p>text</p>")
         << QStringList{
@@ -241,6 +243,7 @@ void MenuExchangeWindowTest::markupCaptionsAreNamed() {
     window->showProject(project);
     const QString caption = QStringLiteral("<img src=x onerror=alert(1)>Home");
     QString shown;
+    QString summary;
     if (imported) {
         // Link text that is escaped markup: the caption read is the markup itself.
         writeFile(path("index.html"),
@@ -250,6 +253,7 @@ void MenuExchangeWindowTest::markupCaptionsAreNamed() {
         QPointer<QTimer> watch = onNextModal([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<ui::MenuImportDialog*>(modal)) {
                 shown = dialog->warningsText();
+                summary = dialog->findChild<QLabel*>(QStringLiteral("ImportSummary"))->text();
                 dialog->accept();
             } else {
                 modal->close();
@@ -257,6 +261,8 @@ void MenuExchangeWindowTest::markupCaptionsAreNamed() {
         });
         trigger(window, "FileImport");
         delete watch;
+        // One item: the count and the file name each in their place.
+        QCOMPARE(summary, QStringLiteral("Read 1 item from index.html."));
     } else {
         window->showPage(window->itemsPage());
         answerItemDialog([&] { window->itemsPage()->addItem(); }, caption, QStringLiteral("/"));

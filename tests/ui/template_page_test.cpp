@@ -698,7 +698,7 @@ void TemplatePageTest::refusedValuesAreMarkedWithTheReason_data() {
         << "fontSize"
         << "1em;"
         << "1.1em"
-        << "Font size: \"1em;\" is not a CSS colour or length";
+        << "Font size: \"1em;\" is not a CSS font size";
     QTest::newRow("navbar colour with a brace")
         << "navbar"
         << "backgroundColor"

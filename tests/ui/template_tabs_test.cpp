@@ -131,6 +131,10 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
         if (described.kind == larkspan::FieldKind::kColour) {
             // A colour field may take colours only: a colour no default uses.
             value = QStringLiteral("#a1b2%1").arg(index, 2, 16, QLatin1Char('0'));
+        } else if (described.kind == larkspan::FieldKind::kLength &&
+                   !larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
+            // A length field that checks its values: a length no default uses.
+            value = QStringLiteral("3%1.5em").arg(index);
         } else if (!larkspan::ValidateFieldValue(described, value.toStdString()).empty()) {
             value = QStringLiteral("markr") + QChar(u'a' + static_cast<char16_t>(index % 26));
         }

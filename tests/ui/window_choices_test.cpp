@@ -21,6 +21,9 @@ using larkspan::test::GuardedWindow;
 
 namespace {
 
+// How long a page may take to show in a window whose renderer is starting.
+constexpr int kRendererStartMs = 30000;
+
 const std::string kDropdown = "dropdown";
 
 QString fieldName(const std::string& templateId, const char* field) {
@@ -161,9 +164,9 @@ void WindowChoicesTest::typingAColourShowsItLiveInOneRebuild() {
     QTRY_VERIFY(larkspan::test::fileBytes(larkspan::test::previewFile()).find("#123456") !=
                 std::string::npos);
     QCOMPARE(form.rebuildCount(), before + 1);
-    // The preview draws the new colour.
-    const QString background = QStringLiteral(
-        "getComputedStyle(document.querySelector('nav a, nav button')).backgroundColor");
+    // The preview draws the new colour: the bar paints it, its entries lie over it.
+    const QString background =
+        QStringLiteral("getComputedStyle(document.querySelector('nav')).backgroundColor");
     QTRY_COMPARE(larkspan::test::runJs(form.preview(), background).toString(),
                  QStringLiteral("rgb(18, 52, 86)"));
     QVERIFY(window->headView->text().contains(QStringLiteral("#123456")));
@@ -404,22 +407,27 @@ void WindowChoicesTest::twoWindowsShowTheirOwnPreviews() {
     QVERIFY(firstFile != secondFile);
     QCOMPARE(QFileInfo(firstFile).absolutePath(), QFileInfo(secondFile).absolutePath());
 
-    // The second window previews last, then the first: neither page is the other's.
+    // The second window previews last, then the first: neither page is the other's. A second
+    // window starts a renderer of its own, which takes longer on a busy machine.
     second->form->showPage(second->form->templatePage("horizontal"));
-    QTRY_VERIFY(larkspan::test::previewBodyText(second->form->preview())
-                    .contains(QStringLiteral("SecondOnly")));
+    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(second->form->preview())
+                                 .contains(QStringLiteral("SecondOnly")),
+                             kRendererStartMs);
     showPage("horizontal");
-    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->preview())
-                    .contains(QStringLiteral("FirstOnly")));
+    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(window->form->preview())
+                                 .contains(QStringLiteral("FirstOnly")),
+                             kRendererStartMs);
     // Reloading from the file shows the same, as a renderer's restart would.
     window->form->preview()->reload();
-    QTRY_VERIFY(larkspan::test::previewBodyText(window->form->preview())
-                    .contains(QStringLiteral("FirstOnly")));
+    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(window->form->preview())
+                                 .contains(QStringLiteral("FirstOnly")),
+                             kRendererStartMs);
     QVERIFY(!larkspan::test::previewBodyText(window->form->preview())
                  .contains(QStringLiteral("SecondOnly")));
     second->form->preview()->reload();
-    QTRY_VERIFY(larkspan::test::previewBodyText(second->form->preview())
-                    .contains(QStringLiteral("SecondOnly")));
+    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(second->form->preview())
+                                 .contains(QStringLiteral("SecondOnly")),
+                             kRendererStartMs);
     QVERIFY(!larkspan::test::previewBodyText(second->form->preview())
                  .contains(QStringLiteral("FirstOnly")));
     QVERIFY(larkspan::test::fileBytes(firstFile).find("FirstOnly") != std::string::npos);
