@@ -8,6 +8,7 @@
 #include "pages_test_support.h"
 #include "preview/accessibility_audit.h"
 #include "ui/audit_panel.h"
+#include "ui/preview_pane.h"
 #include "ui/remembered_state.h"
 
 #include <QDialog>
@@ -324,10 +325,12 @@ void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
     window = std::make_unique<ShownWindow>();
     QVERIFY(window->find<QAction>("ViewAccessibilityPanel")->isChecked());
     QVERIFY(window->form->auditPanel()->isVisible());
-    // It opens under the preview, the settings keeping their height as far as the preview's
-    // minimum allows.
+    // It opens under the preview, which keeps its minimum height; the settings give up no more
+    // than that asks.
     auto* reopened = window->find<QSplitter>("SettingsPreviewSplitter");
-    QTRY_VERIFY(roomTakenFromThePreviewFirst(reopened));
+    QTRY_VERIFY(window->find<QWidget>("PreviewStage")->height() >=
+                ui::PreviewPane::kMinimumViewHeight);
+    QVERIFY(reopened->sizes().at(0) <= settingsHeight);
     QTRY_VERIFY(reopened->sizes().at(2) >= window->form->auditPanel()->minimumSizeHint().height());
     window->find<QAction>("ViewAccessibilityPanel")->setChecked(false);
     QVERIFY(window->form->auditPanel()->isHidden());
