@@ -301,6 +301,10 @@ void PreviewPane::showZoom() {
     const int shown = int(std::lround(stage_->mainZoom() * 100));
     const QString text =
         shown < zoomBox_->value() ? QStringLiteral("(%1 % to fit)").arg(shown) : QString();
+    // Laid out again on every change, so only a new text is set.
+    if (text == zoomShown_->text()) {
+        return;
+    }
     zoomShown_->setText(text);
     zoomBox_->setAccessibleDescription(
         text.isEmpty() ? QString() : QStringLiteral("Shown at %1 % to fit the pane").arg(shown));
