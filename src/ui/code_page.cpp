@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -56,6 +57,20 @@ QVBoxLayout* column(QWidget* sheet) {
     return layout;
 }
 
+// A column inside a scroll area that fills sheet: where the sheet is shorter than its controls
+// need, it scrolls instead of laying them over one another.
+QVBoxLayout* scrollingColumn(QWidget* sheet) {
+    auto* scroll = named(new QScrollArea(sheet), sheet->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = named(new QWidget, sheet->objectName() + QStringLiteral("Content"));
+    QVBoxLayout* layout = column(content);
+    scroll->setWidget(content);
+    column(sheet)->addWidget(scroll);
+    return layout;
+}
+
 } // namespace
 
 CodePage::CodePage(QWidget* parent) : QWidget(parent) {
@@ -95,7 +110,7 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     bodyGroup->setFixedHeight(90);
     QFrame* bodyBar = addButtonBar(menuCodeSheet_, bodyCode_, "Panel4", 37, "BitBtn16", "BitBtn15",
                                    copyBody, saveBody);
-    QVBoxLayout* menuCodeColumn = column(menuCodeSheet_);
+    QVBoxLayout* menuCodeColumn = scrollingColumn(menuCodeSheet_);
     menuCodeColumn->addWidget(headGroup);
     menuCodeColumn->addWidget(headBar);
     menuCodeColumn->addWidget(bodyGroup);
@@ -105,7 +120,7 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     page_ = addView(fileSheet, "GroupBox5", " New XHTML File: ", "Memo3", pageGroup);
     QFrame* pageBar = addButtonBar(fileSheet, page_, "Panel6", 37, "BitBtn17", "BitBtn18",
                                    copyPageButton, savePageButton);
-    QVBoxLayout* fileColumn = column(fileSheet);
+    QVBoxLayout* fileColumn = scrollingColumn(fileSheet);
     fileColumn->addWidget(pageGroup, 1);
     fileColumn->addWidget(pageBar);
 

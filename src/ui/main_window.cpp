@@ -34,6 +34,7 @@
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
 #include "ui/window_preview_file.h"
+#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +84,9 @@ namespace {
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
 constexpr int kSettingsHeight = 320;
+// How far each window opened while others are open is stepped down and right: a title bar's
+// height, so that every window's title stays in sight.
+constexpr int kWindowStep = 32;
 // The banner's colour on a light background.
 const QColor kBannerNavy(0, 0, 128);
 
@@ -190,7 +194,8 @@ QString droppedFile(const QMimeData* data) {
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), previewFile_(std::make_unique<WindowPreviewFile>()) {
+    : QMainWindow(parent), previewFile_(std::make_unique<WindowPreviewFile>()),
+      slot_(std::make_unique<WindowSlot>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     // The preview's page first: making it starts the web engine, whose start then overlaps the
@@ -1127,6 +1132,15 @@ void MainWindow::showAccessibilityPanel(bool shown) {
     if (shown == !auditPanel_->isHidden()) {
         return;
     }
+    if (!shown && isVisible()) {
+        // Its room goes back to the preview it was taken from.
+        QList<int> sizes = splitter_->sizes();
+        if (sizes.size() == 3) {
+            sizes[1] += sizes[2];
+            sizes[2] = 0;
+            splitter_->setSizes(sizes);
+        }
+    }
     auditPanel_->setVisible(shown);
     // Before the first show the splitter has no height to share: showEvent does it then.
     if (shown && isVisible()) {
@@ -1135,15 +1149,22 @@ void MainWindow::showAccessibilityPanel(bool shown) {
 }
 
 void MainWindow::makeRoomForAuditPanel() {
-    // Its room comes from the preview, so the settings keep their height.
+    // Its room comes from the preview down to the preview's minimum height, then from the
+    // settings, so that the preview never shrinks to a sliver.
     QList<int> sizes = splitter_->sizes();
-    if (sizes.size() == 3 && sizes[2] < auditPanel_->minimumSizeHint().height()) {
-        const int room =
-            std::max(auditPanel_->minimumSizeHint().height(), std::min(sizes[1] / 2, 160));
-        sizes[1] = std::max(0, sizes[1] - room);
-        sizes[2] = room;
-        splitter_->setSizes(sizes);
+    const int panelMinimum = auditPanel_->minimumSizeHint().height();
+    if (sizes.size() != 3 || sizes[2] >= panelMinimum) {
+        return;
     }
+    const int previewMinimum = splitter_->widget(1)->minimumSizeHint().height();
+    const int settingsMinimum = tabs_->minimumHeight();
+    const int wanted = std::max(panelMinimum, std::min(sizes[1] / 2, 160)) - sizes[2];
+    const int fromPreview = std::clamp(sizes[1] - previewMinimum, 0, wanted);
+    const int fromSettings = std::clamp(sizes[0] - settingsMinimum, 0, wanted - fromPreview);
+    sizes[1] -= fromPreview;
+    sizes[0] -= fromSettings;
+    sizes[2] += fromPreview + fromSettings;
+    splitter_->setSizes(sizes);
 }
 
 void MainWindow::showRefreshNotice() {
@@ -1180,6 +1201,12 @@ void MainWindow::fitToScreen() {
     if (!centred_) {
         centred_ = true;
         frame.moveCenter(available.center());
+    }
+    if (!stepped_) {
+        stepped_ = true;
+        // Down and right of the windows already open, as far as the screen allows.
+        const int step = kWindowStep * slot_->number();
+        frame.translate(step, step);
     }
     frame.moveLeft(std::clamp(frame.left(), available.left(),
                               std::max(available.left(), available.right() + 1 - frame.width())));

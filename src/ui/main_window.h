@@ -38,6 +38,7 @@ class MenuDataExchange;
 class ProjectSession;
 class TemplatePage;
 class WindowPreviewFile;
+class WindowSlot;
 struct MoreToComeSheet;
 struct TemplatePlacement;
 
@@ -184,6 +185,9 @@ private:
     CodePage* codePage_ = nullptr;
     PreviewPane* previewPane_ = nullptr;
     std::unique_ptr<WindowPreviewFile> previewFile_;
+    // Steps this window away from the others open at once, when it first shows.
+    std::unique_ptr<WindowSlot> slot_;
+    bool stepped_ = false;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QLabel* banner_ = nullptr;

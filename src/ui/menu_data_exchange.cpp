@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <memory>
@@ -52,6 +55,37 @@ constexpr std::array<ExportChoice, 4> kExportChoices{{
     {MenuFormat::kJson, "JSON menu tree (*.json)", "json"},
     {MenuFormat::kCsv, "CSV: caption, link, level (*.csv)", "csv"},
 }};
+
+// The file name for an export of format to path: a name ending in another type's extension
+// takes the chosen type's, so that a file's name never belies its contents; a name without an
+// extension gets one.
+QString ExportPath(const QString& path, MenuFormat format) {
+    const ExportChoice* chosen = nullptr;
+    for (const ExportChoice& choice : kExportChoices) {
+        if (choice.format == format) {
+            chosen = &choice;
+        }
+    }
+    if (chosen == nullptr) {
+        return path;
+    }
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    const QString wanted = QLatin1String(chosen->suffix);
+    if (suffix == wanted || (wanted == QStringLiteral("yml") && suffix == QStringLiteral("yaml"))) {
+        return path;
+    }
+    const QString base = info.completeBaseName();
+    const bool otherType =
+        suffix == QStringLiteral("yaml") ||
+        std::any_of(kExportChoices.begin(), kExportChoices.end(),
+                    [&](const ExportChoice& c) { return suffix == QLatin1String(c.suffix); });
+    if (!suffix.isEmpty() && !otherType) {
+        return path; // a name of the author's own choosing, such as menu.txt
+    }
+    const QString folder = path.left(path.size() - info.fileName().size());
+    return folder + (suffix.isEmpty() ? info.fileName() : base) + QLatin1Char('.') + wanted;
+}
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -203,6 +237,8 @@ bool MenuDataExchange::exportMenu() {
     if (!target || target->first.isEmpty()) {
         return false;
     }
+    const QString asked = target->first;
+    target->first = ExportPath(asked, target->second);
     RememberedState::setLastFolder(RememberedState::Folder::kProjects,
                                    QFileInfo(target->first).absolutePath());
     try {
@@ -214,6 +250,15 @@ bool MenuDataExchange::exportMenu() {
     } catch (const FileWriteError& error) {
         ShowErrorReport(window_, QString::fromStdString(error.what()));
         return false;
+    }
+    if (target->first != asked) {
+        if (auto* window = qobject_cast<QMainWindow*>(window_)) {
+            window->statusBar()->showMessage(
+                QStringLiteral("Exported as \"%1\": the file name takes the chosen type's "
+                               "extension.")
+                    .arg(QFileInfo(target->first).fileName()),
+                8000);
+        }
     }
     return true;
 }

@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace larkspan::ui {
@@ -99,6 +100,7 @@ PreviewPane::PreviewPane(QWidget* parent, QWebEnginePage* primaryPage) : QWidget
     column->addWidget(toolBar_);
     stage_ = new PreviewStage(primary_, phone_, this);
     stage_->setObjectName(QStringLiteral("PreviewStage"));
+    stage_->setMinimumHeight(kMinimumViewHeight);
     column->addWidget(stage_, 1);
 
     settle_ = new QTimer(this);
@@ -106,6 +108,7 @@ PreviewPane::PreviewPane(QWidget* parent, QWebEnginePage* primaryPage) : QWidget
     settle_->setInterval(0);
     connect(settle_, &QTimer::timeout, this, &PreviewPane::checkSettled);
     connect(stage_, &PreviewStage::laidOut, this, &PreviewPane::settleSoon);
+    connect(stage_, &PreviewStage::laidOut, this, &PreviewPane::showZoom);
 
     restoreChoices();
 }
@@ -179,6 +182,11 @@ void PreviewPane::buildToolBar() {
     zoomBox_->setSingleStep(10);
     zoomBox_->setSuffix(QStringLiteral(" %"));
     label(QStringLiteral("Zoom:"), zoomBox_);
+    zoomShown_ = named(new QLabel(group), "PreviewZoomShown");
+    // As wide as its longest text, so that the tool bar keeps its rows as the text comes and goes.
+    zoomShown_->setFixedWidth(
+        zoomShown_->fontMetrics().horizontalAdvance(QStringLiteral("(%1 % to fit)").arg(188)) + 4);
+    line->addWidget(zoomShown_);
 
     sideBySideButton_ =
         button("PreviewSideBySide", QStringLiteral("Side by Side"),
@@ -287,6 +295,19 @@ void PreviewPane::rememberChoices() {
 void PreviewPane::applyLayout() {
     stage_->arrange(widthBox_->currentData().toInt(), zoomBox_->value(),
                     sideBySideButton_->isChecked());
+}
+
+void PreviewPane::showZoom() {
+    const int shown = int(std::lround(stage_->mainZoom() * 100));
+    const QString text =
+        shown < zoomBox_->value() ? QStringLiteral("(%1 % to fit)").arg(shown) : QString();
+    // Laid out again on every change, so only a new text is set.
+    if (text == zoomShown_->text()) {
+        return;
+    }
+    zoomShown_->setText(text);
+    zoomBox_->setAccessibleDescription(
+        text.isEmpty() ? QString() : QStringLiteral("Shown at %1 % to fit the pane").arg(shown));
 }
 
 void PreviewPane::applyMedia() {

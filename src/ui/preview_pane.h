@@ -37,6 +37,10 @@ public:
     explicit PreviewPane(QWidget* parent, QWebEnginePage* primaryPage = nullptr);
     ~PreviewPane() override;
 
+    // The views never get less height than this: the splitter and the panels around the pane
+    // give up their room first.
+    static constexpr int kMinimumViewHeight = 120;
+
     // The view the author is looking at (objectName "WebBrowser1"): the only one, or the wider
     // one side by side.
     QWebEngineView* primaryView() const { return primary_; }
@@ -81,6 +85,7 @@ private:
     void restoreChoices();
     void rememberChoices();
     void applyLayout();
+    void showZoom();
     void applyMedia();
     void setSideBySide(bool on);
     void openInBrowser();
@@ -100,6 +105,8 @@ private:
     QBoxLayout* rows_ = nullptr;
     QComboBox* widthBox_ = nullptr;
     QSpinBox* zoomBox_ = nullptr;
+    // The zoom the page is shown at, where fitting it makes that less than the chosen one.
+    QLabel* zoomShown_ = nullptr;
     QToolButton* sideBySideButton_ = nullptr;
     QComboBox* modeBox_ = nullptr;
     QToolButton* reducedMotionButton_ = nullptr;

@@ -34,8 +34,8 @@ PreviewStage::PreviewStage(QWebEngineView* main, QWebEngineView* phone, QWidget*
     // The room around a narrower view shows as room, not as part of the page.
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Mid);
-    // Small, so that the panels under the preview can take room from it in a small window.
-    setMinimumSize(40, 16);
+    // The pane sets the height it keeps.
+    setMinimumWidth(40);
 }
 
 void PreviewStage::arrange(int cssWidth, int zoomPercent, bool sideBySide) {
@@ -60,6 +60,7 @@ void PreviewStage::placeViews() {
             preview::FitViewport(cssWidth_, zoom, roomWidth, roomHeight);
         place(main_, fit, std::max(0, (roomWidth - fit.width) / 2), cssWidth_ > 0);
         mainPageWidth_ = cssWidth_ > 0 ? cssWidth_ : int(std::lround(fit.width / fit.zoomFactor));
+        mainZoom_ = fit.zoomFactor;
         emit laidOut();
         return;
     }
@@ -73,6 +74,7 @@ void PreviewStage::placeViews() {
     place(phone_, phone, x, true);
     place(main_, main, x + phone.width + kGap, true);
     mainPageWidth_ = cssWidth_ > 0 ? cssWidth_ : kDesktopWidth;
+    mainZoom_ = main.zoomFactor;
     emit laidOut();
 }
 

@@ -27,6 +27,9 @@ public:
     // The CSS width the main view's page is laid out at, once the engine has taken the
     // view's new size.
     int mainPageWidth() const { return mainPageWidth_; }
+    // The zoom factor the main view shows its page at: the chosen zoom, or less where the
+    // page is made smaller to fit.
+    double mainZoom() const { return mainZoom_; }
 
 signals:
     // The views have their new sizes and zoom factors.
@@ -42,6 +45,7 @@ private:
     QWebEngineView* phone_;
     int cssWidth_ = 0;
     int zoomPercent_ = 100;
+    double mainZoom_ = 1.0;
     bool sideBySide_ = false;
     int mainPageWidth_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "pages_test_support.h"
 #include "preview/accessibility_audit.h"
 #include "ui/audit_panel.h"
+#include "ui/preview_pane.h"
 #include "ui/remembered_state.h"
 
 #include <QDialog>
@@ -302,12 +303,19 @@ void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
     QVERIFY(!panel->audit()->isRunning());
     QVERIFY(panel->results()->topLevelItemCount() == 0);
 
-    // Shown, it audits the page loaded meanwhile, in room taken from the preview.
+    // Shown, it audits the page loaded meanwhile, in room taken from the preview down to the
+    // preview's minimum height, and only then from the settings.
+    const int previewMinimum = splitter->widget(1)->minimumSizeHint().height();
+    const auto roomTakenFromThePreviewFirst = [&](const QSplitter* s) {
+        const QList<int> sizes = s->sizes();
+        return sizes.at(1) >= previewMinimum &&
+               (sizes.at(0) == settingsHeight || sizes.at(1) == previewMinimum);
+    };
     QSignalSpy shown(panel, &ui::AuditPanel::auditShown);
     action->setChecked(true);
     QVERIFY(panel->isVisible());
     QVERIFY(ui::RememberedState::accessibilityPanel());
-    QCOMPARE(splitter->sizes().at(0), settingsHeight);
+    QVERIFY(roomTakenFromThePreviewFirst(splitter));
     QVERIFY(splitter->sizes().at(2) >= panel->minimumSizeHint().height());
     QVERIFY(waitUntil([&] { return !shown.isEmpty(); }, 60000));
     QCOMPARE(panel->status(), QStringLiteral("No problems found"));
@@ -317,9 +325,12 @@ void AccessibilityAuditTest::theViewMenuShowsAndHidesThePanel() {
     window = std::make_unique<ShownWindow>();
     QVERIFY(window->find<QAction>("ViewAccessibilityPanel")->isChecked());
     QVERIFY(window->form->auditPanel()->isVisible());
-    // It opens under the preview, the settings keeping their height.
+    // It opens under the preview, which keeps its minimum height; the settings give up no more
+    // than that asks.
     auto* reopened = window->find<QSplitter>("SettingsPreviewSplitter");
-    QTRY_COMPARE(reopened->sizes().at(0), settingsHeight);
+    QTRY_VERIFY(window->find<QWidget>("PreviewStage")->height() >=
+                ui::PreviewPane::kMinimumViewHeight);
+    QVERIFY(reopened->sizes().at(0) <= settingsHeight);
     QTRY_VERIFY(reopened->sizes().at(2) >= window->form->auditPanel()->minimumSizeHint().height());
     window->find<QAction>("ViewAccessibilityPanel")->setChecked(false);
     QVERIFY(window->form->auditPanel()->isHidden());

@@ -71,6 +71,7 @@ private slots:
     void codeViewsDrawWhenShown_data();
     void codeViewsDrawWhenShown();
     void windowOpensOnTheScreen();
+    void aSecondWindowOpensBesideTheFirst();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -145,6 +146,24 @@ void CodeViewsScreenTest::windowOpensOnTheScreen() {
                                 .arg(available.width())
                                 .arg(available.height())));
     QVERIFY(form.preview()->height() > 0);
+}
+
+void CodeViewsScreenTest::aSecondWindowOpensBesideTheFirst() {
+    const QPoint first = window->form->frameGeometry().topLeft();
+    {
+        ShownWindow second;
+        second.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(second.form.get()));
+        // A title bar's height down and right: both titles stay in sight.
+        QTRY_COMPARE(second.form->frameGeometry().topLeft(), first + QPoint(32, 32));
+        ShownWindow third;
+        QVERIFY(QTest::qWaitForWindowExposed(third.form.get()));
+        QTRY_COMPARE(third.form->frameGeometry().topLeft(), first + QPoint(64, 64));
+    }
+    // The places of closed windows are taken again.
+    ShownWindow again;
+    QVERIFY(QTest::qWaitForWindowExposed(again.form.get()));
+    QTRY_COMPARE(again.form->frameGeometry().topLeft(), first + QPoint(32, 32));
 }
 
 LARKSPAN_UI_TEST_MAIN(CodeViewsScreenTest)

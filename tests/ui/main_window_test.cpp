@@ -2,9 +2,12 @@
 // and closing.
 
 #include "generator/template_registry.h"
+#include "ui/audit_panel.h"
+#include "ui/code_page.h"
 #include "ui/layout_support.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
+#include "ui/preview_pane.h"
 #include "ui/web_links.h"
 #include "ui_test_support.h"
 
@@ -19,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
@@ -83,6 +88,8 @@ private slots:
     void bottomBarTabOrder();
     void resizingGivesExtraHeightToPreview();
     void wideningMovesBottomBarRight();
+    void shortOfRoomNothingOverlaps_data();
+    void shortOfRoomNothingOverlaps();
     // Last: these run the application's event loop and close the window.
     void closingEndsEventLoop_data();
     void closingEndsEventLoop();
@@ -493,6 +500,97 @@ void MainWindowTest::wideningMovesBottomBarRight() {
     QCOMPARE(find<QTabWidget>("PageControl1")->width(), 823);
     QCOMPARE(find<QGroupBox>("GroupBox1")->width(), 823);
     QCOMPARE(find<QLabel>("Panel1")->width(), 823);
+}
+
+void MainWindowTest::shortOfRoomNothingOverlaps_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("settingsHeight");
+    QTest::newRow("1024x768 maximised, panel shown") << QSize(1024, 740) << true << -1;
+    QTest::newRow("1024x768 maximised, settings dragged short") << QSize(1024, 740) << false << 120;
+    QTest::newRow("opening size, panel shown") << QSize(623, 633) << true << -1;
+    QTest::newRow("opening size, settings dragged tall") << QSize(623, 633) << false << 600;
+    QTest::newRow("short window, panel shown") << QSize(800, 480) << true << -1;
+}
+
+void MainWindowTest::shortOfRoomNothingOverlaps() {
+    QFETCH(QSize, size);
+    QFETCH(bool, panel);
+    QFETCH(int, settingsHeight);
+    form_->resize(size);
+    QTRY_COMPARE(form_->size(), size);
+    auto* panelAction = form_->findChild<QAction*>(QStringLiteral("ViewAccessibilityPanel"));
+    QVERIFY(panelAction);
+    panelAction->setChecked(panel);
+    auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
+    if (settingsHeight > 0) {
+        // As a drag of the handle would ask; the splitter keeps each part's minimum.
+        QList<int> sizes = splitter->sizes();
+        const int total = sizes[0] + sizes[1];
+        sizes[0] = settingsHeight;
+        sizes[1] = total - settingsHeight;
+        splitter->setSizes(sizes);
+    }
+    form_->showPage(form_->codePage());
+    QCoreApplication::processEvents();
+
+    const auto onWindow = [this](const QWidget* w) {
+        return QRect(w->mapTo(form_, QPoint(0, 0)), w->size());
+    };
+    const auto noOverlaps = [&](const QList<QWidget*>& widgets) {
+        for (int i = 0; i < widgets.size(); ++i) {
+            for (int j = i + 1; j < widgets.size(); ++j) {
+                if (!widgets[i]->isVisible() || !widgets[j]->isVisible()) {
+                    continue;
+                }
+                const QRect a = onWindow(widgets[i]);
+                const QRect b = onWindow(widgets[j]);
+                if (a.intersects(b)) {
+                    qWarning() << widgets[i]->objectName() << a << widgets[j]->objectName() << b;
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+
+    // The preview keeps its minimum height, whatever the panel and the handle ask.
+    QVERIFY(find("PreviewStage")->height() >= larkspan::ui::PreviewPane::kMinimumViewHeight);
+    QVERIFY(form_->preview()->height() >= larkspan::ui::PreviewPane::kMinimumViewHeight);
+    QCOMPARE(form_->auditPanel()->isVisible(), panel);
+    if (panel) {
+        QVERIFY(form_->auditPanel()->height() >= form_->auditPanel()->minimumSizeHint().height());
+    }
+    QVERIFY(noOverlaps({find("Panel1"), find("PageControl1"), find("GroupBox1"),
+                        form_->auditPanel(), find("Panel2")}));
+
+    // Each code sheet lays its views and bars one under another, and scrolls where it is short.
+    const QList<QList<const char*>> sheets{
+        {"TabSheet6", "GroupBox3", "Panel5", "GroupBox4", "Panel4"},
+        {"TabSheet7", "GroupBox5", "Panel6"},
+    };
+    auto* codeSheets = find<QTabWidget>("PageControl3");
+    for (const QList<const char*>& names : sheets) {
+        codeSheets->setCurrentWidget(find(names.front()));
+        QCoreApplication::processEvents();
+        QList<QWidget*> parts;
+        for (int i = 1; i < names.size(); ++i) {
+            parts << find(names[i]);
+        }
+        QVERIFY(noOverlaps(parts));
+        for (const char* button :
+             {"BitBtn13", "BitBtn14", "BitBtn16", "BitBtn15", "BitBtn17", "BitBtn18"}) {
+            for (const char* view : {"Memo1", "Memo2", "Memo3"}) {
+                QVERIFY2(noOverlaps({find(button), find(view)}), button);
+            }
+        }
+        auto* scroll = find(names.front())->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(scroll->widget()->height() >= scroll->widget()->minimumSizeHint().height());
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(),
+                 scroll->widget()->height() > scroll->viewport()->height());
+    }
+    panelAction->setChecked(false);
 }
 
 void MainWindowTest::closingEndsEventLoop_data() {

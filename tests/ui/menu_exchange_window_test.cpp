@@ -71,9 +71,12 @@ private slots:
     void markupCaptionsAreNamed();
     void importReadsOffTheWindowsThreadWithCancel();
     void exportWritesTheChosenFormat();
+    void exportNameFollowsTheChosenType_data();
+    void exportNameFollowsTheChosenType();
 
 private:
     QString path(const char* name) const { return folder_->filePath(QLatin1String(name)); }
+    QString path(const QString& name) const { return folder_->filePath(name); }
     void trigger(const GuardedWindow& window, const char* name) {
         QAction* action = window->menuBar()->findChild<QAction*>(QLatin1String(name));
         QVERIFY2(action != nullptr, name);
@@ -341,6 +344,51 @@ void MenuExchangeWindowTest::exportWritesTheChosenFormat() {
                                         "          url: \"/shop/a/deep/\"\n"
                                         "        - title: \"Deeper\"\n"
                                         "          url: \"/shop/a/deeper/\"\n"));
+}
+
+void MenuExchangeWindowTest::exportNameFollowsTheChosenType_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Hugo chosen, .json typed")
+        << QStringLiteral("nav.json") << int(MenuFormat::kHugo) << QStringLiteral("nav.toml");
+    QTest::newRow("JSON chosen, .toml typed")
+        << QStringLiteral("menu.toml") << int(MenuFormat::kJson) << QStringLiteral("menu.json");
+    QTest::newRow("CSV chosen, .yml typed")
+        << QStringLiteral("a.b.yml") << int(MenuFormat::kCsv) << QStringLiteral("a.b.csv");
+    QTest::newRow("Jekyll chosen, .yaml kept")
+        << QStringLiteral("nav.yaml") << int(MenuFormat::kJekyll) << QStringLiteral("nav.yaml");
+    QTest::newRow("matching name kept")
+        << QStringLiteral("nav.toml") << int(MenuFormat::kHugo) << QStringLiteral("nav.toml");
+    QTest::newRow("no extension gets the type's")
+        << QStringLiteral("nav") << int(MenuFormat::kCsv) << QStringLiteral("nav.csv");
+    QTest::newRow("an extension of no menu type kept")
+        << QStringLiteral("nav.txt") << int(MenuFormat::kJson) << QStringLiteral("nav.txt");
+}
+
+void MenuExchangeWindowTest::exportNameFollowsTheChosenType() {
+    QFETCH(QString, typed);
+    QFETCH(int, format);
+    QFETCH(QString, written);
+    GuardedWindow window;
+    window->itemsPage()->setItems(MenuItemList(kPageItems));
+    window->statusBar()->clearMessage();
+    ui::MenuDataExchange::setNextExportFile(std::pair{path(typed), MenuFormat(format)});
+    trigger(window, "FileExportMenuData");
+    QVERIFY(window.messages.isEmpty());
+    QFile file(path(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString(ExportMenu(kPageItems, MenuFormat(format))));
+    if (written != typed) {
+        QVERIFY(!QFile::exists(path(typed)));
+        // Said where the author looks, naming the file written.
+        QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1Char('"') + written +
+                                                                QLatin1Char('"')),
+                 qPrintable(window->statusBar()->currentMessage()));
+    } else {
+        QVERIFY(window->statusBar()->currentMessage().isEmpty());
+    }
+    QFile::remove(path(written));
 }
 
 LARKSPAN_UI_TEST_MAIN(MenuExchangeWindowTest)

@@ -143,6 +143,11 @@ void PreviewPaneTest::pageIsLaidOutAtTheChosenWidth() {
     QVERIFY2(primary->geometry().left() >= 0 && primary->geometry().right() < room,
              "the view stands inside the pane");
     QVERIFY(std::abs(primary->width() - expectedWidth * scale) <= 1.0);
+    // Beside the chosen zoom, the zoom the page is shown at when fitting makes it smaller.
+    const int shown = int(std::lround(scale * 100));
+    QCOMPARE(find<QLabel>("PreviewZoomShown")->text(),
+             shown < zoom ? QStringLiteral("(%1 % to fit)").arg(shown) : QString());
+    QCOMPARE(find<QSpinBox>("PreviewZoom")->value(), zoom);
 }
 
 void PreviewPaneTest::sideBySideShowsAPhoneAndADesktopWidth() {
