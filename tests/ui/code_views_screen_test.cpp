@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using larkspan::test::ShownWindow;
@@ -65,6 +66,7 @@ class CodeViewsScreenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup() { window.reset(); }
 
@@ -74,8 +76,17 @@ private slots:
     void aSecondWindowOpensBesideTheFirst();
 
 private:
+    // Window places are shared by every window of the user, through the runtime folder; the
+    // test's windows get a folder of their own, so that windows of tests run beside it do not
+    // take the places it counts on.
+    QTemporaryDir runtimeFolder;
     std::unique_ptr<ShownWindow> window;
 };
+
+void CodeViewsScreenTest::initTestCase() {
+    QVERIFY(runtimeFolder.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+}
 
 void CodeViewsScreenTest::init() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));

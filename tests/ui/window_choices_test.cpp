@@ -417,19 +417,21 @@ void WindowChoicesTest::twoWindowsShowTheirOwnPreviews() {
     QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(window->form->preview())
                                  .contains(QStringLiteral("FirstOnly")),
                              kRendererStartMs);
-    // Reloading from the file shows the same, as a renderer's restart would.
-    window->form->preview()->reload();
-    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(window->form->preview())
-                                 .contains(QStringLiteral("FirstOnly")),
-                             kRendererStartMs);
-    QVERIFY(!larkspan::test::previewBodyText(window->form->preview())
-                 .contains(QStringLiteral("SecondOnly")));
-    second->form->preview()->reload();
-    QTRY_VERIFY_WITH_TIMEOUT(larkspan::test::previewBodyText(second->form->preview())
-                                 .contains(QStringLiteral("SecondOnly")),
-                             kRendererStartMs);
-    QVERIFY(!larkspan::test::previewBodyText(second->form->preview())
-                 .contains(QStringLiteral("FirstOnly")));
+    // Reloading from the file shows the same, as a renderer's restart would: the text is read
+    // once the reload has finished, not while the old document is still shown.
+    const auto reloaded = [](QWebEngineView* view) {
+        QSignalSpy finished(view, &QWebEngineView::loadFinished);
+        view->reload();
+        return finished.wait(kRendererStartMs) && finished.last().at(0).toBool();
+    };
+    QVERIFY(reloaded(window->form->preview()));
+    const QString firstText = larkspan::test::previewBodyText(window->form->preview());
+    QVERIFY2(firstText.contains(QStringLiteral("FirstOnly")), qPrintable(firstText));
+    QVERIFY(!firstText.contains(QStringLiteral("SecondOnly")));
+    QVERIFY(reloaded(second->form->preview()));
+    const QString secondText = larkspan::test::previewBodyText(second->form->preview());
+    QVERIFY2(secondText.contains(QStringLiteral("SecondOnly")), qPrintable(secondText));
+    QVERIFY(!secondText.contains(QStringLiteral("FirstOnly")));
     QVERIFY(larkspan::test::fileBytes(firstFile).find("FirstOnly") != std::string::npos);
     QVERIFY(larkspan::test::fileBytes(secondFile).find("SecondOnly") != std::string::npos);
 
