@@ -378,7 +378,10 @@ void ItemsPage::deleteCurrentItem() {
         }
     }
     edit.currentBefore = current;
-    edit.currentAfter = -1; // no row highlighted after a delete
+    // The row that took its place, or the new last row when the last went: a second Delete
+    // goes on deleting, and the buttons stay.
+    const int left = items().Count() - 1;
+    edit.currentAfter = current < left ? current : left - 1;
     commit(std::move(edit));
 }
 
