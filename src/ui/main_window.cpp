@@ -86,8 +86,9 @@ namespace {
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
 constexpr int kSettingsHeight = 320;
-// The share of the screen's free room a window with no remembered place opens at.
-constexpr double kRoomTaken = 0.9;
+// How many windows opened after the first one a window with no remembered place leaves room
+// for, to be stepped down and right of it.
+constexpr int kSteppedWindows = 2;
 // How far each window opened while others are open is stepped down and right: a title bar's
 // height, so that every window's title stays in sight.
 constexpr int kWindowStep = 32;
@@ -1272,10 +1273,12 @@ void MainWindow::fitToScreen() {
     }
     const QSize most = available.size().shrunkBy(margins);
     QSize size = this->size().boundedTo(most);
+    // A window with no remembered place takes the free room but for the steps of the windows
+    // opened after it; the settings keep their height and the preview takes what is added.
+    const int reserve = kSteppedWindows * kWindowStep;
+    const QRect room = available.adjusted(0, 0, -reserve, -reserve);
     if (!centred_) {
-        // A window with no remembered place takes most of the free room; the settings keep
-        // their height and the preview takes what is added.
-        size = size.expandedTo(most * kRoomTaken).boundedTo(most);
+        size = size.expandedTo(room.size().shrunkBy(margins)).boundedTo(most);
     }
     if (size != this->size()) {
         resize(size);
@@ -1283,7 +1286,7 @@ void MainWindow::fitToScreen() {
     frame = QRect(frame.topLeft(), size.grownBy(margins));
     if (!centred_) {
         centred_ = true;
-        frame.moveCenter(available.center());
+        frame.moveCenter(room.center());
     }
     if (!stepped_) {
         stepped_ = true;
