@@ -324,7 +324,7 @@ void WindowChoicesTest::theColourDialogOpensOnTheFieldsColour() {
     QTest::mouseClick(field->button(), Qt::LeftButton);
     delete watch;
     QCOMPARE(shownColour, QColor(0x33, 0x66, 0x99));
-    QCOMPARE(title, QStringLiteral("Select Colour: Text color"));
+    QCOMPARE(title, QStringLiteral("Select Color: Text color"));
     QCOMPARE(field->text(), QStringLiteral("#336699"));
 }
 
