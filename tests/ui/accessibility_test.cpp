@@ -196,7 +196,7 @@ void AccessibilityTest::colourButtonsSayTheirNameAsTooltip() {
     for (auto* field : window->form->findChildren<larkspan::ui::ColorField*>()) {
         QPushButton* button = field->button();
         QVERIFY(button->accessibleName().startsWith(QLatin1String("Choose ")));
-        QVERIFY(button->accessibleName().endsWith(QLatin1String(" colour")));
+        QVERIFY(button->accessibleName().endsWith(QLatin1String(" color")));
         QCOMPARE(button->toolTip(), button->accessibleName());
         ++buttons;
     }
