@@ -10,7 +10,7 @@ PACKAGES := cmake make g++ pkg-config \
 	fonts-wine fonts-dejavu-core xvfb xauth openbox x11-utils nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \
 	libgumbo-dev libtomlplusplus-dev libyaml-cpp-dev hugo ruby jekyll \
-	clang libclang-rt-14-dev nettle-dev
+	clang libclang-rt-14-dev nettle-dev cmark-gfm mandoc clang-format
 
 # npm, for the web tests' clients (tests/web). Installed from Debian only when the machine has no
 # npm yet: a Node.js package of another origin brings its own npm and conflicts with Debian's.
@@ -33,7 +33,7 @@ FUZZ_PACKAGES := cmake make clang libclang-rt-14-dev nlohmann-json3-dev libcli11
 	nettle-dev libgumbo-dev
 
 .PHONY: all deps build test test-sanitized test-fuzz-target fuzz-target bench fuzz run screenshot template-screenshots clean \
-	format install package package-check
+	format format-check install package package-check
 
 all: build
 
@@ -138,5 +138,12 @@ template-screenshots: build
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_TEST_DIR)/node_modules
 
+# The C++ of src/, tests/, bench/ and fuzz/ in the style of .clang-format.
+FORMAT_FILES = $$(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
+	'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(FORMAT_FILES)
+
+# Names the files make format would change, and fails if there are any.
+format-check:
+	clang-format --dry-run -Werror $(FORMAT_FILES)

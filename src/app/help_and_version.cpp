@@ -18,7 +18,7 @@ constexpr const char* kHelpStart =
 Build navigation menus for web pages, with a live preview.
 
 Keep an ordered list of menu items (caption and link), pick a template, set its
-colours, fonts and sizes, and copy or save the generated head code, body code
+colors, fonts and sizes, and copy or save the generated head code, body code
 or whole page.
 
 Templates:

@@ -2,7 +2,7 @@
 // tall as its content, into a PNG file; "expand" first clicks the page's first disclosure button
 // (a button with aria-controls), "open" the first one that shows and, when that was the menu's
 // toggle, the first submenu button that shows then. Meant to run offscreen, for the screenshots
-// in the README.
+// in docs/templates.md.
 
 #include "app/startup.h"
 

@@ -51,11 +51,11 @@ no point or exponent.
 Texts may not hold a line break (CR or LF) or NUL. Templates that write texts verbatim
 write every text as typed; templates that escape them write captions, links and labels
 HTML-escaped and a javascript:, data: or vbscript: link as "#", and check their class
-names, colours, CSS values and language tags: a bad one is an error.
+names, colors, CSS values and language tags: a bad one is an error.
 With --check, a warning line goes to standard error for each value the browser would not
 take as the template means it, by the template's own rules (for verbatim texts: a link that
 runs script once its character references are decoded, a quote in a link a script reads,
-"</style" in a setting, a colour that is none...), for each pair of colours below WCAG 2's
+"</style" in a setting, a color that is none...), for each pair of colors below WCAG 2's
 contrast minimum (4.5:1 for text, 3:1 for the focus indicator) and for an empty item list;
 the output is written as usual. --strict also checks, and when there are warnings writes
 nothing and exits with 3.

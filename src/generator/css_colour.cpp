@@ -469,7 +469,7 @@ std::string CheckCssColour(std::string_view value) {
         return {};
     }
     return Quoted(value) +
-           " is not a CSS colour: write #rgb, #rrggbb (with an optional alpha), a colour name "
+           " is not a CSS color: write #rgb, #rrggbb (with an optional alpha), a color name "
            "such as navy, rgb(…) or hsl(…)";
 }
 

@@ -10,8 +10,8 @@ std::string CheckColourScheme(std::string_view value) {
             return {};
         }
     }
-    return "must be \"light dark\" (the reader's preference picks the light or the dark colours) "
-           "or \"light\" (the light colours only)";
+    return "must be \"light dark\" (the reader's preference picks the light or the dark colors) "
+           "or \"light\" (the light colors only)";
 }
 
 void PushScript(Lines& body, std::span<const std::string_view> script) {

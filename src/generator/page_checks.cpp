@@ -261,8 +261,8 @@ std::string ColourProblems(std::string_view value) {
     if (ParseCssColour(value)) {
         return {};
     }
-    return "is not a CSS colour, so the browser drops the declaration and shows its own colour "
-           "there (write #rrggbb, a colour name such as navy, rgb(…) or hsl(…))";
+    return "is not a CSS color, so the browser drops the declaration and shows its own color "
+           "there (write #rrggbb, a color name such as navy, rgb(…) or hsl(…))";
 }
 
 std::string FieldValue(const MenuTemplate& menuTemplate, const FieldValues& values,
@@ -311,7 +311,7 @@ void AddContrastWarnings(std::vector<CheckWarning>& warnings, const MenuTemplate
                  ") on " + Quoted(pair.background) + " (" + Quoted(valueOf(pair.background)) +
                  "): contrast " + ContrastRatioText(failure.ratio) + " in the " + failure.states +
                  " state" + (failure.states.find(" and ") != std::string::npos ? "s" : "") +
-                 (pair.dark ? " of the dark colour scheme" : "") + ", below the " +
+                 (pair.dark ? " of the dark color scheme" : "") + ", below the " +
                  (pair.focusIndicator ? "3:1" : "4.5:1") + " WCAG 2 asks for " + what +
                  ", so some readers cannot make it out"});
     }

@@ -191,7 +191,7 @@ std::string CheckCssValue(std::string_view value) {
     if (!value.empty() && OnlyCharacters(value, " #(),.%/+-")) {
         return {};
     }
-    return Quoted(value) + " is not a CSS colour or length: use letters, digits, blanks and "
+    return Quoted(value) + " is not a CSS color or length: use letters, digits, blanks and "
                            "# ( ) , . % / + - only, as in #1e3a8a, rgb(30 58 138) or 40em";
 }
 

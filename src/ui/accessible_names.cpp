@@ -48,12 +48,31 @@ QString AccessibleFieldName(const QString& caption, std::string_view fieldName) 
     return sentenceCase(namesPartOfField || captionWords.isEmpty() ? fieldWords : captionWords);
 }
 
+QString WithFieldWords(const QString& message) {
+    // Only the places where the core names a field: after "field", "fields" or ") on ".
+    static const QRegularExpression fieldId(
+        QStringLiteral("(\\bfields? |\\) on )\"([a-z][A-Za-z0-9]*)\""));
+    QString shown;
+    qsizetype last = 0;
+    for (auto it = fieldId.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        shown += message.mid(last, match.capturedStart() - last);
+        const QString lead = match.captured(1);
+        if (lead.startsWith(QLatin1Char(')'))) {
+            shown += lead;
+        }
+        shown += FieldWords(match.captured(2).toStdString());
+        last = match.capturedEnd();
+    }
+    return shown + message.mid(last);
+}
+
 QString ColourButtonName(std::string_view fieldName) {
     QStringList words = fieldWordList(fieldName);
     if (!words.isEmpty() && words.back() == QLatin1String("color")) {
         words.pop_back();
     }
-    words.push_back(QStringLiteral("colour"));
+    words.push_back(QStringLiteral("color"));
     return QStringLiteral("Choose ") + words.join(QLatin1Char(' ')).toLower();
 }
 

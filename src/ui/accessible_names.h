@@ -19,7 +19,12 @@ QString FieldWords(std::string_view fieldName);
 // (the border-width row's "top:" reads "Border top width").
 QString AccessibleFieldName(const QString& caption, std::string_view fieldName);
 
-// "backgroundColor" gives "Choose background colour".
+// A message of the core, which names fields by their ids (field "textColor" ("#12") is ...;
+// fields "textColor" (...) on "backgroundColor" (...)), with each such id in the words the
+// settings pages use: Text color ("#12") is ...; Text color (...) on Background color (...).
+QString WithFieldWords(const QString& message);
+
+// "backgroundColor" gives "Choose background color".
 QString ColourButtonName(std::string_view fieldName);
 
 // What the settings page calls the template's field number index, as AccessibleFieldName

@@ -118,6 +118,7 @@ CodePage::CodePage(QWidget* parent) : QWidget(parent) {
     menuCodeColumn->addStretch(1);
 
     page_ = addView(fileSheet, "GroupBox5", " New XHTML File: ", "Memo3", pageGroup);
+    pageGroup_ = pageGroup;
     QFrame* pageBar = addButtonBar(fileSheet, page_, "Panel6", 37, "BitBtn17", "BitBtn18",
                                    copyPageButton, savePageButton);
     QVBoxLayout* fileColumn = scrollingColumn(fileSheet);
@@ -205,6 +206,7 @@ void CodePage::showCode(const GeneratedCode& code, const QString& templateTitle)
     bodyCode_->showCode(LinesToText(code.bodyCode));
     page_->showCode(LinesToText(code.page));
     nameTemplate(templateTitle);
+    namePageKind(IsHtml5Page(code));
 }
 
 void CodePage::offerCode(const GeneratedCode& code, const QString& templateTitle) {
@@ -212,6 +214,7 @@ void CodePage::offerCode(const GeneratedCode& code, const QString& templateTitle
     bodyCode_->offerCode(LinesToText(code.bodyCode));
     page_->offerCode(LinesToText(code.page));
     nameTemplate(templateTitle);
+    namePageKind(IsHtml5Page(code));
 }
 
 void CodePage::showNoCode() {
@@ -219,6 +222,24 @@ void CodePage::showNoCode() {
         view->showCode(std::string());
     }
     nameTemplate(QString());
+    namePageKind(false);
+}
+
+bool CodePage::IsHtml5Page(const GeneratedCode& code) {
+    // An XHTML page declares "<!DOCTYPE html PUBLIC ..."; an HTML5 one the bare declaration.
+    if (code.page.empty()) {
+        return false;
+    }
+    const std::string_view first = code.page.front();
+    return QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))
+               .compare(QStringLiteral("<!DOCTYPE html>"), Qt::CaseInsensitive) == 0;
+}
+
+void CodePage::namePageKind(bool html5) {
+    // The XHTML templates keep their own captions; an HTML5 page is no XHTML file.
+    sheets_->setTabText(1, html5 ? QStringLiteral("HTML Page:") : QStringLiteral("XHTML File:"));
+    pageGroup_->setTitle(html5 ? QStringLiteral(" New HTML Page: ")
+                               : QStringLiteral(" New XHTML File: "));
 }
 
 void CodePage::nameTemplate(const QString& templateTitle) {

@@ -60,8 +60,12 @@ private:
                          const char* copyName, const char* saveName, QPushButton*& copy,
                          QPushButton*& save);
     void nameTemplate(const QString& templateTitle);
+    // The page sheet's tab and group say "HTML Page" for an HTML5 page, "XHTML File" otherwise.
+    void namePageKind(bool html5);
+    static bool IsHtml5Page(const GeneratedCode& code);
 
     QTabWidget* sheets_ = nullptr;
+    QGroupBox* pageGroup_ = nullptr;
     QLabel* templateName_ = nullptr;
     QWidget* menuCodeSheet_ = nullptr;
     CodeView* headCode_ = nullptr;

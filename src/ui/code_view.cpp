@@ -1,6 +1,7 @@
 #include "ui/code_view.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -9,6 +10,8 @@ namespace larkspan::ui {
 
 CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Code reads in columns: the desktop's fixed-pitch font, at its own size.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

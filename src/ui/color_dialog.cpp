@@ -34,8 +34,8 @@ QString ColorDialog::pick(const QString& text, const QString& fieldName) {
     if (const std::optional<QColor> named = CssColour(text)) {
         setCurrentColor(*named);
     }
-    setWindowTitle(fieldName.isEmpty() ? QStringLiteral("Select Colour")
-                                       : QStringLiteral("Select Colour: %1").arg(fieldName));
+    setWindowTitle(fieldName.isEmpty() ? QStringLiteral("Select Color")
+                                       : QStringLiteral("Select Color: %1").arg(fieldName));
     std::optional<QColor> chosen;
     if (std::optional<std::optional<QColor>> answer = nextColor().take()) {
         if (*answer && (*answer)->isValid()) {

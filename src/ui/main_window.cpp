@@ -3,10 +3,12 @@
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
 #include "generator/template_registry.h"
+#include "larkspan_version.h"
 #include "model/error.h"
 #include "preview/preview.h"
 #include "preview/renderer_watch.h"
 #include "site/site_injection.h"
+#include "ui/accessible_names.h"
 #include "ui/audit_panel.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
@@ -103,7 +105,7 @@ const QByteArray kBlankPage = QByteArrayLiteral("<html><body></body></html>");
 // show a CR as an extra blank or box.
 QString aboutText() {
     const QStringList lines = {
-        QStringLiteral("Larkspan Menu Builder 1.0 by Larkspan Software"),
+        QStringLiteral("Larkspan Menu Builder " LARKSPAN_VERSION " by Larkspan Software"),
         QString(),
         QStringLiteral("Copyright (c) Larkspan Software. All rights reserved."),
         QString(),
@@ -159,6 +161,39 @@ void openInBrowser(QMainWindow* window, const QString& address) {
                 QStringLiteral("No web browser could be started to open %1 (%2)")
                     .arg(address, problem),
                 8000);
+        }
+    });
+}
+
+// Opens the online help; when the desktop is offline or no browser takes the address, the guide
+// installed with the program instead, and the status line says why.
+void openHelp(QMainWindow* window) {
+    const auto openGuide = [window](const QString& why) {
+        const QString guide = LocalGuidePath();
+        if (guide.isEmpty()) {
+            window->statusBar()->showMessage(
+                why + QStringLiteral(", and no user guide is installed"), 8000);
+            return;
+        }
+        OpenWebAddress(QUrl::fromLocalFile(guide).toString(), window,
+                       [window, guide, why](const QString& problem) {
+                           window->statusBar()->showMessage(
+                               problem.isEmpty()
+                                   ? why + QStringLiteral(": showing the user guide installed "
+                                                          "with Larkspan")
+                                   : QStringLiteral("No web browser could be started to open "
+                                                    "%1 (%2)")
+                                         .arg(guide, problem),
+                               8000);
+                       });
+    };
+    if (DesktopIsOffline()) {
+        openGuide(QStringLiteral("No network connection"));
+        return;
+    }
+    OpenWebAddress(onlineHelpAddress(), window, [openGuide](const QString& problem) {
+        if (!problem.isEmpty()) {
+            openGuide(QStringLiteral("The online help could not be opened (%1)").arg(problem));
         }
     });
 }
@@ -393,8 +428,7 @@ MainWindow::MainWindow(QWidget* parent)
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
     helpKey->setContext(Qt::WindowShortcut);
-    connect(helpKey, &QShortcut::activated, this,
-            [this] { openInBrowser(this, onlineHelpAddress()); });
+    connect(helpKey, &QShortcut::activated, this, [this] { openHelp(this); });
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (!switchingTabs_) {
@@ -547,7 +581,7 @@ void MainWindow::buildMainMenu(const std::vector<const TemplatePlacement*>& plac
 
     QMenu* help = named(bar->addMenu(QStringLiteral("&Help")), "Help1");
     connect(entry(help, QStringLiteral("HelpOnline1"), QStringLiteral("Help (Online)")),
-            &QAction::triggered, this, [this] { openInBrowser(this, onlineHelpAddress()); });
+            &QAction::triggered, this, [this] { openHelp(this); });
     connect(entry(help, QStringLiteral("About1"), QStringLiteral("About")), &QAction::triggered,
             this, &MainWindow::showAbout);
     AssignMnemonics(file);
@@ -920,8 +954,7 @@ QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(about, &QPushButton::clicked, this, &MainWindow::showAbout);
-    connect(help, &QPushButton::clicked, this,
-            [this] { openInBrowser(this, onlineHelpAddress()); });
+    connect(help, &QPushButton::clicked, this, [this] { openHelp(this); });
     return bar;
 }
 
@@ -1109,7 +1142,7 @@ void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues&
     constexpr std::size_t kShownWarnings = 4;
     QStringList lines;
     for (std::size_t i = 0; i < warnings.size() && i < kShownWarnings; ++i) {
-        lines << QString::fromStdString(warnings[i].message);
+        lines << WithFieldWords(QString::fromStdString(warnings[i].message));
     }
     if (warnings.size() > kShownWarnings) {
         lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShownWarnings);

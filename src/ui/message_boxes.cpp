@@ -34,9 +34,9 @@ void setQuestionHook(QuestionHook h) {
 }
 
 QString AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons,
-                    qsizetype escapeIndex) {
+                    qsizetype escapeIndex, qsizetype defaultIndex) {
     if (questionHook()) {
-        return questionHook()({text, buttons});
+        return questionHook()({text, buttons, defaultIndex});
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Larkspan"), text, QMessageBox::NoButton,
                     parent);
@@ -48,7 +48,7 @@ QString AskQuestion(QWidget* parent, const QString& text, const QStringList& but
                                                        : QMessageBox::ActionRole);
     }
     if (!added.isEmpty()) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.value(defaultIndex)));
         box.setEscapeButton(added.value(escape));
     }
     box.exec();

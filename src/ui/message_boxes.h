@@ -24,8 +24,10 @@ void setMessageHook(MessageHook hook);
 // A question with buttons of its own captions, as the user would see it.
 struct ShownQuestion {
     QString text;
-    // The captions, the default first and the one that cancels last.
+    // The captions, the one that cancels last.
     QStringList buttons;
+    // The one Enter presses: never one that destroys work.
+    qsizetype defaultIndex = 0;
 };
 
 // While a hook is set, questions are handed to it and its answer (one of the captions) taken
@@ -34,10 +36,10 @@ using QuestionHook = std::function<QString(const ShownQuestion&)>;
 void setQuestionHook(QuestionHook hook);
 
 // Asks text with a warning icon and the title "Larkspan"; returns the caption of the button
-// chosen. The first button is the default; the one at escapeIndex (the last when it is -1) is
-// also the answer when the box is closed.
+// chosen. The button at defaultIndex is the default; the one at escapeIndex (the last when it is
+// -1) is also the answer when the box is closed.
 QString AskQuestion(QWidget* parent, const QString& text, const QStringList& buttons,
-                    qsizetype escapeIndex = -1);
+                    qsizetype escapeIndex = -1, qsizetype defaultIndex = 0);
 
 // Adds a full stop when the message ends in a character that sorts after '.'.
 QString WithFullStop(const QString& message);

@@ -197,12 +197,12 @@ void PreviewPane::buildToolBar() {
     line->addSpacing(8);
 
     modeBox_ = named(new QComboBox(group), "PreviewColourMode");
-    modeBox_->setAccessibleName(QStringLiteral("Preview colours"));
-    modeBox_->setToolTip(QStringLiteral("The reader's colour preference the page is shown with"));
+    modeBox_->setAccessibleName(QStringLiteral("Preview colors"));
+    modeBox_->setToolTip(QStringLiteral("The reader's color preference the page is shown with"));
     modeBox_->addItem(QStringLiteral("Light"), int(preview::ColourMode::kLight));
     modeBox_->addItem(QStringLiteral("Dark"), int(preview::ColourMode::kDark));
-    modeBox_->addItem(QStringLiteral("Forced Colours"), int(preview::ColourMode::kForcedColours));
-    label(QStringLiteral("Colours:"), modeBox_);
+    modeBox_->addItem(QStringLiteral("Forced Colors"), int(preview::ColourMode::kForcedColours));
+    label(QStringLiteral("Colors:"), modeBox_);
     reducedMotionButton_ =
         button("PreviewReducedMotion", QStringLiteral("Reduced Motion"),
                QStringLiteral("Shows the page as to a reader who asks for less motion"), true);

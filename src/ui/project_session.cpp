@@ -303,7 +303,8 @@ bool ProjectSession::writeTo(const QString& path) {
             QStringLiteral("\"%1\" was changed by another program since it was opened or last "
                            "saved here.\n\nOverwrite that change, save elsewhere, or cancel?")
                 .arg(shown(absolute)),
-            {kOverwrite, kSaveElsewhere, kCancel});
+            // Enter keeps both versions rather than writing over the other program's.
+            {kOverwrite, kSaveElsewhere, kCancel}, -1, 1);
         if (answer == kSaveElsewhere) {
             busy_ = false;
             return saveAs();

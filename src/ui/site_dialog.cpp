@@ -4,6 +4,7 @@
 #include "model/error.h"
 #include "site/site_address.h"
 #include "site/site_injection.h"
+#include "ui/accessible_names.h"
 #include "ui/message_boxes.h"
 
 #include <QCoreApplication>
@@ -226,7 +227,7 @@ void SiteDialog::checkPages() {
         plan = PlanInjection(project, menuTemplate_, paths,
                              QFile::encodeName(folderPath()).toStdString());
     } catch (const Error& error) {
-        ShowErrorReport(this, QString::fromUtf8(error.what()));
+        ShowErrorReport(this, WithFieldWords(QString::fromUtf8(error.what())));
         return;
     }
     if (!plan.problems.empty()) {
@@ -264,7 +265,7 @@ int SiteDialog::updatePages() {
         plan = PlanInjection(project, menuTemplate_, sitePages(),
                              QFile::encodeName(folderPath()).toStdString());
     } catch (const Error& error) {
-        ShowErrorReport(this, QString::fromUtf8(error.what()));
+        ShowErrorReport(this, WithFieldWords(QString::fromUtf8(error.what())));
         return 0;
     }
     if (!plan.problems.empty()) {
@@ -286,7 +287,7 @@ int SiteDialog::updatePages() {
         });
     } catch (const FileWriteError& error) {
         setUpdating(false);
-        ShowErrorReport(this, QString::fromUtf8(error.what()));
+        ShowErrorReport(this, WithFieldWords(QString::fromUtf8(error.what())));
         checkPages();
         return static_cast<int>(written);
     }

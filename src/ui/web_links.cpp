@@ -1,6 +1,10 @@
 #include "ui/web_links.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkInformation>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,7 +20,16 @@ WebLinkHook& hook() {
     return instance;
 }
 
+OfflineHook& offlineHook() {
+    static OfflineHook instance;
+    return instance;
+}
+
 } // namespace
+
+void setOfflineHook(OfflineHook h) {
+    offlineHook() = std::move(h);
+}
 
 void setWebLinkHook(WebLinkHook h) {
     hook() = std::move(h);
@@ -73,6 +86,41 @@ void OpenWebAddress(const QString& address, QObject* context, WebLinkOutcome out
     } else {
         tell(QStringLiteral("the desktop has no web browser to open it"));
     }
+}
+
+QString LocalGuidePath() {
+    const QString page = QStringLiteral("larkspan/guide/index.html");
+    const QStringList candidates = {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/") + page),
+        QStringLiteral(LARKSPAN_BUILD_GUIDE_DIR "/index.html"),
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, page),
+    };
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
+            return QFileInfo(candidate).canonicalFilePath();
+        }
+    }
+    return {};
+}
+
+bool DesktopIsOffline() {
+    if (offlineHook()) {
+        return offlineHook()();
+    }
+    if (QNetworkInformation::instance() == nullptr &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        return false;
+    }
+    switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+        return true;
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return false;
 }
 
 QString homePageAddress() {

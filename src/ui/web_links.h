@@ -23,6 +23,18 @@ using WebLinkOutcome = std::function<void(const QString& problem)>;
 void OpenWebAddress(const QString& address, QObject* context = nullptr,
                     WebLinkOutcome outcome = {});
 
+// The user guide's first page as installed with the program (share/larkspan/guide/index.html
+// beside the program's bin folder), else the build folder's, else one in the desktop's data
+// folders; empty when there is none.
+QString LocalGuidePath();
+
+// True when the desktop says the machine reaches no network beyond its own; false when it says
+// otherwise or cannot tell. While a hook is set, its answer is taken instead, so tests can
+// choose; pass an empty function to ask the desktop again.
+bool DesktopIsOffline();
+using OfflineHook = std::function<bool()>;
+void setOfflineHook(OfflineHook hook);
+
 // The product settings fixed at build time.
 QString homePageAddress();
 QString onlineHelpAddress();

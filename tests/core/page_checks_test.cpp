@@ -316,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Colours, CheckMenuTest,
     ::testing::Values(FieldCase("FiveHexDigits", "textColor", "#5b3a2",
-                                "field \"textColor\" (\"#5b3a2\") is not a CSS colour"),
-                      FieldCase("UnknownName", "backgroundColor", "blu", "is not a CSS colour"),
+                                "field \"textColor\" (\"#5b3a2\") is not a CSS color"),
+                      FieldCase("UnknownName", "backgroundColor", "blu", "is not a CSS color"),
                       FieldCase("NamedColour", "backgroundColor", "Black", ""),
                       FieldCase("FunctionalColour", "backgroundColor", "rgb(0 0 0 / 100%)", "")),
     [](const auto& info) { return info.param.name; });

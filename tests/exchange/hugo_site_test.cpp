@@ -1,6 +1,7 @@
 // The Hugo export built by Hugo itself: a one-page site whose layout ranges over
 // site.Menus.main writes the menu it got as JSON, which must be the items' tree. And the
-// README's Hugo recipe: the site's own menu block replaced, markers written through safeHTML.
+// Hugo recipe of docs/import-export.md: the site's own menu block replaced, markers written
+// through safeHTML.
 
 #include "exchange/menu_exchange.h"
 #include "program_on_path.h"
@@ -111,8 +112,8 @@ TEST_F(HugoSite, BuildsTheMenuOfTheExport) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "public" / "index.json")), expected);
 }
 
-// The README's command that takes the site's own menu out of hugo.toml before the export is
-// appended: every [menu…]/[menus…] table up to the next table that is not one.
+// The command of docs/import-export.md that takes the site's own menu out of hugo.toml before the
+// export is appended: every [menu…]/[menus…] table up to the next table that is not one.
 constexpr const char* kRemoveMenuBlocks =
     R"(awk '/^[[:space:]]*\[/{skip = /^[[:space:]]*\[\[?menus?[].]/} !skip' hugo.toml > hugo.toml.new && mv hugo.toml.new hugo.toml)";
 

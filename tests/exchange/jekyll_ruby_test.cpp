@@ -1,6 +1,6 @@
 // The Jekyll export loaded by Ruby's YAML (Psych, what Jekyll reads _data files with), which
 // takes plain yes, 1.5, ~ or dates as other things than text: every caption must stay text.
-// And the README's Jekyll include, built by Jekyll itself over the export.
+// And the Jekyll include of docs/import-export.md, built by Jekyll itself over the export.
 
 #include "exchange/menu_exchange.h"
 #include "program_on_path.h"
@@ -88,7 +88,7 @@ TEST(JekyllExport, RubyYamlReadsEveryCharacterBack) {
 
 namespace fs = std::filesystem;
 
-// _includes/navigation.html as the README gives it.
+// _includes/navigation.html as docs/import-export.md gives it.
 constexpr const char* kNavigationInclude = R"(<nav aria-label="Main">
   <ul>
     {%- for entry in site.data.navigation %}

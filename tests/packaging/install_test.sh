@@ -18,6 +18,26 @@ share/doc/larkspan/axe-core/LICENSE
 share/doc/larkspan/axe-core/LICENSE-3RD-PARTY.txt
 share/doc/larkspan/copyright
 share/icons/hicolor/scalable/apps/org.larkspan.Larkspan.svg
+share/larkspan/guide/accessibility-panel.png
+share/larkspan/guide/dropdown-360.png
+share/larkspan/guide/dropdown-desktop.png
+share/larkspan/guide/import-export.html
+share/larkspan/guide/index.html
+share/larkspan/guide/jumpmenu-360.png
+share/larkspan/guide/jumpmenu-desktop.png
+share/larkspan/guide/megamenu-1280.png
+share/larkspan/guide/megamenu-375.png
+share/larkspan/guide/navbar-360.png
+share/larkspan/guide/navbar-desktop.png
+share/larkspan/guide/preview-side-by-side.png
+share/larkspan/guide/projects.html
+share/larkspan/guide/recovery.html
+share/larkspan/guide/screenshot.png
+share/larkspan/guide/security.html
+share/larkspan/guide/site-dialog.png
+share/larkspan/guide/site.html
+share/larkspan/guide/templates.html
+share/larkspan/guide/window.html
 share/man/man1/larkspan-gen.1.gz
 share/man/man1/larkspan.1.gz
 share/metainfo/org.larkspan.Larkspan.metainfo.xml"
@@ -33,4 +53,16 @@ fi
 "$stage$prefix/bin/larkspan-gen" --version
 env -u DISPLAY -u WAYLAND_DISPLAY "$stage$prefix/bin/larkspan" --version
 zcat "$stage$prefix/share/man/man1/larkspan-gen.1.gz" | grep -q '^\.TH LARKSPAN-GEN "1"'
+# The user guide: whole HTML pages whose links to each other all lead to installed pages.
+guide=$stage$prefix/share/larkspan/guide
+grep -q '<title>Larkspan user guide' "$guide/index.html"
+for page in "$guide"/*.html; do
+    grep -q '^<!DOCTYPE html>' "$page"
+    for link in $(grep -oE 'href="[^"#:]+' "$page" | cut -d'"' -f2); do
+        [[ -f $guide/$link ]] || { echo "$(basename "$page") links to missing $link"; exit 1; }
+    done
+    for picture in $(grep -oE 'src="[^"]+' "$page" | cut -d'"' -f2); do
+        [[ -f $guide/$picture ]] || { echo "$(basename "$page") shows missing $picture"; exit 1; }
+    done
+done
 echo "installed as expected under DESTDIR$prefix"

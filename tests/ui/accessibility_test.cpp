@@ -162,10 +162,10 @@ void AccessibilityTest::controlsAreNamedForWhatTheyDo_data() {
     const auto row = [](const char* control, const char* name) {
         QTest::newRow(name) << QString::fromLatin1(control) << QString::fromLatin1(name);
     };
-    row("BitBtn6", "Choose background colour");
-    row("BitBtn8", "Choose text colour");
-    row("BitBtn9", "Choose active background colour");
-    row("BitBtn12", "Choose separator colour");
+    row("BitBtn6", "Choose background color");
+    row("BitBtn8", "Choose text color");
+    row("BitBtn9", "Choose active background color");
+    row("BitBtn12", "Choose separator color");
     row("LabeledEdit1", "Background color");
     row("ComboBox1", "Selected item");
     row("ComboBox2", "Font family");
@@ -196,7 +196,7 @@ void AccessibilityTest::colourButtonsSayTheirNameAsTooltip() {
     for (auto* field : window->form->findChildren<larkspan::ui::ColorField*>()) {
         QPushButton* button = field->button();
         QVERIFY(button->accessibleName().startsWith(QLatin1String("Choose ")));
-        QVERIFY(button->accessibleName().endsWith(QLatin1String(" colour")));
+        QVERIFY(button->accessibleName().endsWith(QLatin1String(" color")));
         QCOMPARE(button->toolTip(), button->accessibleName());
         ++buttons;
     }

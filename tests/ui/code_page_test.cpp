@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,10 @@ private slots:
     void aFailedSaveIsReportedAndKeepsWhatIsThere();
     void anEditedViewSaysSoAndPutsTheCodeBack_data();
     void anEditedViewSaysSoAndPutsTheCodeBack();
+    void viewsShowCodeInAFixedPitchFont_data();
+    void viewsShowCodeInAFixedPitchFont();
+    void thePageSheetNamesTheKindOfPage_data();
+    void thePageSheetNamesTheKindOfPage();
 
 private:
     QFileDialog* saveDialog() const { return window->find<QFileDialog>("SaveDialog1"); }
@@ -436,6 +441,61 @@ void CodePageTest::aFailedSaveIsReportedAndKeepsWhatIsThere() {
     // The view is unchanged.
     QVERIFY(larkspan::test::showsGenerated(*window,
                                            larkspan::test::expected(*window->form, Horizontal)));
+}
+
+void CodePageTest::viewsShowCodeInAFixedPitchFont_data() {
+    QTest::addColumn<QString>("view");
+    QTest::newRow("head code") << QStringLiteral("Memo1");
+    QTest::newRow("body code") << QStringLiteral("Memo2");
+    QTest::newRow("page") << QStringLiteral("Memo3");
+}
+
+// Code reads in columns: in every view's font a narrow letter takes as much room as a wide one,
+// while the window's own texts keep the window's proportional font.
+void CodePageTest::viewsShowCodeInAFixedPitchFont() {
+    QFETCH(QString, view);
+    auto* v = window->find<larkspan::ui::CodeView>(view);
+    QVERIFY(v != nullptr);
+    const QFontMetricsF code(v->font());
+    QCOMPARE(code.horizontalAdvance(QStringLiteral("iiiiil")),
+             code.horizontalAdvance(QStringLiteral("WWWWWm")));
+    const QFontMetricsF label(window->find<QGroupBox>("GroupBox3")->font());
+    QVERIFY(label.horizontalAdvance(QStringLiteral("iiiiil")) <
+            label.horizontalAdvance(QStringLiteral("WWWWWm")));
+}
+
+void CodePageTest::thePageSheetNamesTheKindOfPage_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("title");
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        const bool html5 = menuTemplate.capabilities().page == larkspan::PageKind::kHtml5;
+        QTest::newRow(menuTemplate.id().c_str())
+            << QString::fromStdString(menuTemplate.id())
+            << (html5 ? QStringLiteral("HTML Page:") : QStringLiteral("XHTML File:"))
+            << (html5 ? QStringLiteral(" New HTML Page: ") : QStringLiteral(" New XHTML File: "));
+    }
+}
+
+// An HTML5 page is no XHTML file: the page's sheet says "HTML Page" for it, and keeps the
+// original captions for the XHTML templates and while no code is shown.
+void CodePageTest::thePageSheetNamesTheKindOfPage() {
+    QFETCH(QString, id);
+    QFETCH(QString, tab);
+    QFETCH(QString, title);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(id.toStdString());
+    auto* page = window->find<larkspan::ui::CodePage>("TabSheet5");
+    auto* sheets = window->find<QTabWidget>("PageControl3");
+    auto* group = window->find<QGroupBox>("GroupBox5");
+    QCOMPARE(sheets->tabText(1), QStringLiteral("XHTML File:"));
+    page->showCode(
+        menuTemplate.generate(window->form->itemsPage()->items(), menuTemplate.defaults()),
+        QString::fromStdString(menuTemplate.title()));
+    QCOMPARE(sheets->tabText(1), tab);
+    QCOMPARE(group->title(), title);
+    page->showNoCode();
+    QCOMPARE(sheets->tabText(1), QStringLiteral("XHTML File:"));
+    QCOMPARE(group->title(), QStringLiteral(" New XHTML File: "));
 }
 
 LARKSPAN_UI_TEST_MAIN(CodePageTest)

@@ -159,7 +159,7 @@ void ColorFieldTest::theDialogOpensOnTheFieldsColour() {
 
     // On the field's own colour, titled after the field.
     QCOMPARE(pick("BitBtn8", QColor(10, 20, 30)), QColor(Qt::white));
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Colour: Text color"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Select Color: Text color"));
     QCOMPARE(window->find<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("#0A141E"));
     // Another page's button opens on its field's colour; Cancel leaves its field alone.
     QCOMPARE(pick("BitBtn33", std::nullopt), QColor(Qt::white));

@@ -163,6 +163,8 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QStringList questions_;
     QStringList answers_;
+    // The button each question offered as its default (the one Enter presses).
+    QStringList defaults_;
 };
 
 void KeepWorkTest::init() {
@@ -172,13 +174,21 @@ void KeepWorkTest::init() {
     qputenv("XDG_STATE_HOME", folder_->filePath(QStringLiteral("state")).toLocal8Bit());
     questions_.clear();
     answers_.clear();
+    defaults_.clear();
     ui::setQuestionHook([this](const ui::ShownQuestion& question) {
         questions_ << question.text;
+        defaults_ << question.buttons.value(question.defaultIndex);
         return answers_.isEmpty() ? question.buttons.last() : answers_.takeFirst();
     });
 }
 
 void KeepWorkTest::cleanup() {
+    // Enter never destroys work: no question defaults to writing over or throwing away.
+    for (const QString& button : std::as_const(defaults_)) {
+        QVERIFY2(!button.isEmpty() && button != QStringLiteral("Overwrite") &&
+                     button != QStringLiteral("Discard"),
+                 qPrintable(button));
+    }
     ui::setQuestionHook({});
     ui::ProjectLoader::setChunkHook({});
     ui::ProjectLoader::setProgressDelay(500);
@@ -541,6 +551,8 @@ void KeepWorkTest::changeUnderUnsavedWorkAsksOnSave() {
     QCOMPARE(questions_.size(), 1);
     QVERIFY2(questions_[0].contains(QStringLiteral("changed by another program")),
              qPrintable(questions_[0]));
+    // Enter keeps both versions.
+    QCOMPARE(defaults_[0], QStringLiteral("Save Elsewhere\u2026"));
     const bool overwritten = answer == QStringLiteral("Overwrite");
     QCOMPARE(fileBytes(file).find("Mine") != std::string::npos, overwritten);
     QCOMPARE(fileBytes(file).find("Theirs") != std::string::npos, !overwritten);

@@ -44,6 +44,8 @@ private:
 void KeyboardTest::init() {
     opened.clear();
     larkspan::ui::setWebLinkHook([this](const QString& address) { opened << address; });
+    // Online, whatever the machine's network: F1 opens the online help then.
+    larkspan::ui::setOfflineHook([] { return false; });
     window = std::make_unique<ShownWindow>();
     window->form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
@@ -52,6 +54,7 @@ void KeyboardTest::init() {
 void KeyboardTest::cleanup() {
     window.reset();
     larkspan::ui::setWebLinkHook({});
+    larkspan::ui::setOfflineHook({});
 }
 
 QStringList KeyboardTest::tabWalk(QWidget* start, qsizetype steps) {

@@ -1,6 +1,7 @@
 // The main window as a frame: start state, layout, main menu, About box, web links, resizing
 // and closing.
 
+#include "fake_browser_launcher.h"
 #include "generator/template_registry.h"
 #include "ui/audit_panel.h"
 #include "ui/code_page.h"
@@ -21,11 +22,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -86,6 +89,8 @@ private slots:
     void aboutBox();
     void webLinks_data();
     void webLinks();
+    void helpOpensTheInstalledGuideWhenTheWebCannotShowIt_data();
+    void helpOpensTheInstalledGuideWhenTheWebCannotShowIt();
     void bottomBarTabOrder();
     void resizingGivesExtraHeightToPreview();
     void wideningMovesBottomBarRight();
@@ -111,6 +116,8 @@ void MainWindowTest::init() {
     larkspan::ui::setMessageHook(
         [this](const larkspan::ui::ShownMessage& message) { messages_ << message; });
     larkspan::ui::setWebLinkHook([this](const QString& address) { opened_ << address; });
+    // Online unless a test says otherwise, whatever the machine's network.
+    larkspan::ui::setOfflineHook([] { return false; });
     form_ = new larkspan::ui::MainWindow;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
@@ -119,6 +126,7 @@ void MainWindowTest::init() {
 void MainWindowTest::cleanup() {
     delete form_;
     form_ = nullptr;
+    larkspan::ui::setOfflineHook({});
     larkspan::ui::setMessageHook({});
     larkspan::ui::setWebLinkHook({});
 }
@@ -406,6 +414,14 @@ void MainWindowTest::aboutBox() {
     const QStringList lines = box.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
     QVERIFY(lines.at(0).contains(QStringLiteral("Larkspan")));
+    // The version the command prints ("larkspan-gen 1.0.0"), as a word of its own.
+    QProcess gen;
+    gen.start(QStringLiteral(LARKSPAN_GEN_PATH), {QStringLiteral("--version")});
+    QVERIFY(gen.waitForFinished());
+    const QStringList version =
+        QString::fromUtf8(gen.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    QCOMPARE(version.size(), 2);
+    QVERIFY2(lines.at(0).split(QLatin1Char(' ')).contains(version.at(1)), qPrintable(lines.at(0)));
     QVERIFY(lines.at(1).isEmpty());
     QVERIFY(lines.at(2).contains(QStringLiteral("rights")));
     QVERIFY(lines.at(3).isEmpty());
@@ -456,6 +472,62 @@ void MainWindowTest::webLinks() {
     QVERIFY(messages_.isEmpty());
     QVERIFY(!address.isEmpty());
     QVERIFY(larkspan::ui::homePageAddress() != larkspan::ui::onlineHelpAddress());
+}
+
+void MainWindowTest::helpOpensTheInstalledGuideWhenTheWebCannotShowIt_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("browserExit"); // the desktop opener's: 0 took it, 3 no browser
+    QTest::addColumn<bool>("guide");      // whether the local guide is opened after all
+    QTest::newRow("online, browser takes it") << QStringLiteral("BitBtn22") << false << 0 << false;
+    QTest::newRow("online, no browser, button") << QStringLiteral("BitBtn22") << false << 3 << true;
+    QTest::newRow("online, no browser, menu")
+        << QStringLiteral("HelpOnline1") << false << 3 << true;
+    QTest::newRow("offline, button") << QStringLiteral("BitBtn22") << true << 0 << true;
+    QTest::newRow("offline, F1") << QStringLiteral("F1") << true << 0 << true;
+}
+
+// Help tries the online page first; offline, or when no browser takes the address, it opens the
+// user guide installed with the program (the build folder's here), through the same opener.
+void MainWindowTest::helpOpensTheInstalledGuideWhenTheWebCannotShowIt() {
+    QFETCH(QString, from);
+    QFETCH(bool, offline);
+    QFETCH(int, browserExit);
+    QFETCH(bool, guide);
+    larkspan::ui::setWebLinkHook({});
+    larkspan::ui::setOfflineHook([offline] { return offline; });
+    larkspan::test::FakeBrowserLauncher opener(browserExit);
+    if (from == QLatin1String("HelpOnline1")) {
+        find<QAction>("HelpOnline1")->trigger();
+    } else if (from == QLatin1String("F1")) {
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        QTest::keyClick(form_, Qt::Key_F1);
+    } else {
+        find<QPushButton>(qPrintable(from))->click();
+    }
+    const QString guidePage = larkspan::ui::LocalGuidePath();
+    QVERIFY(!guidePage.isEmpty());
+    QStringList expected;
+    if (!offline) {
+        expected << larkspan::ui::onlineHelpAddress();
+    }
+    if (guide) {
+        expected << QUrl::fromLocalFile(guidePage).toString();
+    }
+    QTRY_COMPARE(opener.calls(), expected);
+    if (guide) {
+        // The guide's first page, as built from docs/.
+        QCOMPARE(QFileInfo(guidePage).fileName(), QStringLiteral("index.html"));
+        QFile page(guidePage);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("<title>Larkspan user guide</title>"));
+        if (browserExit == 0) {
+            QTRY_VERIFY(form_->statusBar()->currentMessage().contains(
+                QStringLiteral("user guide installed with Larkspan")));
+        }
+    }
+    QVERIFY(messages_.isEmpty());
 }
 
 void MainWindowTest::bottomBarTabOrder() {

@@ -80,7 +80,7 @@ void PreviewPaneScreenTest::sideBySideViewsShowWhereThePanePutsThem() {
     larkspan::ui::PreviewPane* pane = window->form->previewPane();
     // Forced colours paint both pages' canvas black, unlike the room around them.
     auto* colours = window->find<QComboBox>("PreviewColourMode");
-    colours->setCurrentIndex(colours->findText(QStringLiteral("Forced Colours")));
+    colours->setCurrentIndex(colours->findText(QStringLiteral("Forced Colors")));
     window->find<QToolButton>("PreviewSideBySide")->click();
     window->form->showPage(window->form->templatePage("dropdown"));
     for (QWebEngineView* view : {pane->phoneView(), pane->primaryView()}) {

@@ -704,7 +704,7 @@ void TemplatePageTest::refusedValuesAreMarkedWithTheReason_data() {
         << "backgroundColor"
         << "red}"
         << "#102030"
-        << "Background color: \"red}\" is not a CSS colour: write #rgb";
+        << "Background color: \"red}\" is not a CSS color: write #rgb";
 }
 
 void TemplatePageTest::refusedValuesAreMarkedWithTheReason() {

@@ -4,10 +4,14 @@
 
 #include "generator/page_checks.h"
 #include "pages_test_support.h"
+#include "ui/accessible_names.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 
 using larkspan::test::ShownWindow;
@@ -44,6 +48,10 @@ private slots:
     void everyFieldReachesTheGeneratedCode();
     void checkLineListsTheShownTemplatesWarnings_data();
     void checkLineListsTheShownTemplatesWarnings();
+    void windowTextsNameFieldsByTheirWords_data();
+    void windowTextsNameFieldsByTheirWords();
+    void coreMessagesReadWithFieldWords_data();
+    void coreMessagesReadWithFieldWords();
 
 private:
     std::unique_ptr<ShownWindow> window;
@@ -220,12 +228,114 @@ void TemplateTabsTest::checkLineListsTheShownTemplatesWarnings() {
     const QStringList shown = line->text().split(QLatin1Char('\n'));
     QCOMPARE(shown.size(), 5);
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(shown[i], QString::fromStdString(warnings[static_cast<std::size_t>(i)].message));
+        QCOMPARE(shown[i], larkspan::ui::WithFieldWords(QString::fromStdString(
+                               warnings[static_cast<std::size_t>(i)].message)));
     }
     QCOMPARE(shown[4], QStringLiteral("… and %1 more").arg(warnings.size() - 4));
 
     window->trigger("MenuItems1");
     QCOMPARE(line->text(), QString());
+}
+
+void TemplateTabsTest::windowTextsNameFieldsByTheirWords_data() {
+    QTest::addColumn<QString>("id");
+    for (const larkspan::MenuTemplate& menuTemplate : larkspan::Templates()) {
+        QTest::newRow(menuTemplate.id().c_str()) << QString::fromStdString(menuTemplate.id());
+    }
+}
+
+// Whatever the window shows about a field (its caption, the refusal beside it, the check line
+// under the preview, tooltips and the names screen readers say) names it in words ("Text
+// color"), never by its id in the project file ("textColor"), also when values are refused and
+// colour pairs lack contrast.
+void TemplateTabsTest::windowTextsNameFieldsByTheirWords() {
+    QFETCH(QString, id);
+    const larkspan::MenuTemplate& menuTemplate = templateNamed(id);
+    larkspan::MenuItemList items;
+    items.Append({"Home", "/"});
+    window->form->itemsPage()->setItems(std::move(items));
+    larkspan::ui::TemplatePage* page = window->form->templatePage(menuTemplate.id());
+    larkspan::FieldValues values = page->values();
+    const auto index = [&](const std::string& name) { return menuTemplate.fieldIndex(name); };
+    // Half a colour in the text colour, and each state's text in its own background's colour.
+    values.at(index("textColor").value()) = "#5b3a2";
+    for (const larkspan::Field& field : menuTemplate.fields()) {
+        const std::string suffix = "TextColor";
+        if (field.name.size() > suffix.size() && field.name.ends_with(suffix)) {
+            const std::string background =
+                field.name.substr(0, field.name.size() - suffix.size()) + "BackgroundColor";
+            if (const auto b = index(background)) {
+                values.at(index(field.name).value()) = values.at(*b);
+            }
+        }
+    }
+    page->setValues(values);
+    menuEntryOf(*window, menuTemplate)->trigger();
+    const QString line = window->form->checkLine()->text();
+    QVERIFY2(line.contains(QStringLiteral("Text color (\"#5b3a2\")")), qPrintable(line));
+
+    QStringList ids;
+    for (const larkspan::MenuTemplate& t : larkspan::Templates()) {
+        for (const larkspan::Field& field : t.fields()) {
+            const QString name = QString::fromStdString(field.name);
+            if (name != name.toLower()) {
+                ids << name;
+            }
+        }
+    }
+    QStringList texts{window->form->windowTitle(), window->form->statusBar()->currentMessage()};
+    for (QWidget* w : window->form->findChildren<QWidget*>()) {
+        texts << w->toolTip() << w->accessibleName() << w->accessibleDescription()
+              << w->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            texts << label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            texts << button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            texts << group->title();
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i) << tabs->tabToolTip(i);
+            }
+        }
+    }
+    for (QAction* action : window->form->findChildren<QAction*>()) {
+        texts << action->text() << action->toolTip() << action->statusTip();
+    }
+    for (const QString& text : texts) {
+        for (const QString& fieldId : ids) {
+            QVERIFY2(!text.contains(fieldId),
+                     qPrintable(QStringLiteral("%1 in: %2").arg(fieldId, text)));
+        }
+    }
+}
+
+void TemplateTabsTest::coreMessagesReadWithFieldWords_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one field") << QStringLiteral(R"(field "textColor" ("#12") is not a CSS color)")
+                               << QStringLiteral(R"(Text color ("#12") is not a CSS color)");
+    QTest::newRow("a pair")
+        << QStringLiteral(
+               R"(fields "hoverTextColor" ("#777") on "hoverBackgroundColor" ("#fff"): contrast 4.47:1)")
+        << QStringLiteral(
+               R"(Hover text color ("#777") on Hover background color ("#fff"): contrast 4.47:1)");
+    QTest::newRow("after a context")
+        << QStringLiteral(R"(menu.json: "navbar": field "collapseWidth": "40" is not a length)")
+        << QStringLiteral(R"(menu.json: "navbar": Collapse width: "40" is not a length)");
+    QTest::newRow("a value that reads like an id stays")
+        << QStringLiteral(R"(field "className" ("textColor") is not a class name)")
+        << QStringLiteral(R"(Class name ("textColor") is not a class name)");
+    QTest::newRow("an item's message stays")
+        << QStringLiteral(R"(item 2 ("Say on "x""): the link "/a" holds ")")
+        << QStringLiteral(R"(item 2 ("Say on "x""): the link "/a" holds ")");
+}
+
+// What the window shows of the core's messages names fields as the pages do.
+void TemplateTabsTest::coreMessagesReadWithFieldWords() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(larkspan::ui::WithFieldWords(message), shown);
 }
 
 #include "template_tabs_test.moc"

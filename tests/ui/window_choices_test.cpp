@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QtTest>
 #include <csignal>
@@ -324,7 +325,7 @@ void WindowChoicesTest::theColourDialogOpensOnTheFieldsColour() {
     QTest::mouseClick(field->button(), Qt::LeftButton);
     delete watch;
     QCOMPARE(shownColour, QColor(0x33, 0x66, 0x99));
-    QCOMPARE(title, QStringLiteral("Select Colour: Text color"));
+    QCOMPARE(title, QStringLiteral("Select Color: Text color"));
     QCOMPARE(field->text(), QStringLiteral("#336699"));
 }
 
@@ -363,15 +364,21 @@ void WindowChoicesTest::theWheelLeavesAnUnfocusedDropDownAlone() {
 void WindowChoicesTest::aBrowserThatDoesNotStartIsReported() {
     // The desktop's opener, not the test's hook, this time: it finds no browser (xdg-open's
     // code 3).
+    // Help then tries the user guide installed with the program, which does not open either.
     larkspan::ui::setWebLinkHook({});
+    larkspan::ui::setOfflineHook([] { return false; });
     const larkspan::test::FakeBrowserLauncher launcher(3);
     window->form->statusBar()->clearMessage();
     window->trigger("HelpOnline1");
+    const QString guide = larkspan::ui::LocalGuidePath();
+    QVERIFY(!guide.isEmpty());
     QTRY_COMPARE(window->form->statusBar()->currentMessage(),
                  QStringLiteral("No web browser could be started to open %1 (xdg-open ended "
                                 "with code 3)")
-                     .arg(larkspan::ui::onlineHelpAddress()));
-    QCOMPARE(launcher.calls(), QStringList{larkspan::ui::onlineHelpAddress()});
+                     .arg(guide));
+    QCOMPARE(launcher.calls(), (QStringList{larkspan::ui::onlineHelpAddress(),
+                                            QUrl::fromLocalFile(guide).toString()}));
+    larkspan::ui::setOfflineHook({});
 }
 
 void WindowChoicesTest::theBannerFollowsADarkPalette() {

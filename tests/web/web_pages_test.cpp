@@ -1876,8 +1876,9 @@ void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
         QCryptographicHash::hash(rightHash ? script : script + " ", QCryptographicHash::Sha256)
             .toBase64();
     if (rightHash) {
-        QVERIFY2(readFile(QStringLiteral(LARKSPAN_README_PATH)).contains("'sha256-" + hash + "'"),
-                 "the README lists another hash for this script");
+        QVERIFY2(
+            readFile(QStringLiteral(LARKSPAN_TEMPLATES_DOC_PATH)).contains("'sha256-" + hash + "'"),
+            "docs/templates.md lists another hash for this script");
         // The registry's hash, which the help text gives, is the one the browser computes.
         QCOMPARE(QByteArray::fromStdString(larkspan::ScriptHashSource(
                      larkspan::FindTemplate(templateId.toStdString())->capabilities())),
