@@ -329,7 +329,7 @@ void PreviewPaneTest::showFocusStepsThroughTheMenuWithTheRing() {
         QTRY_COMPARE(find<QLabel>("PreviewStateNote")->text(),
                      QStringLiteral("Focus: %1 link").arg(expected));
     }
-    QSignalSpy shown(window->form, &larkspan::ui::MainWindow::previewShown);
+    QSignalSpy shown(window->form.get(), &larkspan::ui::MainWindow::previewShown);
     window->form->rebuild(window->form->templatePage("navbar")->menuTemplate());
     QVERIFY(shown.wait(20000));
     QTRY_COMPARE(readObject(primary, focused).value(QStringLiteral("text")).toString(),
