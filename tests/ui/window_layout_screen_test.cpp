@@ -186,7 +186,11 @@ void WindowLayoutScreenTest::everyPageFitsOrScrolls() {
             QWidget* page = tabs->currentWidget();
             QVERIFY2(page->height() >= page->minimumSizeHint().height() &&
                          page->height() >= page->minimumHeight(),
-                     qPrintable(where));
+                     qPrintable(where + QStringLiteral(" %1 %2 %3 %4")
+                                            .arg(page->height())
+                                            .arg(page->minimumSizeHint().height())
+                                            .arg(page->minimumHeight())
+                                            .arg(tabs->height())));
             QVERIFY2(settings->verticalScrollBar()->isVisible() ==
                          (settings->widget()->height() > settings->viewport()->height()),
                      qPrintable(where));
