@@ -1300,7 +1300,7 @@ void MainWindow::fitToScreen() {
     QRect frame = frameGeometry();
     QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
                      frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (margins.isNull() && !isVisible()) {
+    if (margins.isNull() && !testAttribute(Qt::WA_Mapped)) {
         // Before the window manager has framed the window: room for a title bar and borders.
         margins = QMargins(4, 32, 4, 4);
     }
@@ -1311,7 +1311,7 @@ void MainWindow::fitToScreen() {
     const int reserve = kSteppedWindows * kWindowStep;
     const QRect room = available.adjusted(0, 0, -reserve, -reserve);
     if (!centred_) {
-        size = size.expandedTo(room.size().shrunkBy(margins)).boundedTo(most);
+        size = room.size().shrunkBy(margins).boundedTo(most);
     }
     if (size != this->size()) {
         resize(size);

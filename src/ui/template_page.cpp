@@ -120,6 +120,11 @@ TemplatePage::TemplatePage(const MenuTemplate& menuTemplate, const TemplatePlace
     for (const std::string& value : menuTemplate.defaults()) {
         keptTexts_.push_back(heldText(QString::fromStdString(value)));
     }
+    // Never smaller than its controls, made or not yet: where the window has less room, the
+    // pages scroll.
+    if (placement != nullptr) {
+        setMinimumSize(placement->groupSize.width(), kBannerHeight + placement->groupSize.height());
+    }
 }
 
 TemplatePage::Holder TemplatePage::holderOf(std::size_t index) const {
@@ -270,8 +275,6 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement) {
     order.push_back(refresh);
     placeInKeyboardOrder(order);
 
-    // Never smaller than its controls: where the window has less room, the pages scroll.
-    setMinimumSize(placement.groupSize.width(), kBannerHeight + placement.groupSize.height());
     // Banner and group box span the page's width whatever the window's size.
     auto* anchors = new RightAnchors(this, placement.groupSize.width());
     anchors->stretch(banner);

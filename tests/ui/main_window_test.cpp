@@ -121,6 +121,18 @@ void MainWindowTest::init() {
     form_ = new larkspan::ui::MainWindow;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
+    // The window opens as large as the screen allows; these tests take it at its design size,
+    // a client area of 623 x 591 and the splitter's handle.
+    QWidget* client = form_->centralWidget();
+    const QSize design(623, 591 + find<QSplitter>("SettingsPreviewSplitter")->handleWidth());
+    form_->resize(form_->size() - client->size() + design);
+    QTRY_COMPARE(client->size(), design);
+    // The splitter at its design place: the settings 320 high, the rest for the preview.
+    auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
+    QList<int> sizes = splitter->sizes();
+    sizes[1] += sizes[0] - 320;
+    sizes[0] = 320;
+    splitter->setSizes(sizes);
 }
 
 void MainWindowTest::cleanup() {
@@ -232,20 +244,29 @@ void MainWindowTest::windowFont() {
 
 void MainWindowTest::designLayout() {
     // At the design size the client area below the menu bar is 623 x 591, and the splitter's
-    // handle between the settings and the preview. (The window opens larger, with the room
-    // added to the preview.)
-    const auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
+    // handle between the settings and the preview.
+    auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
     const int handle = splitter->handleWidth();
     QWidget* client = form_->centralWidget();
-    form_->resize(form_->size() - client->size() + QSize(623, 591 + handle));
-    QTRY_COMPARE(client->size(), QSize(623, 591 + handle));
+    // With a blank preview, whose check line says nothing, as the design has it.
+    form_->showPage(form_->codePage());
+    QTRY_VERIFY(form_->checkLine()->text().isEmpty());
+    splitter->setSizes({320, 591 - 19 - 45 - 320, 0});
     const auto inClient = [client](QWidget* w) {
         return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
     };
     QCOMPARE(client->size(), QSize(623, 591 + handle));
     QCOMPARE(inClient(find<QLabel>("Panel1")), QRect(0, 0, 623, 19));
-    QCOMPARE(inClient(find<QTabWidget>("PageControl1")), QRect(0, 19, 623, 320));
-    QCOMPARE(inClient(find<QGroupBox>("GroupBox1")), QRect(0, 339 + handle, 623, 207));
+    // The tab row fills the settings' scroll area, which scrolls it only when short of room.
+    // The preview group's minimum may take a pixel of the settings' 320.
+    const QRect settings = inClient(find("SettingsScroll"));
+    QCOMPARE(settings.topLeft(), QPoint(0, 19));
+    QCOMPARE(settings.width(), 623);
+    QVERIFY2(settings.height() == 320 || settings.height() == 319,
+             qPrintable(QString::number(settings.height())));
+    QCOMPARE(find<QTabWidget>("PageControl1")->width(), 623);
+    QCOMPARE(inClient(find<QGroupBox>("GroupBox1")),
+             QRect(0, settings.bottom() + 1 + handle, 623, 546 - settings.bottom() - 1));
     QCOMPARE(inClient(find<QFrame>("Panel2")), QRect(0, 546 + handle, 623, 45));
     QVERIFY(find<QFrame>("Panel2")->frameShadow() == QFrame::Raised);
     QVERIFY(find<QLabel>("Panel1")->frameShape() == QFrame::NoFrame);
@@ -548,17 +569,21 @@ void MainWindowTest::bottomBarTabOrder() {
 }
 
 void MainWindowTest::resizingGivesExtraHeightToPreview() {
-    const QRect page = find<QTabWidget>("PageControl1")->geometry();
+    form_->showPage(form_->codePage());
+    QTRY_VERIFY(form_->checkLine()->text().isEmpty());
+    find<QSplitter>("SettingsPreviewSplitter")->setSizes({320, 591 - 19 - 45 - 320, 0});
+    const QRect page = find("SettingsScroll")->geometry();
     const QRect group = find<QGroupBox>("GroupBox1")->geometry();
     const int previewHeight = form_->preview()->height();
     form_->resize(form_->width(), form_->height() + 150);
-    QTRY_COMPARE(find<QGroupBox>("GroupBox1")->height(), group.height() + 150);
-    QCOMPARE(find<QTabWidget>("PageControl1")->geometry(), page);
+    // All but at most a pixel that the splitter rounds to the settings.
+    QTRY_VERIFY(find<QGroupBox>("GroupBox1")->height() >= group.height() + 149);
+    QVERIFY(find("SettingsScroll")->height() - page.height() <= 1);
     QCOMPARE(find<QLabel>("Panel1")->height(), 19);
     QCOMPARE(find<QFrame>("Panel2")->height(), 45);
     QCOMPARE(find<QFrame>("Panel2")->y(), form_->centralWidget()->height() - 45);
     // All of it, below the preview's tool bar.
-    QTRY_COMPARE(form_->preview()->height(), previewHeight + 150);
+    QTRY_VERIFY(form_->preview()->height() >= previewHeight + 149);
 }
 
 void MainWindowTest::wideningMovesBottomBarRight() {

@@ -8,6 +8,7 @@
 #include "preview/accessibility_audit.h"
 #include "preview/preview_emulation.h"
 #include "ui/audit_panel.h"
+#include "ui/code_page.h"
 #include "ui/preview_pane.h"
 #include "ui/remembered_state.h"
 
@@ -329,7 +330,7 @@ void PreviewPaneTest::showFocusStepsThroughTheMenuWithTheRing() {
         QTRY_COMPARE(find<QLabel>("PreviewStateNote")->text(),
                      QStringLiteral("Focus: %1 link").arg(expected));
     }
-    QSignalSpy shown(window->form, &larkspan::ui::MainWindow::previewShown);
+    QSignalSpy shown(window->form.get(), &larkspan::ui::MainWindow::previewShown);
     window->form->rebuild(window->form->templatePage("navbar")->menuTemplate());
     QVERIFY(shown.wait(20000));
     QTRY_COMPARE(readObject(primary, focused).value(QStringLiteral("text")).toString(),
@@ -451,8 +452,9 @@ void PreviewPaneTest::openInBrowserOpensThePageFile() {
     }
     const larkspan::test::FakeBrowserLauncher launcher(launcherExitCode);
     auto* open = find<QToolButton>("PreviewOpenInBrowser");
-    // Nothing to open while the preview shows no page file.
-    QVERIFY(!open->isEnabled());
+    // The window starts on the list's page file in the project's template: there is a page
+    // to open from the start.
+    QVERIFY(open->isEnabled());
     QVERIFY(showTemplate(*window, "navbar", primary));
     QVERIFY(open->isEnabled());
     QSignalSpy notes(pane, &larkspan::ui::PreviewPane::note);
@@ -461,9 +463,11 @@ void PreviewPaneTest::openInBrowserOpensThePageFile() {
     QCOMPARE(notes.constLast().constFirst().toString(), note);
     QCOMPARE(launcher.calls(),
              QStringList{QUrl::fromLocalFile(larkspan::test::previewFile()).toString()});
-    // The items page shows no page: nothing to open.
-    window->form->showPage(window->form->itemsPage());
+    // The code page shows no page: nothing to open. The items page shows the list's page.
+    window->form->showPage(window->form->codePage());
     QVERIFY(!open->isEnabled());
+    window->form->showPage(window->form->itemsPage());
+    QVERIFY(open->isEnabled());
 }
 
 void PreviewPaneTest::toolBarIsReachedAndWorkedByKeyboard() {

@@ -233,8 +233,12 @@ void TemplateTabsTest::checkLineListsTheShownTemplatesWarnings() {
     }
     QCOMPARE(shown[4], QStringLiteral("… and %1 more").arg(warnings.size() - 4));
 
-    window->trigger("MenuItems1");
+    // The code tab shows no page and no checks; the Menu Items tab shows the project's
+    // template's page with its checks, of the same faulty items.
+    window->trigger("MenuCode1");
     QCOMPARE(line->text(), QString());
+    window->trigger("MenuItems1");
+    QVERIFY(line->text().startsWith(QStringLiteral("item 2 (")));
 }
 
 void TemplateTabsTest::windowTextsNameFieldsByTheirWords_data() {
