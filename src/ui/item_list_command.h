@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/item_edit.h"
+#include "document/item_edit.h"
 
 #include <QString>
 #include <QUndoCommand>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/menu_item_list.h"
-#include "ui/item_edit.h"
+#include "document/item_edit.h"
 
 #include <QWidget>
 #include <optional>
