@@ -10,6 +10,7 @@
 #include "ui/audit_panel.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
+#include "ui/document_adaptor.h"
 #include "ui/edit_history.h"
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
@@ -24,12 +25,10 @@
 #include "ui/preview_pane.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
-#include "ui/site_command.h"
 #include "ui/site_dialog.h"
 #include "ui/standard_icon.h"
 #include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
-#include "ui/template_choice_command.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
@@ -225,6 +224,8 @@ MainWindow::MainWindow(QWidget* parent)
     // name finds the client area's controls before the dialog's ones of the same name. The
     // colour dialog is made when a colour is first picked.
     auto* itemDialog = new ItemDialog(this);
+    // The project, which every page below shows and changes.
+    document_ = new DocumentAdaptor(this);
 
     // Pages are made inside the tab row, so that they size their captions in the window's
     // font.
@@ -235,13 +236,15 @@ MainWindow::MainWindow(QWidget* parent)
     tabs_ = named(new QTabWidget(splitter_), "PageControl1");
     tabs_->setAccessibleName(QStringLiteral("Pages"));
     tabs_->setMinimumHeight(60);
-    itemsPage_ = new ItemsPage(itemDialog, tabs_);
+    itemsPage_ = new ItemsPage(itemDialog, tabs_, document_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
     for (const MenuTemplate& menuTemplate : Templates()) {
         const TemplatePlacement* placement = FindPlacement(menuTemplate.id());
         auto* page = new TemplatePage(
             menuTemplate, placement, [this] { return colourDialog(); }, tabs_);
+        // First, so that the document holds what the page shows before anyone hears of it.
+        page->editDocument(document_);
         templatePages_.push_back(page);
         placements.push_back(placement);
         addTemplateTab(page, placement);
@@ -261,25 +264,25 @@ MainWindow::MainWindow(QWidget* parent)
     column->addWidget(splitter_, 1);
 
     // Finished edits become undo steps; typing only updates the modified mark.
-    projectTemplateId_ = DefaultProject().templateId;
-    history_ = new EditHistory(itemsPage_, templatePages_, this);
-    connect(itemsPage_, &ItemsPage::itemsChanged, history_, &EditHistory::recordItems);
     for (TemplatePage* page : templatePages_) {
-        const auto record = [this, page] { history_->recordSettings(page); };
-        connect(page, &TemplatePage::editingFinished, history_, record);
-        connect(page, &TemplatePage::rebuildRequested, history_, record);
-        connect(page, &TemplatePage::selectedItemChanged, history_, record);
-        // The key reaches the field after the page hears of it.
-        connect(page, &TemplatePage::edited, history_,
-                [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+        const auto record = [this, page] { document_->finishTyping(page->menuTemplate().id()); };
+        connect(page, &TemplatePage::editingFinished, document_, record);
+        connect(page, &TemplatePage::rebuildRequested, document_, record);
+        connect(page, &TemplatePage::selectedItemChanged, document_, record);
         connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::noteNewMarkupCaptions);
-    connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
-    connect(history_, &EditHistory::settingsRestored, this,
-            [this](TemplatePage* page) { showPage(page); });
-    session_ = new ProjectSession(this, history_);
+    connect(document_, &DocumentAdaptor::itemsRestored, this, [this] { showPage(itemsPage_); });
+    connect(document_, &DocumentAdaptor::valuesRestored, this,
+            [this](const std::string& templateId) {
+                if (TemplatePage* page = templatePage(templateId)) {
+                    showPage(page);
+                }
+            });
+    connect(document_, &DocumentAdaptor::templateChanged, this, &MainWindow::showProjectTemplate);
+    connect(document_, &DocumentAdaptor::projectReplaced, this, &MainWindow::showOpenedProject);
+    session_ = new ProjectSession(this, document_);
     setAcceptDrops(true);
 
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
@@ -355,7 +358,7 @@ MainWindow::MainWindow(QWidget* parent)
     projectTemplateNote_ = named(new QLabel(statusBar()), "ProjectTemplateNote");
     statusBar()->setObjectName(QStringLiteral("StatusLine"));
     statusBar()->addPermanentWidget(projectTemplateNote_);
-    showProjectTemplate(projectTemplateId_);
+    showProjectTemplateNote();
 
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
@@ -543,7 +546,7 @@ void MainWindow::addProjectEntries(QMenu* file) {
 void MainWindow::addEditMenu() {
     // No access key: Alt+E belongs to the items page's Edit button.
     QMenu* edit = named(menuBar()->addMenu(QStringLiteral("Edit")), "EditMenu");
-    QUndoStack* stack = history_->stack();
+    QUndoStack* stack = document_->stack();
     QAction* undo = stack->createUndoAction(edit, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("EditUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -554,7 +557,7 @@ void MainWindow::addEditMenu() {
     edit->addAction(redo);
     // A field still being typed in becomes a step before the menu offers to undo it; opening
     // the menu takes no focus from the field, so it reports no finished edit.
-    connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
+    connect(edit, &QMenu::aboutToShow, document_, &DocumentAdaptor::finishAllTyping);
 
     edit->addSeparator();
     useForProject_ = edit->addAction(QStringLiteral("Use for This &Project"));
@@ -612,19 +615,14 @@ bool MainWindow::livePreview() const {
 }
 
 const MenuTemplate& MainWindow::siteTemplate() const {
-    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
+    const MenuTemplate* chosen = document_->document().projectTemplate();
     return chosen != nullptr ? *chosen : Templates().front();
 }
 
 void MainWindow::editSite() {
     SiteDialog dialog(project(), siteTemplate(), session_->filePath(), this);
     dialog.exec();
-    if (dialog.site() != site_) {
-        history_->recordChange(
-            std::make_unique<SiteCommand>(site_, dialog.site(),
-                                          [this](const SiteSettings& site) { site_ = site; }),
-            sizeof(SiteCommand));
-    }
+    document_->setSite(dialog.site());
     if (!dialog.previewPage().isEmpty()) {
         showSitePage(dialog.previewPage());
     }
@@ -661,7 +659,7 @@ void MainWindow::forgetSitePage() {
 bool MainWindow::showSitePageFile() {
     const MenuTemplate& menuTemplate = siteTemplate();
     const QString folder =
-        SiteDialog::folderPath(QString::fromStdString(site_.folder), session_->filePath());
+        SiteDialog::folderPath(QString::fromStdString(project().site.folder), session_->filePath());
     const QString name = QDir(folder).relativeFilePath(sitePreviewPage_);
     QString problem;
     InjectionPlan plan;
@@ -709,40 +707,29 @@ void MainWindow::keepScrollFor(const std::string& contentKey) {
 }
 
 QUndoStack* MainWindow::undoStack() const {
-    return history_->stack();
+    return document_->stack();
 }
 
-Project MainWindow::project() const {
-    Project project;
-    project.items = itemsPage_->items();
-    project.templateId = projectTemplateId_;
-    project.site = site_;
-    for (const TemplatePage* page : templatePages_) {
-        project.settings[page->menuTemplate().id()] = page->values();
-    }
-    return project;
+const Project& MainWindow::project() const {
+    return document_->project();
+}
+
+const std::string& MainWindow::projectTemplateId() const {
+    return document_->document().templateId();
 }
 
 void MainWindow::showProject(const Project& project) {
+    document_->open(project);
+}
+
+void MainWindow::showOpenedProject() {
     // Another project's site: the page chosen from the last one is no longer the one to show.
     forgetSitePage();
-    site_ = project.site;
-    itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
-    for (TemplatePage* page : templatePages_) {
-        page->setValues(SettingsFor(project, page->menuTemplate()));
-    }
-    history_->restart();
     liveRebuild_->stop();
     markupCaptions_ = markupCaptions();
-    showProjectTemplate(templatePage(project.templateId) != nullptr ? project.templateId
-                                                                    : std::string());
-    if (projectTemplateId_.empty()) {
-        codePage_->showNoCode();
-    } else {
-        showProjectCode(false);
-    }
-    if (TemplatePage* page = templatePage(project.templateId)) {
+    showProjectTemplate();
+    if (TemplatePage* page = templatePage(projectTemplateId())) {
         showPage(page);
     } else {
         showPage(itemsPage_);
@@ -919,7 +906,7 @@ void MainWindow::applyTabRule() {
     liveRebuild_->stop();
     livePage_ = nullptr;
     TemplatePage* page = frontTemplatePage();
-    useForProject_->setEnabled(page != nullptr && page->menuTemplate().id() != projectTemplateId_);
+    useForProject_->setEnabled(page != nullptr && page->menuTemplate().id() != projectTemplateId());
     if (page != nullptr) {
         previewTemplate(page);
         return;
@@ -940,14 +927,14 @@ void MainWindow::previewTemplate(TemplatePage* page) {
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(itemsPage_->model());
-    const FieldValues values = page->values();
+    const FieldValues& values = document_->document().values(menuTemplate.id());
     const GeneratedCode code = menuTemplate.generate(items, values);
-    if (menuTemplate.id() == projectTemplateId_) {
+    if (menuTemplate.id() == projectTemplateId()) {
         codePage_->offerCode(code, QString::fromStdString(menuTemplate.title()));
     } else {
         showProjectCode(true);
     }
-    showChecks(menuTemplate, values);
+    showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
 
@@ -964,20 +951,21 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(itemsPage_->model());
-    const FieldValues values = page->values();
+    const FieldValues& values = document_->document().values(menuTemplate.id());
     const GeneratedCode code = menuTemplate.generate(items, values);
     codePage_->showCode(code, QString::fromStdString(menuTemplate.title()));
-    showChecks(menuTemplate, values);
+    showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
 
 void MainWindow::showProjectCode(bool keepEdits) {
-    TemplatePage* page = templatePage(projectTemplateId_);
-    if (page == nullptr) {
+    const MenuTemplate* projectTemplate = document_->document().projectTemplate();
+    if (projectTemplate == nullptr) {
         return;
     }
-    const MenuTemplate& menuTemplate = page->menuTemplate();
-    const GeneratedCode code = menuTemplate.generate(itemsPage_->items(), page->values());
+    const MenuTemplate& menuTemplate = *projectTemplate;
+    const GeneratedCode code =
+        menuTemplate.generate(itemsPage_->items(), document_->document().values(menuTemplate.id()));
     const QString title = QString::fromStdString(menuTemplate.title());
     if (keepEdits) {
         codePage_->offerCode(code, title);
@@ -986,9 +974,17 @@ void MainWindow::showProjectCode(bool keepEdits) {
     }
 }
 
-void MainWindow::showProjectTemplate(const std::string& templateId) {
-    projectTemplateId_ = templateId;
-    const TemplatePage* page = templatePage(templateId);
+void MainWindow::showProjectTemplate() {
+    showProjectTemplateNote();
+    if (templatePage(projectTemplateId()) == nullptr) {
+        codePage_->showNoCode();
+    } else {
+        showProjectCode(false);
+    }
+}
+
+void MainWindow::showProjectTemplateNote() {
+    const TemplatePage* page = templatePage(projectTemplateId());
     projectTemplateNote_->setText(
         page != nullptr ? QStringLiteral("Project template: %1")
                               .arg(QString::fromStdString(page->menuTemplate().title()))
@@ -1000,23 +996,8 @@ void MainWindow::showProjectTemplate(const std::string& templateId) {
 }
 
 void MainWindow::chooseTemplate(const std::string& templateId) {
-    const TemplatePage* page = templatePage(templateId);
-    if (page == nullptr || templateId == projectTemplateId_) {
-        return;
-    }
-    const std::string before = projectTemplateId_;
-    showProjectTemplate(templateId);
-    history_->stack()->push(new TemplateChoiceCommand(
-        before, templateId, QString::fromStdString(page->menuTemplate().title()),
-        [this](const std::string& id) {
-            showProjectTemplate(id);
-            if (id.empty()) {
-                codePage_->showNoCode();
-            } else {
-                showProjectCode(false);
-            }
-        }));
-    showProjectCode(false);
+    // Shown by showProjectTemplate, which hears of the change.
+    document_->chooseTemplate(templateId);
 }
 
 void MainWindow::settingsEdited(TemplatePage* page) {
@@ -1041,8 +1022,8 @@ void MainWindow::runLiveRebuild() {
     }
 }
 
-void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
-    const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
+void MainWindow::showChecks(const MenuTemplate& menuTemplate) {
+    const std::vector<CheckWarning> warnings = document_->document().checks(menuTemplate);
     if (warnings.empty()) {
         checksText_ = QStringLiteral("No problems found");
         updateCheckLine();

@@ -31,6 +31,7 @@ namespace larkspan::ui {
 class AuditPanel;
 class CodePage;
 class ColorDialog;
+class DocumentAdaptor;
 class EditHistory;
 class ItemsPage;
 class PreviewPane;
@@ -83,17 +84,18 @@ public:
     // Rebuilds run so far, of any template.
     int rebuildCount() const { return rebuildCount_; }
 
-    // What the window shows: the items, every page's values and the project's template.
-    Project project() const;
+    // The project the window edits, which every page shows and changes.
+    DocumentAdaptor* document() const { return document_; }
+    const Project& project() const;
     // The id of the project's template; "" when none is chosen.
-    const std::string& projectTemplateId() const { return projectTemplateId_; }
+    const std::string& projectTemplateId() const;
     // Makes the template with this id the project's, as one undo step, and shows its code.
     void chooseTemplate(const std::string& templateId);
 
     // Typing in a settings field rebuilds after a pause of this long (live preview on).
     static constexpr int kLivePreviewPauseMs = 150;
     bool livePreview() const;
-    // Shows project as just opened: its items and every page's values, with no undo history,
+    // Opens project in the document: its items and every page's values, with no undo history,
     // then brings its template's page to the front (the items page when it names none).
     void showProject(const Project& project);
 
@@ -151,7 +153,11 @@ private:
     void previewTemplate(TemplatePage* page);
     // Shows the project's template's code in the code views.
     void showProjectCode(bool keepEdits);
-    void showProjectTemplate(const std::string& templateId);
+    // Shows the project's template (a new one, an undo or redo) in the status line and the code.
+    void showProjectTemplate();
+    void showProjectTemplateNote();
+    // A project was opened in the document: the window shows it as just opened.
+    void showOpenedProject();
     void settingsEdited(TemplatePage* page);
     void runLiveRebuild();
     // Drops of a project file anywhere on the window; true when the event was taken.
@@ -165,7 +171,7 @@ private:
     bool showSitePageFile();
     // Keeps the preview's scroll position when the content with this key is shown again.
     void keepScrollFor(const std::string& contentKey);
-    void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
+    void showChecks(const MenuTemplate& menuTemplate);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     void showRefreshNotice();
@@ -216,15 +222,12 @@ private:
     bool previewAsked_ = false;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
-    EditHistory* history_ = nullptr;
+    DocumentAdaptor* document_ = nullptr;
     ProjectSession* session_ = nullptr;
-    std::string projectTemplateId_;
     MenuDataExchange* exchange_ = nullptr;
     // Captions holding markup that the project's template writes as it is: a new one is said
     // in the status line when it arrives.
     QSet<QString> markupCaptions_;
-    // The project's site section, kept as opened so that saving writes it back.
-    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.
