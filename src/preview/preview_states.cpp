@@ -20,32 +20,51 @@ const char* const kSubmenusScript =
     "  return all.length;"
     "})()";
 
-// Answers the position (1 for the first) and a description of the control the next Tab press
-// reaches: the page's focusable, shown controls in document order, from the last one back to
-// the first. Going round, the focus is first put before the first control, where the press
-// then starts from; the press itself stays a real key press for the ring to be the real one.
-const char* const kNextFocusScript =
-    "(() => {"
+// The page's focusable, shown controls in document order, and what describes a control
+// ("Products button"), as the scripts below use them.
+const char* const kFocusable =
     "  const focusable = [...document.querySelectorAll("
     "      'a[href], button, select, input, textarea, [tabindex]')]"
     "    .filter(e => !e.disabled && e.tabIndex >= 0 && e.getClientRects().length > 0 &&"
     "                 getComputedStyle(e).visibility !== 'hidden');"
-    "  if (focusable.length === 0) { return [0, '']; }"
-    "  let next = focusable.indexOf(document.activeElement) + 1;"
-    "  if (next === 0 || next === focusable.length) {"
-    "    const start = document.createElement('span');"
-    "    start.tabIndex = -1;"
-    "    document.body.prepend(start);"
-    "    start.focus();"
-    "    start.remove();"
-    "    next = 0;"
-    "  }"
-    "  const e = focusable[next];"
-    "  const kinds = {A: 'link', BUTTON: 'button', SELECT: 'list box', INPUT: 'field'};"
-    "  const name = (e.getAttribute('aria-label') || e.textContent || e.value || '')"
-    "    .trim().replace(/\\s+/g, ' ');"
-    "  return [next + 1, (name + ' ' + (kinds[e.tagName] || e.tagName.toLowerCase())).trim()];"
-    "})()";
+    "  const describe = (e) => {"
+    "    const kinds = {A: 'link', BUTTON: 'button', SELECT: 'list box', INPUT: 'field'};"
+    "    const name = (e.getAttribute('aria-label') || e.textContent || e.value || '')"
+    "      .trim().replace(/\\s+/g, ' ');"
+    "    return (name + ' ' + (kinds[e.tagName] || e.tagName.toLowerCase())).trim();"
+    "  };";
+
+// Answers the position (1 for the first) of the control the next Tab press reaches: the page's
+// focusable controls from the last one back to the first. Going round, the focus is first put
+// before the first control, where the press then starts from; the press itself stays a real
+// key press for the ring to be the real one.
+const char* const kNextFocus = "  if (focusable.length === 0) { return 0; }"
+                               "  let next = focusable.indexOf(document.activeElement) + 1;"
+                               "  if (next === 0 || next === focusable.length) {"
+                               "    const start = document.createElement('span');"
+                               "    start.tabIndex = -1;"
+                               "    document.body.prepend(start);"
+                               "    start.focus();"
+                               "    start.remove();"
+                               "    next = 0;"
+                               "  }"
+                               "  return next + 1;";
+
+// Answers where the focus is: the focused control's position (0 when it is none of them) and
+// what describes it ("" when nothing but the page is focused).
+const char* const kFocused =
+    "  const e = document.activeElement;"
+    "  const focused = e && e !== document.body && e !== document.documentElement;"
+    "  return [focusable.indexOf(e) + 1, focused ? describe(e) : ''];";
+
+QString focusScript(const char* body) {
+    return QStringLiteral("(() => {") + QLatin1String(kFocusable) + QLatin1String(body) +
+           QStringLiteral("})()");
+}
+
+// How often the focus is looked for after a press before what it then is counts: the press
+// reaches the page on a way of its own, after the script that asked for it.
+constexpr int kFocusChecks = 200;
 
 } // namespace
 
@@ -109,20 +128,43 @@ void PreviewStates::replayFocus(int stepsLeft) {
 }
 
 void PreviewStates::pressTab(const std::function<void(int)>& done) {
-    view_->page()->runJavaScript(QString::fromLatin1(kNextFocusScript),
-                                 [this, self = QPointer(this), done](const QVariant& answer) {
-                                     if (self == nullptr) {
+    const int load = loadCount_;
+    view_->page()->runJavaScript(focusScript(kNextFocus),
+                                 [this, self = QPointer(this), done, load](const QVariant& next) {
+                                     if (self == nullptr || load != loadCount_) {
                                          return;
                                      }
-                                     const QVariantList next = answer.toList();
-                                     const int position = next.value(0).toInt();
-                                     focusPosition_ = position;
-                                     if (position > 0) {
-                                         emulation_->pressTab();
+                                     const int position = next.toInt();
+                                     if (position == 0) {
+                                         focusPosition_ = 0;
+                                         emit focusMoved(QString());
+                                         done(0);
+                                         return;
                                      }
-                                     emit focusMoved(next.value(1).toString());
-                                     done(position);
+                                     emulation_->pressTab();
+                                     awaitFocus(position, kFocusChecks, done);
                                  });
+}
+
+void PreviewStates::awaitFocus(int expected, int checksLeft, const std::function<void(int)>& done) {
+    // The note names where the focus really is, and the next press starts from there.
+    const int load = loadCount_;
+    view_->page()->runJavaScript(
+        focusScript(kFocused),
+        [this, self = QPointer(this), expected, checksLeft, done, load](const QVariant& answer) {
+            if (self == nullptr || load != loadCount_) {
+                return;
+            }
+            const QVariantList focused = answer.toList();
+            const int position = focused.value(0).toInt();
+            if (position != expected && checksLeft > 1) {
+                awaitFocus(expected, checksLeft - 1, done);
+                return;
+            }
+            focusPosition_ = position;
+            emit focusMoved(focused.value(1).toString());
+            done(position);
+        });
 }
 
 } // namespace larkspan::preview

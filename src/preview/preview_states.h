@@ -52,6 +52,9 @@ signals:
 private:
     void applySubmenus();
     void pressTab(const std::function<void(int)>& done);
+    // Waits for a press to move the focus to the control at position expected, then says
+    // where the focus is.
+    void awaitFocus(int expected, int checksLeft, const std::function<void(int)>& done);
     void replayFocus(int stepsLeft);
 
     QWebEngineView* view_;

@@ -25,14 +25,19 @@ namespace {
 
 // Width of the page's client area at the design size.
 constexpr int kPageWidth = 615;
+// Down to the button row's bottom edge, with a margin as wide as the list's.
+constexpr int kMinimumHeight = 216 + 25 + 8;
 
 } // namespace
 
 ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent, DocumentAdaptor* document)
     : QWidget(parent), model_(new ItemListModel(document, this)), dialog_(dialog) {
     setObjectName(QStringLiteral("TabSheet1"));
-    // Children are placed at the design size; the anchors follow the page's width.
+    // Children are placed at the design size; the anchors follow the page's width. Never
+    // smaller than the controls need, down to the button row: where the window has less room,
+    // the pages scroll.
     resize(kPageWidth, 292);
+    setMinimumSize(kPageWidth, kMinimumHeight);
 
     const auto button = [this](const char* name, const QString& caption,
                                QStyle::StandardPixmap image, const QRect& geometry) {
@@ -381,7 +386,10 @@ void ItemsPage::deleteCurrentItem() {
         }
     }
     edit.currentBefore = current;
-    edit.currentAfter = -1; // no row highlighted after a delete
+    // The row that took its place, or the new last row when the last went: a second Delete
+    // goes on deleting, and the buttons stay.
+    const int left = items().Count() - 1;
+    edit.currentAfter = current < left ? current : left - 1;
     commit(std::move(edit));
 }
 

@@ -11,6 +11,12 @@ void LocalFileGuard::setFolder(const QString& folder) {
     folder_ = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
 }
 
+bool LocalFileGuard::isInside(const QString& canonicalPath) const {
+    // Links resolved: a link inside the folder to a file outside it is outside.
+    return !folder_.isEmpty() && !canonicalPath.isEmpty() &&
+           (canonicalPath == folder_ || canonicalPath.startsWith(folder_ + QLatin1Char('/')));
+}
+
 void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QUrl url = info.requestUrl();
     if (!url.isLocalFile()) {
@@ -27,10 +33,17 @@ void LocalFileGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
     case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
     case QWebEngineUrlRequestInfo::ResourceTypeMedia:
     case QWebEngineUrlRequestInfo::ResourceTypeFavicon: {
-        // Links resolved: a link inside the folder to a file outside it is outside.
-        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        if (!folder_.isEmpty() && !path.isEmpty() &&
-            (path == folder_ || path.startsWith(folder_ + QLatin1Char('/')))) {
+        if (folder_.isEmpty()) {
+            break;
+        }
+        if (isInside(QFileInfo(url.toLocalFile()).canonicalFilePath())) {
+            return;
+        }
+        // A root-relative address ("/site.css") means the site's root, which the page's file
+        // address puts at the disk's: it is looked up in the folder instead, by the same rule.
+        const QString inFolder = QFileInfo(folder_ + url.toLocalFile()).canonicalFilePath();
+        if (isInside(inFolder)) {
+            info.redirect(QUrl::fromLocalFile(inFolder));
             return;
         }
         break;

@@ -9,7 +9,8 @@ namespace larkspan::ui {
 // one folder and the folders inside it, style sheets, pictures, fonts, media and scripts; it
 // reads no other local file, whatever the engine would allow: no request of a script (XHR,
 // fetch, workers), no frame, object or embed shows a local file. Addresses other than local
-// files are left to the engine.
+// files are left to the engine. Root-relative addresses ("/site.css") are taken from the
+// folder, as the site's root.
 class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
+    bool isInside(const QString& canonicalPath) const;
+
     // Canonical, without a final separator; "" for none.
     QString folder_;
 };

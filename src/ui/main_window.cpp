@@ -54,8 +54,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QQuickWidget>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -83,6 +85,9 @@ namespace {
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
 constexpr int kSettingsHeight = 320;
+// How many windows opened after the first one a window with no remembered place leaves room
+// for, to be stepped down and right of it.
+constexpr int kSteppedWindows = 2;
 // How far each window opened while others are open is stepped down and right: a title bar's
 // height, so that every window's title stays in sight.
 constexpr int kWindowStep = 32;
@@ -233,9 +238,16 @@ MainWindow::MainWindow(QWidget* parent)
     // its design height when the window grows.
     splitter_ = named(new QSplitter(Qt::Vertical, central), "SettingsPreviewSplitter");
     splitter_->setChildrenCollapsible(false);
-    tabs_ = named(new QTabWidget(splitter_), "PageControl1");
+    // The pages scroll where the splitter leaves them less than their controls need, rather
+    // than laying the controls over one another or out of reach.
+    settingsScroll_ = named(new QScrollArea(splitter_), "SettingsScroll");
+    settingsScroll_->setFrameShape(QFrame::NoFrame);
+    settingsScroll_->setWidgetResizable(true);
+    settingsScroll_->setFocusPolicy(Qt::NoFocus);
+    settingsScroll_->setMinimumHeight(60);
+    tabs_ = named(new QTabWidget(settingsScroll_), "PageControl1");
+    settingsScroll_->setWidget(tabs_);
     tabs_->setAccessibleName(QStringLiteral("Pages"));
-    tabs_->setMinimumHeight(60);
     itemsPage_ = new ItemsPage(itemDialog, tabs_, document_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
@@ -260,7 +272,7 @@ MainWindow::MainWindow(QWidget* parent)
     }
     codePage_ = new CodePage(tabs_);
     tabs_->addTab(codePage_, QStringLiteral("HTML/CSS Code"));
-    splitter_->addWidget(tabs_);
+    splitter_->addWidget(settingsScroll_);
     column->addWidget(splitter_, 1);
 
     // Finished edits become undo steps; typing only updates the modified mark.
@@ -273,6 +285,12 @@ MainWindow::MainWindow(QWidget* parent)
     }
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::noteNewMarkupCaptions);
+    // The list's own tab previews the list as it is edited, as live as the settings' typing.
+    connect(itemsPage_, &ItemsPage::itemsChanged, this, [this] {
+        if (previewAsked_ && livePreview() && isInFront(itemsPage_)) {
+            applyTabRule();
+        }
+    });
     connect(document_, &DocumentAdaptor::itemsRestored, this, [this] { showPage(itemsPage_); });
     connect(document_, &DocumentAdaptor::valuesRestored, this,
             [this](const std::string& templateId) {
@@ -288,6 +306,12 @@ MainWindow::MainWindow(QWidget* parent)
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
     auto* previewFill = new QVBoxLayout(previewGroup);
     previewFill->setContentsMargins(4, 4, 4, 4);
+    // The engine draws the preview through a surface that makes the window draw with OpenGL.
+    // One is there from the start, so that the window system's window is made once for that,
+    // not made, shown and made anew when the engine's own surface arrives.
+    auto* drawingSurface = named(new QQuickWidget(previewGroup), "PreviewSurfaceHolder");
+    drawingSurface->setFocusPolicy(Qt::NoFocus);
+    drawingSurface->hide();
     previewPane_ = new PreviewPane(previewGroup, previewPage);
     preview_ = previewPane_->primaryView();
     connect(previewPane_, &PreviewPane::note, this,
@@ -319,6 +343,15 @@ MainWindow::MainWindow(QWidget* parent)
                                                       preview_->url().isLocalFile());
     };
     connect(this, &MainWindow::previewShown, auditPanel_, auditShownPage);
+    // Another page's problems are counted once its audit has listed them.
+    connect(this, &MainWindow::previewShown, this, [this] {
+        auditedProblems_ = 0;
+        updateCheckLine();
+    });
+    connect(auditPanel_, &AuditPanel::auditShown, this, [this] {
+        auditedProblems_ = auditPanel_->results()->topLevelItemCount();
+        updateCheckLine();
+    });
     // A link clicked in the preview starts a navigation that is then refused: the page it
     // leaves in place is audited again.
     connect(previewPage, &PreviewPage::navigationRefused, auditPanel_,
@@ -389,23 +422,23 @@ MainWindow::MainWindow(QWidget* parent)
         QColorDialog::setCustomColor(i, customColours[i]);
     }
 
-    showBlankUnlessAsked();
+    showStartPageUnlessAsked();
 }
 
-void MainWindow::showBlankUnlessAsked() {
-    // Blank once the event loop turns with nothing asked of the preview; a project given on the
-    // command line, read meanwhile, asks for its page first: no blank page is loaded just to be
-    // replaced.
+void MainWindow::showStartPageUnlessAsked() {
+    // What the tab rule shows once the event loop turns with nothing asked of the preview; a
+    // project given on the command line, read meanwhile, asks for its page first: no page is
+    // loaded just to be replaced.
     QTimer::singleShot(0, this, [this] {
         if (previewAsked_) {
             return;
         }
         if (session_->isBusy()) {
-            showBlankUnlessAsked();
+            showStartPageUnlessAsked();
             return;
         }
         previewAsked_ = true;
-        previewPane_->showBlank();
+        applyTabRule();
     });
 }
 
@@ -459,6 +492,12 @@ void MainWindow::addMoreToComeSheet(QTabWidget* row, const MoreToComeSheet& shee
     auto* home = named(new QPushButton(homePageCaption(), page), sheet.homePageButton);
     home->setGeometry(18, 66, 201, 25);
     connect(home, &QPushButton::clicked, this, [this] { openInBrowser(this, homePageAddress()); });
+    // Never smaller than its controls: where the window has less room, the pages scroll.
+    QRect used;
+    for (const QWidget* control : std::initializer_list<const QWidget*>{first, second, home}) {
+        used |= control->geometry();
+    }
+    page->setMinimumSize(used.right() + 1 + used.left(), used.bottom() + 1 + first->y());
     row->addTab(page, QStringLiteral("More to Come..."));
 }
 
@@ -606,6 +645,8 @@ void MainWindow::addViewMenu() {
     connect(refresh, &QAction::triggered, this, [this] {
         if (TemplatePage* page = frontTemplatePage()) {
             rebuild(page->menuTemplate());
+        } else if (isInFront(itemsPage_)) {
+            applyTabRule();
         }
     });
 }
@@ -911,6 +952,12 @@ void MainWindow::applyTabRule() {
         previewTemplate(page);
         return;
     }
+    // The list being edited is shown in the menu it is made for.
+    if (TemplatePage* projects = templatePage(projectTemplateId());
+        projects != nullptr && isInFront(itemsPage_)) {
+        previewItems(projects);
+        return;
+    }
     checksText_.clear();
     updateCheckLine();
     if (!sitePreviewPage_.isEmpty() && showSitePageFile()) {
@@ -934,6 +981,16 @@ void MainWindow::previewTemplate(TemplatePage* page) {
     } else {
         showProjectCode(true);
     }
+    showChecks(menuTemplate);
+    showPageFile(menuTemplate, code.page);
+}
+
+void MainWindow::previewItems(TemplatePage* page) {
+    // The page only: the code views keep the last rebuild's code and the page its choices.
+    const MenuTemplate& menuTemplate = page->menuTemplate();
+    ++rebuildCount_;
+    const GeneratedCode code =
+        menuTemplate.generate(itemsPage_->items(), document_->document().values(menuTemplate.id()));
     showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
@@ -1057,7 +1114,7 @@ void MainWindow::updateCheckLine() {
         return text.isEmpty() ? sitePageNote_ : sitePageNote_ + QLatin1Char('\n') + text;
     };
     if (!rendererWatch_->isStopped()) {
-        show(lines(checksText_));
+        show(lines(withAuditCount(checksText_)));
         return;
     }
     const QString stopped =
@@ -1067,6 +1124,23 @@ void MainWindow::updateCheckLine() {
     } else {
         show(lines(checksText_.isEmpty() ? stopped : stopped + QLatin1Char('\n') + checksText_));
     }
+}
+
+QString MainWindow::withAuditCount(const QString& checks) const {
+    // The panel's list is the one count of the audit's problems: the line never says there are
+    // none while the panel lists some.
+    const int problems = auditPanel_->isHidden() ? 0 : auditedProblems_;
+    if (problems == 0) {
+        return checks;
+    }
+    const QString audit =
+        problems == 1
+            ? QStringLiteral("1 accessibility problem, listed in the panel below")
+            : QStringLiteral("%1 accessibility problems, listed in the panel below").arg(problems);
+    if (checks.isEmpty() || checks == QStringLiteral("No problems found")) {
+        return audit;
+    }
+    return checks + QLatin1Char('\n') + audit;
 }
 
 void MainWindow::showPageFile(const MenuTemplate& menuTemplate, const Lines& page) {
@@ -1114,15 +1188,20 @@ void MainWindow::showAccessibilityPanel(bool shown) {
         return;
     }
     if (!shown && isVisible()) {
-        // Its room goes back to the preview it was taken from.
+        // Its room goes back to the preview it was taken from. Given after the panel has gone:
+        // while shown it keeps its minimum height, and the splitter would share out the rest.
         QList<int> sizes = splitter_->sizes();
+        auditPanel_->hide();
         if (sizes.size() == 3) {
             sizes[1] += sizes[2];
             sizes[2] = 0;
             splitter_->setSizes(sizes);
         }
+        updateCheckLine();
+        return;
     }
     auditPanel_->setVisible(shown);
+    updateCheckLine();
     // Before the first show the splitter has no height to share: showEvent does it then.
     if (shown && isVisible()) {
         makeRoomForAuditPanel();
@@ -1138,7 +1217,7 @@ void MainWindow::makeRoomForAuditPanel() {
         return;
     }
     const int previewMinimum = splitter_->widget(1)->minimumSizeHint().height();
-    const int settingsMinimum = tabs_->minimumHeight();
+    const int settingsMinimum = settingsScroll_->minimumHeight();
     const int wanted = std::max(panelMinimum, std::min(sizes[1] / 2, 160)) - sizes[2];
     const int fromPreview = std::clamp(sizes[1] - previewMinimum, 0, wanted);
     const int fromSettings = std::clamp(sizes[0] - settingsMinimum, 0, wanted - fromPreview);
@@ -1174,14 +1253,21 @@ void MainWindow::fitToScreen() {
         margins = QMargins(4, 32, 4, 4);
     }
     const QSize most = available.size().shrunkBy(margins);
-    const QSize size = this->size().boundedTo(most);
+    QSize size = this->size().boundedTo(most);
+    // A window with no remembered place takes the free room but for the steps of the windows
+    // opened after it; the settings keep their height and the preview takes what is added.
+    const int reserve = kSteppedWindows * kWindowStep;
+    const QRect room = available.adjusted(0, 0, -reserve, -reserve);
+    if (!centred_) {
+        size = size.expandedTo(room.size().shrunkBy(margins)).boundedTo(most);
+    }
     if (size != this->size()) {
         resize(size);
     }
     frame = QRect(frame.topLeft(), size.grownBy(margins));
     if (!centred_) {
         centred_ = true;
-        frame.moveCenter(available.center());
+        frame.moveCenter(room.center());
     }
     if (!stepped_) {
         stepped_ = true;

@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QSplitter;
 class QTimer;
 class QUndoStack;
@@ -47,7 +48,8 @@ struct TemplatePlacement;
 // the preview, with the File and Help menus and the bottom bar.
 //
 // The tab rule: whenever the user brings another tab to the front, the template whose settings
-// page is now in front is previewed; on any other tab the preview turns blank. Passing a tab
+// page is now in front is previewed; the Menu Items tab previews the project's template with
+// the list as it is edited; on any other tab the preview turns blank. Passing a tab
 // changes neither the project's template nor the code views, which show that template's code:
 // the project's template changes when the user changes a value on a page, presses its Refresh
 // or chooses Use for This Project, and that is one undo step.
@@ -174,8 +176,12 @@ private:
     void showChecks(const MenuTemplate& menuTemplate);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
+    // checks, with the count of problems the shown Accessibility panel lists for the page.
+    QString withAuditCount(const QString& checks) const;
     void showRefreshNotice();
-    void showBlankUnlessAsked();
+    void showStartPageUnlessAsked();
+    // Previews the project's template, page, with the list as it is, on the list's own tab.
+    void previewItems(TemplatePage* page);
     // Shows or hides the Accessibility panel, giving it room from the preview.
     void showAccessibilityPanel(bool shown);
     // Gives a shown Accessibility panel that has no height its room, taken from the preview.
@@ -196,6 +202,8 @@ private:
     bool stepped_ = false;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    // Holds the tab row in the splitter, scrolling it when the splitter gives it too little.
+    QScrollArea* settingsScroll_ = nullptr;
     QLabel* banner_ = nullptr;
     QLabel* projectTemplateNote_ = nullptr;
     QAction* livePreview_ = nullptr;
@@ -213,6 +221,8 @@ private:
     QLabel* checkLine_ = nullptr;
     // The last checks' result, as the check line shows it while the preview runs.
     QString checksText_;
+    // The rows the Accessibility panel lists for the shown page, 0 until its audit is shown.
+    int auditedProblems_ = 0;
     // The site page the preview shows, "" for the template's own page, and what the check line
     // says about it.
     QString sitePreviewPage_;

@@ -272,6 +272,8 @@ void TemplatePage::buildPlaced(const TemplatePlacement& placement) {
     order.push_back(refresh);
     placeInKeyboardOrder(order);
 
+    // Never smaller than its controls: where the window has less room, the pages scroll.
+    setMinimumSize(placement.groupSize.width(), kBannerHeight + placement.groupSize.height());
     // Banner and group box span the page's width whatever the window's size.
     auto* anchors = new RightAnchors(this, placement.groupSize.width());
     anchors->stretch(banner);

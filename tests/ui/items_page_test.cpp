@@ -321,9 +321,18 @@ void ItemsPageTest::flows_data() {
         << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("dbl:0:Changed:~:ok")}
         << L{QStringLiteral("Changed"), QStringLiteral("Second")}
         << L{QStringLiteral("/"), QStringLiteral("/2")} << 0 << all << L{newItem, home};
-    QTest::newRow("delete removes the row; no row highlighted, only New")
+    QTest::newRow("delete of the last row highlights the row before it")
         << L{QStringLiteral("new:Second:/2:ok"), QStringLiteral("delete")}
-        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << -1 << newOnly << L{newItem};
+        << L{QStringLiteral("Home")} << L{QStringLiteral("/")} << 0 << single << L{newItem};
+    QTest::newRow("delete of a first row highlights the row after it")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("new:C:/c:ok"),
+             QStringLiteral("click:0"), QStringLiteral("delete")}
+        << L{QStringLiteral("B"), QStringLiteral("C")}
+        << L{QStringLiteral("/b"), QStringLiteral("/c")} << 0 << all << L{newItem, newItem};
+    QTest::newRow("delete twice deletes two rows")
+        << L{QStringLiteral("new:B:/b:ok"), QStringLiteral("new:C:/c:ok"),
+             QStringLiteral("click:0"), QStringLiteral("delete"), QStringLiteral("delete")}
+        << L{QStringLiteral("C")} << L{QStringLiteral("/c")} << 0 << single << L{newItem, newItem};
     QTest::newRow("delete every item, then New still works")
         << L{QStringLiteral("delete"), QStringLiteral("new:~:~:ok")}
         << L{QStringLiteral("[new item]")} << L{QString()} << 0 << single << L{newItem};
@@ -598,8 +607,11 @@ void ItemsPageTest::editWithoutCurrentItemOpensNothing() {
     QFETCH(QString, how);
     runDialogStep([&] { button("BitBtn1")->click(); }, QStringLiteral("Second"),
                   QStringLiteral("/2"), QStringLiteral("ok"));
-    button("BitBtn2")->click(); // deletes "Second"; no current item now
-    if (how != QLatin1String("handler-none") && how != QLatin1String("others")) {
+    button("BitBtn2")->click(); // deletes "Second"; "Home" is current now
+    if (how == QLatin1String("handler-none") || how == QLatin1String("others")) {
+        // The same list shown anew: no row highlighted.
+        page()->setItems(larkspan::MenuItemList(items().items()));
+    } else {
         list()->setCurrentIndex(rowIndex(0));
         button("BitBtn2")->click(); // the list is empty now
         QCOMPARE(items().Count(), 0);
@@ -734,9 +746,11 @@ void ItemsPageTest::eachChangeOfTheListIsReported() {
     QCOMPARE(changes.count(), 4);
     button("BitBtn2")->click();
     QCOMPARE(changes.count(), 5);
-    page()->deleteCurrentItem(); // no current item now
+    page()->deleteCurrentItem(); // the row that took its place, the last one
+    QCOMPARE(changes.count(), 6);
+    page()->deleteCurrentItem(); // nothing is left
     page()->setItems(larkspan::MenuItemList());
-    QCOMPARE(changes.count(), 5);
+    QCOMPARE(changes.count(), 6);
 }
 
 void ItemsPageTest::editKeepsTheItemsLevel() {
@@ -1018,7 +1032,7 @@ void ItemsPageTest::undoRedoShowTheRowAndItsButtons_data() {
     using Levels = QList<int>;
     const QString all = QStringLiteral("New,Edit,Delete,Up,Dn");
     QTest::newRow("Delete key, Undo highlights the item it brought back")
-        << Levels{0, 0, 0} << 1 << "Delete" << 1 << all + " ++" << -1 << "New --";
+        << Levels{0, 0, 0} << 1 << "Delete" << 1 << all + " ++" << 1 << all + " +-";
     QTest::newRow("undoing the delete of the last item shows its buttons")
         << Levels{0} << 0 << "Delete" << 0 << "New,Edit,Delete --" << -1 << "New --";
     QTest::newRow("Alt+Down, Undo highlights the item where it was")
@@ -1084,18 +1098,31 @@ void ItemsPageTest::undoRedoShowTheRowAndItsButtons() {
 void ItemsPageTest::deleteKeyDeletesTheCurrentItem() {
     page()->setItems(lettered({0, 1, 0}));
     walkTo(1);
+    // Each press deletes the highlighted row and highlights the one that took its place, or
+    // the row before it when the last row went.
     QTest::keyClick(list(), Qt::Key_Delete);
     QCOMPARE(shape(), QStringLiteral("A0 C0"));
+    QCOMPARE(items().currentIndex(), 1);
+    QCOMPARE(list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list()->selectionModel()->selectedRows().first().row(), 1);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete,Up,Dn"));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(shape(), QStringLiteral("A0"));
+    QCOMPARE(items().currentIndex(), 0);
+    QCOMPARE(visibleButtons(page()), QStringLiteral("New,Edit,Delete"));
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(shape(), QString());
     QCOMPARE(items().currentIndex(), -1);
     QCOMPARE(visibleButtons(page()), QStringLiteral("New"));
     // With nothing highlighted the key deletes nothing.
+    page()->setItems(lettered({0, 0}));
     QTest::keyClick(list(), Qt::Key_Delete);
-    QCOMPARE(shape(), QStringLiteral("A0 C0"));
+    QCOMPARE(shape(), QStringLiteral("A0 B0"));
     // Elsewhere the key is not the list's.
     walkTo(0);
     button("BitBtn1")->setFocus();
     QTest::keyClick(button("BitBtn1"), Qt::Key_Delete);
-    QCOMPARE(shape(), QStringLiteral("A0 C0"));
+    QCOMPARE(shape(), QStringLiteral("A0 B0"));
 }
 
 void ItemsPageTest::deleteKeepsEveryItemOneLevelBelowTheOneAbove_data() {

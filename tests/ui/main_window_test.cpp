@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 using larkspan::test::previewBodyText;
 using larkspan::test::previewLocation;
@@ -71,7 +72,7 @@ private slots:
     void cleanup();
 
     void startState();
-    void writesNoPageFileAtStart();
+    void writesItsOwnPageFileAtStart();
     void frameTexts();
     void windowFont();
     void designLayout();
@@ -140,25 +141,28 @@ void MainWindowTest::startState() {
     QVERIFY(find<QPushButton>("BitBtn2")->isVisibleTo(form_));
     QVERIFY(find<QPushButton>("BitBtn4")->isHidden());
     QVERIFY(find<QPushButton>("BitBtn3")->isHidden());
-    // The preview is blank, and no box was shown and no address opened.
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(form_->preview()), QStringLiteral("about:blank"),
+    // The preview shows the list in the project's template, the horizontal menu's one "Home"
+    // entry; no box was shown and no address opened.
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(form_->preview()),
+                              QUrl::fromLocalFile(form_->previewFilePath()).toString(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(form_->preview()).trimmed(), QStringLiteral("Home"),
                               15000);
-    QCOMPARE(previewBodyText(form_->preview()), QString());
     QVERIFY(messages_.isEmpty());
     QVERIFY(opened_.isEmpty());
     QVERIFY(find<QDialog>("ItemDialog")->isHidden());
 }
 
-void MainWindowTest::writesNoPageFileAtStart() {
+void MainWindowTest::writesItsOwnPageFileAtStart() {
     larkspan::ui::MainWindow another;
     const QString pageFile = another.previewFilePath();
     QVERIFY(QFileInfo(pageFile).fileName().startsWith(QStringLiteral("temp-")));
-    QFile::remove(pageFile);
+    QVERIFY(pageFile != form_->previewFilePath());
     another.show();
     QVERIFY(QTest::qWaitForWindowExposed(&another));
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(another.preview()), QStringLiteral("about:blank"),
-                              15000);
-    QVERIFY(!QFile::exists(pageFile));
+    // Each window previews its list in its own file.
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(another.preview()),
+                              QUrl::fromLocalFile(pageFile).toString(), 15000);
+    QVERIFY(QFile::exists(pageFile));
 }
 
 void MainWindowTest::frameTexts() {
@@ -219,11 +223,14 @@ void MainWindowTest::windowFont() {
 }
 
 void MainWindowTest::designLayout() {
-    // The client area below the menu bar is 623 x 591, and the splitter's handle between the
-    // settings and the preview.
+    // At the design size the client area below the menu bar is 623 x 591, and the splitter's
+    // handle between the settings and the preview. (The window opens larger, with the room
+    // added to the preview.)
     const auto* splitter = find<QSplitter>("SettingsPreviewSplitter");
     const int handle = splitter->handleWidth();
     QWidget* client = form_->centralWidget();
+    form_->resize(form_->size() - client->size() + QSize(623, 591 + handle));
+    QTRY_COMPARE(client->size(), QSize(623, 591 + handle));
     const auto inClient = [client](QWidget* w) {
         return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
     };
@@ -490,16 +497,17 @@ void MainWindowTest::wideningMovesBottomBarRight() {
         gaps << find<QFrame>("Panel2")->width() - w->x();
     }
     const int labelX = find<QLabel>("Label12")->x();
+    const int wide = find<QFrame>("Panel2")->width() + 200;
     form_->resize(form_->width() + 200, form_->height());
-    QTRY_COMPARE(find<QFrame>("Panel2")->width(), 823);
+    QTRY_COMPARE(find<QFrame>("Panel2")->width(), wide);
     for (int i = 0; i < controls.size(); ++i) {
         QCOMPARE(find<QFrame>("Panel2")->width() - controls.at(i)->x(), gaps.at(i));
         QCOMPARE(controls.at(i)->y(), i == 2 ? 14 : 6);
     }
     QCOMPARE(find<QLabel>("Label12")->x(), labelX + 200);
-    QCOMPARE(find<QTabWidget>("PageControl1")->width(), 823);
-    QCOMPARE(find<QGroupBox>("GroupBox1")->width(), 823);
-    QCOMPARE(find<QLabel>("Panel1")->width(), 823);
+    QCOMPARE(find<QTabWidget>("PageControl1")->width(), wide);
+    QCOMPARE(find<QGroupBox>("GroupBox1")->width(), wide);
+    QCOMPARE(find<QLabel>("Panel1")->width(), wide);
 }
 
 void MainWindowTest::shortOfRoomNothingOverlaps_data() {
@@ -561,8 +569,11 @@ void MainWindowTest::shortOfRoomNothingOverlaps() {
     if (panel) {
         QVERIFY(form_->auditPanel()->height() >= form_->auditPanel()->minimumSizeHint().height());
     }
-    QVERIFY(noOverlaps({find("Panel1"), find("PageControl1"), find("GroupBox1"),
+    // The settings show through their scroll area, which scrolls the pages when short.
+    QVERIFY(noOverlaps({find("Panel1"), find("SettingsScroll"), find("GroupBox1"),
                         form_->auditPanel(), find("Panel2")}));
+    auto* settings = find<QScrollArea>("SettingsScroll");
+    QVERIFY(settings->widget()->height() >= settings->widget()->minimumSizeHint().height());
 
     // Each code sheet lays its views and bars one under another, and scrolls where it is short.
     const QList<QList<const char*>> sheets{

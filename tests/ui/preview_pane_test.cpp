@@ -319,6 +319,23 @@ void PreviewPaneTest::showFocusStepsThroughTheMenuWithTheRing() {
         QCOMPARE(QApplication::focusWidget(), showFocus);
     }
     QCOMPARE(find<QLabel>("PreviewStateNote")->text(), QStringLiteral("Focus: Home link"));
+
+    // On to the last link, then a rebuild: the steps are pressed again in the new page, and
+    // the note names the control the ring is on, not the first one the steps passed.
+    for (const QString& expected : {QStringLiteral("Products"), QStringLiteral("Contact")}) {
+        pressButton(showFocus);
+        QTRY_COMPARE(readObject(primary, focused).value(QStringLiteral("text")).toString(),
+                     expected);
+        QTRY_COMPARE(find<QLabel>("PreviewStateNote")->text(),
+                     QStringLiteral("Focus: %1 link").arg(expected));
+    }
+    QSignalSpy shown(window->form, &larkspan::ui::MainWindow::previewShown);
+    window->form->rebuild(window->form->templatePage("navbar")->menuTemplate());
+    QVERIFY(shown.wait(20000));
+    QTRY_COMPARE(readObject(primary, focused).value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Contact"));
+    QTRY_COMPARE(find<QLabel>("PreviewStateNote")->text(), QStringLiteral("Focus: Contact link"));
+    QVERIFY(readObject(primary, focused).value(QStringLiteral("visible")).toBool());
 }
 
 void PreviewPaneTest::choicesApplyAfterARebuildAndARestart() {

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWebEngineView>
 #include <csignal>
 #include <sys/types.h>
@@ -98,7 +99,7 @@ private slots:
     void clearlistsShowsBlankPage();
     void lastOperationWins_data();
     void lastOperationWins();
-    void windowStartsOnBlankPage();
+    void windowStartsOnTheProjectsTemplate();
     void endedRendererIsSaidAndReloadShowsThePageAgain_data();
     void endedRendererIsSaidAndReloadShowsThePageAgain();
     void checkLineSaysThePreviewStoppedUntilItRunsAgain();
@@ -292,13 +293,15 @@ void PreviewTest::lastOperationWins() {
     QVERIFY(lastIsShown());
 }
 
-void PreviewTest::windowStartsOnBlankPage() {
+void PreviewTest::windowStartsOnTheProjectsTemplate() {
+    // The Menu Items tab in front previews the list in the project's template.
     larkspan::ui::MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(window.preview()), QStringLiteral("about:blank"),
+    QTRY_COMPARE_WITH_TIMEOUT(previewLocation(window.preview()),
+                              QUrl::fromLocalFile(window.previewFilePath()).toString(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(previewBodyText(window.preview()).trimmed(), QStringLiteral("Home"),
                               15000);
-    QCOMPARE(previewBodyText(window.preview()), QString());
 }
 
 void PreviewTest::endedRendererIsSaidAndReloadShowsThePageAgain_data() {

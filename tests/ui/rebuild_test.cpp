@@ -91,7 +91,7 @@ private slots:
     }
     void cleanup() { window.reset(); }
 
-    void nothingIsGeneratedAtStart();
+    void onlyTheListsPreviewIsGeneratedAtStart();
     void triggersRebuildTheirPage_data();
     void triggersRebuildTheirPage();
     void typingShowsTheNoticeAndRebuildsNothing_data();
@@ -118,12 +118,16 @@ private:
     std::unique_ptr<ShownWindow> window;
 };
 
-void RebuildTest::nothingIsGeneratedAtStart() {
+void RebuildTest::onlyTheListsPreviewIsGeneratedAtStart() {
+    // The Menu Items tab previews the list in the project's template; the code views wait for
+    // the first rebuild.
     QCOMPARE(window->tabs()->currentIndex(), 0);
     for (larkspan::ui::CodeView* view : {window->headView, window->bodyView, window->pageView}) {
         QVERIFY(view->text().isEmpty());
     }
-    QCOMPARE(window->rebuilds(), 0);
+    QTRY_COMPARE(window->rebuilds(), 1);
+    QCOMPARE(larkspan::test::fileBytes(larkspan::test::previewFile()),
+             larkspan::LinesToText(expected(*window->form, Horizontal).page));
     for (QComboBox* selector :
          {window->find<QComboBox>("ComboBox1"), window->find<QComboBox>("ComboBox22")}) {
         QCOMPARE(selector->count(), 1);
@@ -424,7 +428,8 @@ void RebuildTest::tabChangeRule_data() {
         << vertical << QStringLiteral("PageControl4") << 1 << int(Blank);
     QTest::newRow("Combo-Box Menu")
         << QStringLiteral("TabSheet11") << QString() << -1 << int(ComboBox);
-    QTest::newRow("Menu Items") << QStringLiteral("TabSheet1") << QString() << -1 << int(Blank);
+    QTest::newRow("Menu Items, the project's template")
+        << QStringLiteral("TabSheet1") << QString() << -1 << int(Horizontal);
     QTest::newRow("HTML/CSS Code / Menu Code:")
         << code << QStringLiteral("PageControl3") << 0 << int(Blank);
     QTest::newRow("HTML/CSS Code / XHTML File:")
@@ -501,8 +506,9 @@ void RebuildTest::fileMenuEntriesSetTabsAndRunTheRuleOnce_data() {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("nestedRow");
     QTest::addColumn<int>("which");
-    QTest::newRow("Menu Items") << QStringLiteral("MenuItems1") << QStringLiteral("TabSheet1")
-                                << QString() << int(Blank);
+    QTest::newRow("Menu Items, the project's template")
+        << QStringLiteral("MenuItems1") << QStringLiteral("TabSheet1") << QString()
+        << int(Horizontal);
     QTest::newRow("Horizontal Menu")
         << QStringLiteral("MenuSettings1") << QStringLiteral("TabSheet2")
         << QStringLiteral("PageControl2") << int(Horizontal);

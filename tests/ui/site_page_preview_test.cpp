@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -44,6 +45,7 @@ private slots:
     void aFaultyPageLeavesTheTemplatesPage();
     void turningItOffShowsTheTemplatesPage();
     void thePageReadsNothingButItsSitesAssets();
+    void rootRelativeAddressesAreTheSitesRoot();
 
 private:
     QString page(const char* name) const {
@@ -146,6 +148,39 @@ void SitePagePreviewTest::thePageReadsNothingButItsSitesAssets() {
                                      "getComputedStyle(document.querySelector('main h1')).color"))
                  .toString(),
              QStringLiteral("rgb(1, 2, 3)"));
+}
+
+void SitePagePreviewTest::rootRelativeAddressesAreTheSitesRoot() {
+    // Sites link their style sheets from their root ("/site.css"): as served, that is the
+    // site's folder, here and in a folder inside it. A root-relative address naming a file
+    // outside the folder by its full path stays refused.
+    writeFile(page("root.css"), "main h1 { background-color: rgb(4, 5, 6); }\n");
+    writeFile(page("products/deep.css"), "main h1 { border-top-color: rgb(7, 8, 9); }\n");
+    const QString outside = folder_->filePath(QStringLiteral("outside.css"));
+    writeFile(outside, "main h1 { outline-color: rgb(9, 9, 9); }\n");
+    QByteArray phones = readFile(page("products/phones.html"));
+    phones.replace("<link rel=\"stylesheet\" href=\"site.css\">",
+                   "<link rel=\"stylesheet\" href=\"/root.css\">\n"
+                   "<link rel=\"stylesheet\" href=\"/products/deep.css\">\n"
+                   "<link rel=\"stylesheet\" href=\"" +
+                       QUrl::fromLocalFile(outside).path().toUtf8() + "\">");
+    writeFile(page("products/phones.html"), phones);
+    window_->form->showSitePage(page("products/phones.html"));
+    const auto style = [this](const char* property) {
+        return test::runJs(view(),
+                           QStringLiteral("getComputedStyle(document.querySelector('main h1'))"
+                                          ".getPropertyValue('%1')")
+                               .arg(QLatin1String(property)))
+            .toString();
+    };
+    QVERIFY(test::waitUntil([&] {
+        return test::runJs(view(), QStringLiteral("document.readyState")).toString() ==
+                   QStringLiteral("complete") &&
+               style("background-color") == QStringLiteral("rgb(4, 5, 6)");
+    }));
+    // Every style sheet has loaded or failed once the page is complete.
+    QCOMPARE(style("border-top-color"), QStringLiteral("rgb(7, 8, 9)"));
+    QVERIFY(style("outline-color") != QStringLiteral("rgb(9, 9, 9)"));
 }
 
 void SitePagePreviewTest::turningItOffShowsTheTemplatesPage() {
