@@ -8,6 +8,7 @@
 #include "preview/renderer_watch.h"
 #include "site/site_injection.h"
 #include "ui/audit_panel.h"
+#include "ui/audit_panel_room.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
 #include "ui/document_adaptor.h"
@@ -23,6 +24,7 @@
 #include "ui/object_names.h"
 #include "ui/preview_page.h"
 #include "ui/preview_pane.h"
+#include "ui/project_file_drops.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
 #include "ui/site_dialog.h"
@@ -32,8 +34,8 @@
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
+#include "ui/window_placement.h"
 #include "ui/window_preview_file.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,12 +87,6 @@ namespace {
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
 constexpr int kSettingsHeight = 320;
-// How many windows opened after the first one a window with no remembered place leaves room
-// for, to be stepped down and right of it.
-constexpr int kSteppedWindows = 2;
-// How far each window opened while others are open is stepped down and right: a title bar's
-// height, so that every window's title stays in sight.
-constexpr int kWindowStep = 32;
 // The banner's colour on a light background.
 const QColor kBannerNavy(0, 0, 128);
 
@@ -177,29 +173,11 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool isWithin(const QWidget* widget, const QWidget* ancestor) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (w == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The one local file dropped, or "" when the drop holds anything else.
-QString droppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
-        !data->urls().constFirst().isLocalFile()) {
-        return {};
-    }
-    return data->urls().constFirst().toLocalFile();
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), previewFile_(std::make_unique<WindowPreviewFile>()),
-      slot_(std::make_unique<WindowSlot>()) {
+      placement_(std::make_unique<WindowPlacement>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     // The preview's page first: making it starts the web engine, whose start then overlaps the
@@ -336,6 +314,7 @@ MainWindow::MainWindow(QWidget* parent)
     auditPanel_ = new AuditPanel(splitter_);
     auditPanel_->hide();
     splitter_->addWidget(auditPanel_);
+    auditRoom_ = std::make_unique<AuditPanelRoom>(splitter_, settingsScroll_, auditPanel_);
     // After a load, and after an update of the page in place, which loads nothing.
     const auto auditShownPage = [this](bool ok) {
         // A template's page or a site page: not the blank page, a notice or the stop page.
@@ -410,12 +389,14 @@ MainWindow::MainWindow(QWidget* parent)
     resize(kClientWidth, kClientHeight + splitter_->handleWidth() + menuBar()->sizeHint().height() +
                              statusBar()->sizeHint().height());
     if (restoreGeometry(RememberedState::windowGeometry())) {
-        centred_ = true;
+        placement_->keepRememberedPlace();
     }
     restoreState(RememberedState::windowState());
     splitter_->restoreState(RememberedState::splitterState());
     showAccessibilityPanel(RememberedState::accessibilityPanel());
     // A project file dropped on any control, the preview included, opens.
+    drops_ = new ProjectFileDrops(this, previewPane_, session_);
+    // The preview's drawing surface and size, heard of before the preview does.
     qApp->installEventFilter(this);
     const QList<QColor> customColours = RememberedState::customColours();
     for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i) {
@@ -820,40 +801,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool MainWindow::takeDrop(QWidget* target, QEvent* event) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QString path = droppedFile(drop->mimeData());
-    if (path.isEmpty()) {
-        // The preview would navigate to any other dropped address.
-        if (isWithin(target, previewPane_) && drop->mimeData()->hasUrls()) {
-            drop->ignore();
-            return true;
-        }
-        return false;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (event->type() == QEvent::Drop) {
-        // Opened after the drop has ended, so the question box does not run inside it.
-        QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
-    }
-    return true;
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty()) {
+    if (!ProjectFileDrops::droppedFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
+    const QString path = ProjectFileDrops::droppedFile(event->mimeData());
     if (path.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
-    // Opened after the drop has ended, so the question box does not run inside it.
-    QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
+    drops_->openAfterDrop(path);
 }
 
 QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
@@ -1184,47 +1144,13 @@ void MainWindow::chainAfterCheckLine() {
 }
 
 void MainWindow::showAccessibilityPanel(bool shown) {
-    if (shown == !auditPanel_->isHidden()) {
-        return;
-    }
-    if (!shown && isVisible()) {
-        // Its room goes back to the preview it was taken from. Given after the panel has gone:
-        // while shown it keeps its minimum height, and the splitter would share out the rest.
-        QList<int> sizes = splitter_->sizes();
-        auditPanel_->hide();
-        if (sizes.size() == 3) {
-            sizes[1] += sizes[2];
-            sizes[2] = 0;
-            splitter_->setSizes(sizes);
-        }
+    if (auditRoom_->show(shown, isVisible())) {
         updateCheckLine();
-        return;
-    }
-    auditPanel_->setVisible(shown);
-    updateCheckLine();
-    // Before the first show the splitter has no height to share: showEvent does it then.
-    if (shown && isVisible()) {
-        makeRoomForAuditPanel();
     }
 }
 
 void MainWindow::makeRoomForAuditPanel() {
-    // Its room comes from the preview down to the preview's minimum height, then from the
-    // settings, so that the preview never shrinks to a sliver.
-    QList<int> sizes = splitter_->sizes();
-    const int panelMinimum = auditPanel_->minimumSizeHint().height();
-    if (sizes.size() != 3 || sizes[2] >= panelMinimum) {
-        return;
-    }
-    const int previewMinimum = splitter_->widget(1)->minimumSizeHint().height();
-    const int settingsMinimum = settingsScroll_->minimumHeight();
-    const int wanted = std::max(panelMinimum, std::min(sizes[1] / 2, 160)) - sizes[2];
-    const int fromPreview = std::clamp(sizes[1] - previewMinimum, 0, wanted);
-    const int fromSettings = std::clamp(sizes[0] - settingsMinimum, 0, wanted - fromPreview);
-    sizes[1] -= fromPreview;
-    sizes[0] -= fromSettings;
-    sizes[2] += fromPreview + fromSettings;
-    splitter_->setSizes(sizes);
+    auditRoom_->makeRoom();
 }
 
 void MainWindow::showRefreshNotice() {
@@ -1239,49 +1165,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::fitToScreen() {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect inner = geometry();
-    QRect frame = frameGeometry();
-    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (margins.isNull() && !isVisible()) {
-        // Before the window manager has framed the window: room for a title bar and borders.
-        margins = QMargins(4, 32, 4, 4);
-    }
-    const QSize most = available.size().shrunkBy(margins);
-    QSize size = this->size().boundedTo(most);
-    // A window with no remembered place takes the free room but for the steps of the windows
-    // opened after it; the settings keep their height and the preview takes what is added.
-    const int reserve = kSteppedWindows * kWindowStep;
-    const QRect room = available.adjusted(0, 0, -reserve, -reserve);
-    if (!centred_) {
-        size = size.expandedTo(room.size().shrunkBy(margins)).boundedTo(most);
-    }
-    if (size != this->size()) {
-        resize(size);
-    }
-    frame = QRect(frame.topLeft(), size.grownBy(margins));
-    if (!centred_) {
-        centred_ = true;
-        frame.moveCenter(room.center());
-    }
-    if (!stepped_) {
-        stepped_ = true;
-        // Down and right of the windows already open, as far as the screen allows.
-        const int step = kWindowStep * slot_->number();
-        frame.translate(step, step);
-    }
-    frame.moveLeft(std::clamp(frame.left(), available.left(),
-                              std::max(available.left(), available.right() + 1 - frame.width())));
-    frame.moveTop(std::clamp(frame.top(), available.top(),
-                             std::max(available.top(), available.bottom() + 1 - frame.height())));
-    if (frame.topLeft() != frameGeometry().topLeft()) {
-        move(frame.topLeft());
-    }
+    placement_->fit(*this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -1340,12 +1224,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Another width lays the page out anew: the audit follows what the preview shows.
     if (watched == preview_ && type == QEvent::Resize && auditPanel_ != nullptr) {
         auditPanel_->pageChanged();
-    }
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (target != nullptr && target->window() == this && takeDrop(target, event)) {
-            return true;
-        }
     }
     if (watched == homePageLink_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -30,6 +30,7 @@ class RendererWatch;
 namespace larkspan::ui {
 
 class AuditPanel;
+class AuditPanelRoom;
 class CodePage;
 class ColorDialog;
 class DocumentAdaptor;
@@ -37,10 +38,11 @@ class EditHistory;
 class ItemsPage;
 class PreviewPane;
 class MenuDataExchange;
+class ProjectFileDrops;
 class ProjectSession;
 class TemplatePage;
 class WindowPreviewFile;
-class WindowSlot;
+class WindowPlacement;
 struct MoreToComeSheet;
 struct TemplatePlacement;
 
@@ -162,8 +164,6 @@ private:
     void showOpenedProject();
     void settingsEdited(TemplatePage* page);
     void runLiveRebuild();
-    // Drops of a project file anywhere on the window; true when the event was taken.
-    bool takeDrop(QWidget* target, QEvent* event);
     // Shrinks the window to the screen's free area and moves it onto it.
     void fitToScreen();
     void showBannerColour();
@@ -197,9 +197,7 @@ private:
     CodePage* codePage_ = nullptr;
     PreviewPane* previewPane_ = nullptr;
     std::unique_ptr<WindowPreviewFile> previewFile_;
-    // Steps this window away from the others open at once, when it first shows.
-    std::unique_ptr<WindowSlot> slot_;
-    bool stepped_ = false;
+    std::unique_ptr<WindowPlacement> placement_;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
     // Holds the tab row in the splitter, scrolling it when the splitter gives it too little.
@@ -209,6 +207,7 @@ private:
     QAction* livePreview_ = nullptr;
     QAction* accessibilityPanel_ = nullptr;
     AuditPanel* auditPanel_ = nullptr;
+    std::unique_ptr<AuditPanelRoom> auditRoom_;
     QAction* useForProject_ = nullptr;
     QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;
@@ -234,6 +233,7 @@ private:
     ColorDialog* colours_ = nullptr;
     DocumentAdaptor* document_ = nullptr;
     ProjectSession* session_ = nullptr;
+    ProjectFileDrops* drops_ = nullptr;
     MenuDataExchange* exchange_ = nullptr;
     // Captions holding markup that the project's template writes as it is: a new one is said
     // in the status line when it arrives.
@@ -243,7 +243,6 @@ private:
     // Set while the program itself switches tabs: the tab rule then runs once, after.
     bool switchingTabs_ = false;
     bool firstShowPending_ = true;
-    bool centred_ = false;
 };
 
 } // namespace larkspan::ui
