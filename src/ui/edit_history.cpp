@@ -1,10 +1,6 @@
 #include "ui/edit_history.h"
 
 #include "ui/edit_history_step.h"
-#include "ui/item_list_command.h"
-#include "ui/items_page.h"
-#include "ui/settings_command.h"
-#include "ui/template_page.h"
 
 #include <QScopedValueRollback>
 #include <QUndoStack>
@@ -12,24 +8,12 @@
 
 namespace larkspan::ui {
 
-EditHistory::EditHistory(ItemsPage* items, std::vector<TemplatePage*> pages, QObject* parent)
-    : QObject(parent), items_(items), pages_(std::move(pages)), stack_(new QUndoStack(this)) {
+EditHistory::EditHistory(std::function<bool()> pendingEdits, QObject* parent)
+    : QObject(parent), pendingEdits_(std::move(pendingEdits)), stack_(new QUndoStack(this)) {
     connect(stack_, &QUndoStack::cleanChanged, this, &EditHistory::checkModified);
     connect(stack_, &QUndoStack::indexChanged, this, &EditHistory::checkModified);
     restart();
 }
-
-namespace {
-
-std::size_t valuesBytes(const FieldValues& values) {
-    std::size_t bytes = sizeof(FieldValues) + values.capacity() * sizeof(std::string);
-    for (const std::string& value : values) {
-        bytes += value.capacity();
-    }
-    return bytes;
-}
-
-} // namespace
 
 void EditHistory::setByteBudget(std::size_t bytes) {
     byteBudget_ = bytes;
@@ -44,20 +28,6 @@ std::size_t EditHistory::historyBytes() const {
         }
     }
     return bytes;
-}
-
-void EditHistory::recordItems() {
-    std::optional<ItemEdit> edit = items_->takeEdit();
-    if (!edit) {
-        return;
-    }
-    auto change = std::make_shared<ItemListCommand>(std::move(*edit),
-                                                    [this](const ItemEdit& made, bool undo) {
-                                                        items_->applyEdit(made, undo);
-                                                        emit itemsRestored();
-                                                    });
-    const std::size_t bytes = change->bytes();
-    push(std::move(change), bytes);
 }
 
 void EditHistory::recordChange(std::unique_ptr<QUndoCommand> change, std::size_t bytes) {
@@ -112,53 +82,19 @@ void EditHistory::trimToBudget() {
     checkModified();
 }
 
-void EditHistory::recordSettings(TemplatePage* page) {
-    FieldValues now = page->values();
-    FieldValues& recorded = recordedValues_[page];
-    if (now == recorded) {
-        return;
-    }
-    FieldValues before = std::exchange(recorded, now);
-    const std::size_t bytes = valuesBytes(before) + valuesBytes(now);
-    push(std::make_shared<SettingsCommand>(
-             page->menuTemplate(), std::move(before), std::move(now),
-             [this, page](const FieldValues& values) { showValues(page, values); }),
-         bytes);
-}
-
-void EditHistory::recordPendingEdits() {
-    for (TemplatePage* page : pages_) {
-        recordSettings(page);
-    }
-}
-
 void EditHistory::restart() {
     stack_->clear();
-    items_->takeEdit();
-    for (TemplatePage* page : pages_) {
-        recordedValues_[page] = page->values();
-    }
     stack_->setClean();
     checkModified();
 }
 
 void EditHistory::markSaved() {
-    recordPendingEdits();
     stack_->setClean();
     checkModified();
 }
 
 bool EditHistory::isModified() const {
-    if (!stack_->isClean()) {
-        return true;
-    }
-    for (TemplatePage* page : pages_) {
-        const auto recorded = recordedValues_.find(page);
-        if (recorded == recordedValues_.end() || recorded->second != page->values()) {
-            return true;
-        }
-    }
-    return false;
+    return !stack_->isClean() || (pendingEdits_ && pendingEdits_());
 }
 
 void EditHistory::checkModified() {
@@ -170,12 +106,6 @@ void EditHistory::checkModified() {
         modified_ = modified;
         emit modifiedChanged(modified);
     }
-}
-
-void EditHistory::showValues(TemplatePage* page, const FieldValues& values) {
-    recordedValues_[page] = values;
-    page->setValues(values);
-    emit settingsRestored(page);
 }
 
 } // namespace larkspan::ui

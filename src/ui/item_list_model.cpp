@@ -1,69 +1,32 @@
 #include "ui/item_list_model.h"
 
+#include "ui/document_adaptor.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace larkspan::ui {
 
-ItemListModel::ItemListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void ItemListModel::setItems(MenuItemList items) {
-    beginResetModel();
-    items_ = std::move(items);
-    endResetModel();
+ItemListModel::ItemListModel(DocumentAdaptor* document, QObject* parent)
+    : QAbstractListModel(parent),
+      document_(document != nullptr ? document : new DocumentAdaptor(this)) {
+    document_->setItemListListener(this);
 }
 
-void ItemListModel::apply(const ItemEdit& edit, bool undo) {
-    switch (edit.kind) {
-    case ItemEdit::Kind::kAdd:
-        if (undo) {
-            remove(edit.row);
-        } else {
-            insert(edit.row, edit.after);
-        }
-        break;
-    case ItemEdit::Kind::kDelete:
-        if (undo) {
-            if (edit.outdented > 0) {
-                shiftLevels(edit.row, edit.outdented, 1);
-            }
-            insert(edit.row, edit.before);
-        } else {
-            remove(edit.row);
-            if (edit.outdented > 0) {
-                shiftLevels(edit.row, edit.outdented, -1);
-            }
-        }
-        break;
-    case ItemEdit::Kind::kEdit:
-        replace(edit.row, undo ? edit.before : edit.after);
-        break;
-    case ItemEdit::Kind::kIndent:
-        shiftLevels(edit.row, edit.count, undo ? -1 : 1);
-        break;
-    case ItemEdit::Kind::kOutdent:
-        // The rows go after their parent's other entries first, so that those keep it.
-        if (undo) {
-            shiftLevels(edit.target, edit.count, 1);
-            moveRows(edit.target, edit.count, edit.row);
-        } else {
-            moveRows(edit.row, edit.count, edit.target);
-            shiftLevels(edit.target, edit.count, -1);
-        }
-        break;
-    case ItemEdit::Kind::kReplaceAll:
-        setItems(undo ? *edit.listBefore : *edit.listAfter);
-        break;
-    case ItemEdit::Kind::kMoveUp:
-    case ItemEdit::Kind::kMoveDown:
-        if (undo) {
-            moveRows(edit.target, edit.count, edit.row);
-        } else {
-            moveRows(edit.row, edit.count, edit.target);
-        }
-        break;
-    }
-    items_.setCurrentIndex(undo ? edit.currentBefore : edit.currentAfter);
+ItemListModel::~ItemListModel() {
+    document_->setItemListListener(nullptr);
+}
+
+const MenuItemList& ItemListModel::items() const {
+    return document_->document().items();
+}
+
+void ItemListModel::setItems(MenuItemList items) {
+    document_->showItems(std::move(items));
+}
+
+void ItemListModel::setCurrentIndex(int row) {
+    document_->setCurrentItem(row);
 }
 
 namespace {
@@ -75,16 +38,16 @@ int LevelInRange(const MenuItem& item) {
 } // namespace
 
 int ItemListModel::blockSize(int row) const {
-    if (row < 0 || row >= items_.Count()) {
+    if (row < 0 || row >= items().Count()) {
         return 0;
     }
-    const int level = LevelInRange(items_.ItemAt(row));
+    const int level = LevelInRange(items().ItemAt(row));
     if (level == kDeepestItemLevel || shownLevel(row) != level) {
         return 1;
     }
     // Below an entry that stands at its own level, every deeper item is inside it.
     int end = row + 1;
-    while (end < items_.Count() && LevelInRange(items_.ItemAt(end)) > level) {
+    while (end < items().Count() && LevelInRange(items().ItemAt(end)) > level) {
         ++end;
     }
     return end - row;
@@ -92,12 +55,12 @@ int ItemListModel::blockSize(int row) const {
 
 int ItemListModel::parentRow(int row) const {
     const int level = shownLevel(row);
-    if (row < 0 || row >= items_.Count() || level == 0) {
+    if (row < 0 || row >= items().Count() || level == 0) {
         return -1;
     }
     // The entry one level up that makes row stand where it does (see ShownLevels).
     for (int p = row - 1; p >= 0; --p) {
-        if (LevelInRange(items_.ItemAt(p)) == level - 1) {
+        if (LevelInRange(items().ItemAt(p)) == level - 1) {
             return p;
         }
     }
@@ -105,25 +68,25 @@ int ItemListModel::parentRow(int row) const {
 }
 
 int ItemListModel::shownLevel(int row) const {
-    return ShownLevelAt(items_.items(), row);
+    return ShownLevelAt(items().items(), row);
 }
 
 QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || row >= items_.Count() || column != 0 || parent.isValid()) {
+    if (row < 0 || row >= items().Count() || column != 0 || parent.isValid()) {
         return {};
     }
     return createIndex(row, column);
 }
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : items_.Count();
+    return parent.isValid() ? 0 : items().Count();
 }
 
 QVariant ItemListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= items_.Count()) {
+    if (!index.isValid() || index.row() >= items().Count()) {
         return {};
     }
-    const MenuItem& item = items_.ItemAt(index.row());
+    const MenuItem& item = items().ItemAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -139,60 +102,57 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         }
         return QStringLiteral("Level %1, inside %2")
             .arg(level)
-            .arg(QString::fromStdString(items_.ItemAt(parent).caption));
+            .arg(QString::fromStdString(items().ItemAt(parent).caption));
     }
     default:
         return {};
     }
 }
 
-void ItemListModel::insert(int row, MenuItem item) {
+void ItemListModel::beforeInsert(int row) {
     beginInsertRows(QModelIndex(), row, row);
-    items_.Insert(row, std::move(item));
+}
+
+void ItemListModel::afterInsert(int row) {
     endInsertRows();
     describeNestedFrom(row + 1);
 }
 
-void ItemListModel::remove(int row) {
+void ItemListModel::beforeRemove(int row) {
     beginRemoveRows(QModelIndex(), row, row);
-    items_.RemoveAt(row);
+}
+
+void ItemListModel::afterRemove(int row) {
     endRemoveRows();
     describeNestedFrom(row);
 }
 
-void ItemListModel::replace(int row, MenuItem item) {
-    items_.ReplaceAt(row, std::move(item));
-    emit dataChanged(index(row), index(row));
-    describeNestedFrom(row + 1);
-}
-
-void ItemListModel::moveRows(int first, int count, int to) {
-    if (first == to) {
-        return;
-    }
+void ItemListModel::beforeMove(int first, int count, int to) {
     // Qt counts the destination before the rows are taken out.
     const int destination = to > first ? to + count : to;
     beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(), destination);
-    items_.MoveRows(first, count, to);
+}
+
+void ItemListModel::afterMove(int /*first*/, int /*count*/, int /*to*/) {
     endMoveRows();
 }
 
-void ItemListModel::shiftLevels(int first, int count, int delta) {
-    if (first < 0 || count <= 0 || first + count > items_.Count()) {
-        return;
-    }
-    for (int p = first; p < first + count; ++p) {
-        MenuItem item = items_.ItemAt(p);
-        item.level += delta;
-        items_.ReplaceAt(p, std::move(item));
-    }
-    emit dataChanged(index(first), index(first + count - 1));
-    describeNestedFrom(first + count);
+void ItemListModel::changed(int first, int last) {
+    emit dataChanged(index(first), index(last));
+    describeNestedFrom(last + 1);
+}
+
+void ItemListModel::beforeReset() {
+    beginResetModel();
+}
+
+void ItemListModel::afterReset() {
+    endResetModel();
 }
 
 void ItemListModel::describeNestedFrom(int row) {
     int end = row;
-    while (end < items_.Count() && items_.ItemAt(end).level > 0) {
+    while (end < items().Count() && items().ItemAt(end).level > 0) {
         ++end;
     }
     if (end > row) {

@@ -1,32 +1,34 @@
 #pragma once
 
+#include "document/item_list_listener.h"
 #include "model/menu_item_list.h"
-#include "ui/item_edit.h"
 
 #include <QAbstractListModel>
 
 namespace larkspan::ui {
 
+class DocumentAdaptor;
+
 // The project's item list as the one model every view of it shows: the "Menu Items" list and
 // each selected-item selector. A row per item, in list order; a row's level is its kLevelRole
-// data, and its accessible description says its level and the entry it is inside. Every
-// change goes through here and is announced row by row, so no view keeps a copy in step.
-class ItemListModel : public QAbstractListModel {
+// data, and its accessible description says its level and the entry it is inside. The list is
+// the project document's: every change to it is announced here row by row, so no view keeps a
+// copy in step.
+class ItemListModel : public QAbstractListModel, private ItemListListener {
     Q_OBJECT
 
 public:
     static constexpr int kLevelRole = Qt::UserRole + 1;
 
-    explicit ItemListModel(QObject* parent = nullptr);
+    // Shows document's list; without one, a list of the model's own.
+    explicit ItemListModel(DocumentAdaptor* document, QObject* parent = nullptr);
+    ~ItemListModel() override;
 
-    const MenuItemList& items() const { return items_; }
-    // Replaces the whole list (a reset of every view).
+    const MenuItemList& items() const;
+    DocumentAdaptor* document() const { return document_; }
+    // Puts items in place of the list as it is now, no undo step (a reset of every view).
     void setItems(MenuItemList items);
-    void setCurrentIndex(int row) { items_.setCurrentIndex(row); }
-
-    // Makes edit on the list, or takes it back (undo), and makes the row current that it
-    // leaves current.
-    void apply(const ItemEdit& edit, bool undo);
+    void setCurrentIndex(int row);
 
     // How many rows from row on belong together: an entry with the entries inside it, at any
     // depth. An entry that stands higher than its own level (no entry above for it to be
@@ -46,17 +48,20 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    void insert(int row, MenuItem item);
-    void remove(int row);
-    void replace(int row, MenuItem item);
-    void moveRows(int first, int count, int to);
-    // Adds delta to the level of the count rows from first on.
-    void shiftLevels(int first, int count, int delta);
+    void beforeInsert(int row) override;
+    void afterInsert(int row) override;
+    void beforeRemove(int row) override;
+    void afterRemove(int row) override;
+    void beforeMove(int first, int count, int to) override;
+    void afterMove(int first, int count, int to) override;
+    void changed(int first, int last) override;
+    void beforeReset() override;
+    void afterReset() override;
     // The nested entries from row on name their parent in their description; it may have
     // changed.
     void describeNestedFrom(int row);
 
-    MenuItemList items_;
+    DocumentAdaptor* document_;
 };
 
 } // namespace larkspan::ui

@@ -1,5 +1,6 @@
 #include "ui/items_page.h"
 
+#include "ui/document_adaptor.h"
 #include "ui/item_dialog.h"
 #include "ui/item_list_model.h"
 #include "ui/item_row_delegate.h"
@@ -29,8 +30,8 @@ constexpr int kMinimumHeight = 216 + 25 + 8;
 
 } // namespace
 
-ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
-    : QWidget(parent), model_(new ItemListModel(this)), dialog_(dialog) {
+ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent, DocumentAdaptor* document)
+    : QWidget(parent), model_(new ItemListModel(document, this)), dialog_(dialog) {
     setObjectName(QStringLiteral("TabSheet1"));
     // Children are placed at the design size; the anchors follow the page's width. Never
     // smaller than the controls need, down to the button row: where the window has less room,
@@ -131,6 +132,18 @@ ItemsPage::ItemsPage(ItemDialog* dialog, QWidget* parent)
     connect(upButton_, &QPushButton::clicked, this, &ItemsPage::moveUp);
     connect(indentButton_, &QPushButton::clicked, this, &ItemsPage::indentCurrentItem);
     connect(outdentButton_, &QPushButton::clicked, this, &ItemsPage::outdentCurrentItem);
+    DocumentAdaptor* edited = model_->document();
+    connect(edited, &DocumentAdaptor::itemsAboutToBeRestored, this,
+            [this] { changingRows_ = true; });
+    connect(edited, &DocumentAdaptor::itemsRestored, this, &ItemsPage::showRestoredList);
+    connect(edited, &DocumentAdaptor::projectAboutToBeReplaced, this,
+            [this] { changingRows_ = true; });
+    connect(edited, &DocumentAdaptor::projectReplaced, this, [this] {
+        fitRowGrid();
+        list_->doItemsLayout();
+        changingRows_ = false;
+        selectRow(currentRow());
+    });
 }
 
 bool ItemsPage::eventFilter(QObject* watched, QEvent* event) {
@@ -160,14 +173,6 @@ int ItemsPage::currentRow() const {
 
 void ItemsPage::setItems(MenuItemList items) {
     const int current = items.currentIndex();
-    // Kept for takeEdit, should the caller report the replacement as a change of its own.
-    ItemEdit replacement;
-    replacement.kind = ItemEdit::Kind::kReplaceAll;
-    replacement.listBefore = std::make_shared<const MenuItemList>(model_->items());
-    replacement.listAfter = std::make_shared<const MenuItemList>(items);
-    replacement.currentBefore = currentRow();
-    replacement.currentAfter = current;
-    lastEdit_ = std::move(replacement);
     {
         const QScopedValueRollback quiet(changingRows_, true);
         model_->setItems(std::move(items));
@@ -184,9 +189,15 @@ void ItemsPage::importItems(std::vector<MenuItem> items, bool append) {
     all.insert(all.end(), std::make_move_iterator(items.begin()),
                std::make_move_iterator(items.end()));
     MenuItemList list(std::move(all));
-    list.setCurrentIndex(first < list.Count() ? first : -1);
-    // setItems keeps the replacement for takeEdit: reported, it is one undo step.
-    setItems(std::move(list));
+    const int current = first < list.Count() ? first : -1;
+    list.setCurrentIndex(current);
+    {
+        const QScopedValueRollback quiet(changingRows_, true);
+        model_->document()->replaceItems(std::move(list));
+        fitRowGrid();
+        list_->doItemsLayout();
+    }
+    selectRow(current);
     emit itemsChanged();
 }
 
@@ -196,23 +207,21 @@ void ItemsPage::selectFirstItem() {
     }
 }
 
-std::optional<ItemEdit> ItemsPage::takeEdit() {
-    return std::exchange(lastEdit_, std::nullopt);
-}
-
-void ItemsPage::applyEdit(const ItemEdit& edit, bool undo) {
+void ItemsPage::commit(ItemEdit edit) {
     {
         const QScopedValueRollback quiet(changingRows_, true);
-        model_->apply(edit, undo);
+        model_->document()->editItems(std::move(edit));
         fitRowGrid();
     }
     selectRow(currentRow());
+    emit itemsChanged();
 }
 
-void ItemsPage::commit(ItemEdit edit) {
-    applyEdit(edit, false);
-    lastEdit_ = std::move(edit);
-    emit itemsChanged();
+void ItemsPage::showRestoredList() {
+    // The rows changed with changingRows_ set, since itemsAboutToBeRestored.
+    fitRowGrid();
+    changingRows_ = false;
+    selectRow(currentRow());
 }
 
 void ItemsPage::fitRowGrid() {
@@ -344,7 +353,6 @@ void ItemsPage::editCurrentItem() {
     }
     if (*item == items().ItemAt(current)) {
         // OK without a change: reported, but nothing to undo.
-        lastEdit_.reset();
         emit itemsChanged();
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/item_edit.h"
 #include "model/menu_item_list.h"
-#include "ui/item_edit.h"
 
 #include <QWidget>
 #include <optional>
@@ -13,24 +13,28 @@ class QPushButton;
 
 namespace larkspan::ui {
 
+class DocumentAdaptor;
 class ItemDialog;
 class ItemListModel;
 
 // The "Menu Items" tab: the item list with New, Edit, Delete, Up, Dn, Indent and Outdent. It
 // owns the list's model; New and Edit ask the item dialog for the item. The row highlighted in
 // the list is the current item, whichever way it was chosen (click, keys, a screen reader's
-// select action), and every button acts on it and shows whether it can.
+// select action), and every button acts on it and shows whether it can. The list is the project
+// document's; each change the buttons make is one undo step of it.
 class ItemsPage : public QWidget {
     Q_OBJECT
 
 public:
-    ItemsPage(ItemDialog* dialog, QWidget* parent = nullptr);
+    // Without a document the page edits a list of its own.
+    explicit ItemsPage(ItemDialog* dialog, QWidget* parent = nullptr,
+                       DocumentAdaptor* document = nullptr);
 
     const MenuItemList& items() const;
     // The one model of the item list, for every view of it.
     ItemListModel* model() const { return model_; }
-    // Replaces the list and shows it, the list's current item highlighted. Raises no
-    // itemsChanged; a caller that reports it as a change (itemsChanged) makes it one undo step.
+    // Replaces the list and shows it, the list's current item highlighted: no undo step, and no
+    // itemsChanged.
     void setItems(MenuItemList items);
 
     // Puts items in place of the list or after its items, makes the first of them current and
@@ -39,13 +43,6 @@ public:
 
     // Makes the first item current, as at start-up, and shows the buttons that apply to it.
     void selectFirstItem();
-
-    // The change the last itemsChanged reported (or the last setItems), once; nothing when it
-    // was taken already.
-    std::optional<ItemEdit> takeEdit();
-    // Makes edit again or takes it back (undo) and highlights the row it leaves current.
-    // Raises no itemsChanged.
-    void applyEdit(const ItemEdit& edit, bool undo);
 
 public slots:
     // Each changes the list only where it applies: Edit, Delete, Up and Dn need a current item,
@@ -72,8 +69,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Makes edit on the list, keeps it for takeEdit and reports it.
+    // Makes edit on the list as one undo step and reports it.
     void commit(ItemEdit edit);
+    // An undo or redo changed the list: the current row it leaves is highlighted.
+    void showRestoredList();
     // Sets the list's grid to the size of its rows.
     void fitRowGrid();
     // Highlights row (or none for -1), makes it current and shows the buttons for it.
@@ -94,7 +93,6 @@ private:
     int currentRow() const;
 
     ItemListModel* model_;
-    std::optional<ItemEdit> lastEdit_;
     ItemDialog* dialog_;
     QListView* list_ = nullptr;
     QPushButton* newButton_ = nullptr;

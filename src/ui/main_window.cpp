@@ -10,8 +10,10 @@
 #include "site/site_injection.h"
 #include "ui/accessible_names.h"
 #include "ui/audit_panel.h"
+#include "ui/audit_panel_room.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
+#include "ui/document_adaptor.h"
 #include "ui/edit_history.h"
 #include "ui/item_dialog.h"
 #include "ui/items_page.h"
@@ -24,19 +26,18 @@
 #include "ui/object_names.h"
 #include "ui/preview_page.h"
 #include "ui/preview_pane.h"
+#include "ui/project_file_drops.h"
 #include "ui/project_session.h"
 #include "ui/remembered_state.h"
-#include "ui/site_command.h"
 #include "ui/site_dialog.h"
 #include "ui/standard_icon.h"
 #include "ui/tab_row_accessible.h"
 #include "ui/tab_switch_keys.h"
-#include "ui/template_choice_command.h"
 #include "ui/template_page.h"
 #include "ui/template_placements.h"
 #include "ui/web_links.h"
+#include "ui/window_placement.h"
 #include "ui/window_preview_file.h"
-#include "ui/window_slot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,12 +89,6 @@ namespace {
 constexpr int kClientWidth = 623;
 constexpr int kClientHeight = 591;
 constexpr int kSettingsHeight = 320;
-// How many windows opened after the first one a window with no remembered place leaves room
-// for, to be stepped down and right of it.
-constexpr int kSteppedWindows = 2;
-// How far each window opened while others are open is stepped down and right: a title bar's
-// height, so that every window's title stays in sight.
-constexpr int kWindowStep = 32;
 // The banner's colour on a light background.
 const QColor kBannerNavy(0, 0, 128);
 
@@ -213,29 +208,11 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-bool isWithin(const QWidget* widget, const QWidget* ancestor) {
-    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (w == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The one local file dropped, or "" when the drop holds anything else.
-QString droppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
-        !data->urls().constFirst().isLocalFile()) {
-        return {};
-    }
-    return data->urls().constFirst().toLocalFile();
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), previewFile_(std::make_unique<WindowPreviewFile>()),
-      slot_(std::make_unique<WindowSlot>()) {
+      placement_(std::make_unique<WindowPlacement>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Larkspan"));
     // The preview's page first: making it starts the web engine, whose start then overlaps the
@@ -265,6 +242,8 @@ MainWindow::MainWindow(QWidget* parent)
     // name finds the client area's controls before the dialog's ones of the same name. The
     // colour dialog is made when a colour is first picked.
     auto* itemDialog = new ItemDialog(this);
+    // The project, which every page below shows and changes.
+    document_ = new DocumentAdaptor(this);
 
     // Pages are made inside the tab row, so that they size their captions in the window's
     // font.
@@ -282,13 +261,15 @@ MainWindow::MainWindow(QWidget* parent)
     tabs_ = named(new QTabWidget(settingsScroll_), "PageControl1");
     settingsScroll_->setWidget(tabs_);
     tabs_->setAccessibleName(QStringLiteral("Pages"));
-    itemsPage_ = new ItemsPage(itemDialog, tabs_);
+    itemsPage_ = new ItemsPage(itemDialog, tabs_, document_);
     tabs_->addTab(itemsPage_, QStringLiteral("Menu Items"));
     std::vector<const TemplatePlacement*> placements;
     for (const MenuTemplate& menuTemplate : Templates()) {
         const TemplatePlacement* placement = FindPlacement(menuTemplate.id());
         auto* page = new TemplatePage(
             menuTemplate, placement, [this] { return colourDialog(); }, tabs_);
+        // First, so that the document holds what the page shows before anyone hears of it.
+        page->editDocument(document_);
         templatePages_.push_back(page);
         placements.push_back(placement);
         addTemplateTab(page, placement);
@@ -308,17 +289,11 @@ MainWindow::MainWindow(QWidget* parent)
     column->addWidget(splitter_, 1);
 
     // Finished edits become undo steps; typing only updates the modified mark.
-    projectTemplateId_ = DefaultProject().templateId;
-    history_ = new EditHistory(itemsPage_, templatePages_, this);
-    connect(itemsPage_, &ItemsPage::itemsChanged, history_, &EditHistory::recordItems);
     for (TemplatePage* page : templatePages_) {
-        const auto record = [this, page] { history_->recordSettings(page); };
-        connect(page, &TemplatePage::editingFinished, history_, record);
-        connect(page, &TemplatePage::rebuildRequested, history_, record);
-        connect(page, &TemplatePage::selectedItemChanged, history_, record);
-        // The key reaches the field after the page hears of it.
-        connect(page, &TemplatePage::edited, history_,
-                [this] { QTimer::singleShot(0, history_, &EditHistory::checkModified); });
+        const auto record = [this, page] { document_->finishTyping(page->menuTemplate().id()); };
+        connect(page, &TemplatePage::editingFinished, document_, record);
+        connect(page, &TemplatePage::rebuildRequested, document_, record);
+        connect(page, &TemplatePage::selectedItemChanged, document_, record);
         connect(page, &TemplatePage::edited, this, &MainWindow::projectEdited);
     }
     connect(itemsPage_, &ItemsPage::itemsChanged, this, &MainWindow::projectEdited);
@@ -329,10 +304,16 @@ MainWindow::MainWindow(QWidget* parent)
             applyTabRule();
         }
     });
-    connect(history_, &EditHistory::itemsRestored, this, [this] { showPage(itemsPage_); });
-    connect(history_, &EditHistory::settingsRestored, this,
-            [this](TemplatePage* page) { showPage(page); });
-    session_ = new ProjectSession(this, history_);
+    connect(document_, &DocumentAdaptor::itemsRestored, this, [this] { showPage(itemsPage_); });
+    connect(document_, &DocumentAdaptor::valuesRestored, this,
+            [this](const std::string& templateId) {
+                if (TemplatePage* page = templatePage(templateId)) {
+                    showPage(page);
+                }
+            });
+    connect(document_, &DocumentAdaptor::templateChanged, this, &MainWindow::showProjectTemplate);
+    connect(document_, &DocumentAdaptor::projectReplaced, this, &MainWindow::showOpenedProject);
+    session_ = new ProjectSession(this, document_);
     setAcceptDrops(true);
 
     auto* previewGroup = named(new QGroupBox(QStringLiteral(" Preview: "), splitter_), "GroupBox1");
@@ -368,6 +349,7 @@ MainWindow::MainWindow(QWidget* parent)
     auditPanel_ = new AuditPanel(splitter_);
     auditPanel_->hide();
     splitter_->addWidget(auditPanel_);
+    auditRoom_ = std::make_unique<AuditPanelRoom>(splitter_, settingsScroll_, auditPanel_);
     // After a load, and after an update of the page in place, which loads nothing.
     const auto auditShownPage = [this](bool ok) {
         // A template's page or a site page: not the blank page, a notice or the stop page.
@@ -423,7 +405,7 @@ MainWindow::MainWindow(QWidget* parent)
     projectTemplateNote_ = named(new QLabel(statusBar()), "ProjectTemplateNote");
     statusBar()->setObjectName(QStringLiteral("StatusLine"));
     statusBar()->addPermanentWidget(projectTemplateNote_);
-    showProjectTemplate(projectTemplateId_);
+    showProjectTemplateNote();
 
     AddTabSwitchKeys(this, tabs_);
     auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
@@ -441,12 +423,14 @@ MainWindow::MainWindow(QWidget* parent)
     resize(kClientWidth, kClientHeight + splitter_->handleWidth() + menuBar()->sizeHint().height() +
                              statusBar()->sizeHint().height());
     if (restoreGeometry(RememberedState::windowGeometry())) {
-        centred_ = true;
+        placement_->keepRememberedPlace();
     }
     restoreState(RememberedState::windowState());
     splitter_->restoreState(RememberedState::splitterState());
     showAccessibilityPanel(RememberedState::accessibilityPanel());
     // A project file dropped on any control, the preview included, opens.
+    drops_ = new ProjectFileDrops(this, previewPane_, session_);
+    // The preview's drawing surface and size, heard of before the preview does.
     qApp->installEventFilter(this);
     const QList<QColor> customColours = RememberedState::customColours();
     for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i) {
@@ -616,7 +600,7 @@ void MainWindow::addProjectEntries(QMenu* file) {
 void MainWindow::addEditMenu() {
     // No access key: Alt+E belongs to the items page's Edit button.
     QMenu* edit = named(menuBar()->addMenu(QStringLiteral("Edit")), "EditMenu");
-    QUndoStack* stack = history_->stack();
+    QUndoStack* stack = document_->stack();
     QAction* undo = stack->createUndoAction(edit, QStringLiteral("&Undo"));
     undo->setObjectName(QStringLiteral("EditUndo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -627,7 +611,7 @@ void MainWindow::addEditMenu() {
     edit->addAction(redo);
     // A field still being typed in becomes a step before the menu offers to undo it; opening
     // the menu takes no focus from the field, so it reports no finished edit.
-    connect(edit, &QMenu::aboutToShow, history_, &EditHistory::recordPendingEdits);
+    connect(edit, &QMenu::aboutToShow, document_, &DocumentAdaptor::finishAllTyping);
 
     edit->addSeparator();
     useForProject_ = edit->addAction(QStringLiteral("Use for This &Project"));
@@ -687,19 +671,14 @@ bool MainWindow::livePreview() const {
 }
 
 const MenuTemplate& MainWindow::siteTemplate() const {
-    const MenuTemplate* chosen = FindTemplate(projectTemplateId_);
+    const MenuTemplate* chosen = document_->document().projectTemplate();
     return chosen != nullptr ? *chosen : Templates().front();
 }
 
 void MainWindow::editSite() {
     SiteDialog dialog(project(), siteTemplate(), session_->filePath(), this);
     dialog.exec();
-    if (dialog.site() != site_) {
-        history_->recordChange(
-            std::make_unique<SiteCommand>(site_, dialog.site(),
-                                          [this](const SiteSettings& site) { site_ = site; }),
-            sizeof(SiteCommand));
-    }
+    document_->setSite(dialog.site());
     if (!dialog.previewPage().isEmpty()) {
         showSitePage(dialog.previewPage());
     }
@@ -736,7 +715,7 @@ void MainWindow::forgetSitePage() {
 bool MainWindow::showSitePageFile() {
     const MenuTemplate& menuTemplate = siteTemplate();
     const QString folder =
-        SiteDialog::folderPath(QString::fromStdString(site_.folder), session_->filePath());
+        SiteDialog::folderPath(QString::fromStdString(project().site.folder), session_->filePath());
     const QString name = QDir(folder).relativeFilePath(sitePreviewPage_);
     QString problem;
     InjectionPlan plan;
@@ -784,40 +763,29 @@ void MainWindow::keepScrollFor(const std::string& contentKey) {
 }
 
 QUndoStack* MainWindow::undoStack() const {
-    return history_->stack();
+    return document_->stack();
 }
 
-Project MainWindow::project() const {
-    Project project;
-    project.items = itemsPage_->items();
-    project.templateId = projectTemplateId_;
-    project.site = site_;
-    for (const TemplatePage* page : templatePages_) {
-        project.settings[page->menuTemplate().id()] = page->values();
-    }
-    return project;
+const Project& MainWindow::project() const {
+    return document_->project();
+}
+
+const std::string& MainWindow::projectTemplateId() const {
+    return document_->document().templateId();
 }
 
 void MainWindow::showProject(const Project& project) {
+    document_->open(project);
+}
+
+void MainWindow::showOpenedProject() {
     // Another project's site: the page chosen from the last one is no longer the one to show.
     forgetSitePage();
-    site_ = project.site;
-    itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
-    for (TemplatePage* page : templatePages_) {
-        page->setValues(SettingsFor(project, page->menuTemplate()));
-    }
-    history_->restart();
     liveRebuild_->stop();
     markupCaptions_ = markupCaptions();
-    showProjectTemplate(templatePage(project.templateId) != nullptr ? project.templateId
-                                                                    : std::string());
-    if (projectTemplateId_.empty()) {
-        codePage_->showNoCode();
-    } else {
-        showProjectCode(false);
-    }
-    if (TemplatePage* page = templatePage(project.templateId)) {
+    showProjectTemplate();
+    if (TemplatePage* page = templatePage(projectTemplateId())) {
         showPage(page);
     } else {
         showPage(itemsPage_);
@@ -867,40 +835,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool MainWindow::takeDrop(QWidget* target, QEvent* event) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QString path = droppedFile(drop->mimeData());
-    if (path.isEmpty()) {
-        // The preview would navigate to any other dropped address.
-        if (isWithin(target, previewPane_) && drop->mimeData()->hasUrls()) {
-            drop->ignore();
-            return true;
-        }
-        return false;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (event->type() == QEvent::Drop) {
-        // Opened after the drop has ended, so the question box does not run inside it.
-        QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
-    }
-    return true;
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty()) {
+    if (!ProjectFileDrops::droppedFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
+    const QString path = ProjectFileDrops::droppedFile(event->mimeData());
     if (path.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
-    // Opened after the drop has ended, so the question box does not run inside it.
-    QTimer::singleShot(0, session_, [this, path] { session_->openFile(path); });
+    drops_->openAfterDrop(path);
 }
 
 QWidget* MainWindow::buildBottomBar(QWidget* parent, QWidget* before) {
@@ -993,13 +940,13 @@ void MainWindow::applyTabRule() {
     liveRebuild_->stop();
     livePage_ = nullptr;
     TemplatePage* page = frontTemplatePage();
-    useForProject_->setEnabled(page != nullptr && page->menuTemplate().id() != projectTemplateId_);
+    useForProject_->setEnabled(page != nullptr && page->menuTemplate().id() != projectTemplateId());
     if (page != nullptr) {
         previewTemplate(page);
         return;
     }
     // The list being edited is shown in the menu it is made for.
-    if (TemplatePage* projects = templatePage(projectTemplateId_);
+    if (TemplatePage* projects = templatePage(projectTemplateId());
         projects != nullptr && isInFront(itemsPage_)) {
         previewItems(projects);
         return;
@@ -1020,14 +967,14 @@ void MainWindow::previewTemplate(TemplatePage* page) {
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(itemsPage_->model());
-    const FieldValues values = page->values();
+    const FieldValues& values = document_->document().values(menuTemplate.id());
     const GeneratedCode code = menuTemplate.generate(items, values);
-    if (menuTemplate.id() == projectTemplateId_) {
+    if (menuTemplate.id() == projectTemplateId()) {
         codePage_->offerCode(code, QString::fromStdString(menuTemplate.title()));
     } else {
         showProjectCode(true);
     }
-    showChecks(menuTemplate, values);
+    showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
 
@@ -1035,9 +982,9 @@ void MainWindow::previewItems(TemplatePage* page) {
     // The page only: the code views keep the last rebuild's code and the page its choices.
     const MenuTemplate& menuTemplate = page->menuTemplate();
     ++rebuildCount_;
-    const FieldValues values = page->values();
-    const GeneratedCode code = menuTemplate.generate(itemsPage_->items(), values);
-    showChecks(menuTemplate, values);
+    const GeneratedCode code =
+        menuTemplate.generate(itemsPage_->items(), document_->document().values(menuTemplate.id()));
+    showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
 
@@ -1054,20 +1001,21 @@ void MainWindow::rebuild(const MenuTemplate& menuTemplate) {
     ++rebuildCount_;
     const MenuItemList& items = itemsPage_->items();
     page->showItemChoices(itemsPage_->model());
-    const FieldValues values = page->values();
+    const FieldValues& values = document_->document().values(menuTemplate.id());
     const GeneratedCode code = menuTemplate.generate(items, values);
     codePage_->showCode(code, QString::fromStdString(menuTemplate.title()));
-    showChecks(menuTemplate, values);
+    showChecks(menuTemplate);
     showPageFile(menuTemplate, code.page);
 }
 
 void MainWindow::showProjectCode(bool keepEdits) {
-    TemplatePage* page = templatePage(projectTemplateId_);
-    if (page == nullptr) {
+    const MenuTemplate* projectTemplate = document_->document().projectTemplate();
+    if (projectTemplate == nullptr) {
         return;
     }
-    const MenuTemplate& menuTemplate = page->menuTemplate();
-    const GeneratedCode code = menuTemplate.generate(itemsPage_->items(), page->values());
+    const MenuTemplate& menuTemplate = *projectTemplate;
+    const GeneratedCode code =
+        menuTemplate.generate(itemsPage_->items(), document_->document().values(menuTemplate.id()));
     const QString title = QString::fromStdString(menuTemplate.title());
     if (keepEdits) {
         codePage_->offerCode(code, title);
@@ -1076,9 +1024,17 @@ void MainWindow::showProjectCode(bool keepEdits) {
     }
 }
 
-void MainWindow::showProjectTemplate(const std::string& templateId) {
-    projectTemplateId_ = templateId;
-    const TemplatePage* page = templatePage(templateId);
+void MainWindow::showProjectTemplate() {
+    showProjectTemplateNote();
+    if (templatePage(projectTemplateId()) == nullptr) {
+        codePage_->showNoCode();
+    } else {
+        showProjectCode(false);
+    }
+}
+
+void MainWindow::showProjectTemplateNote() {
+    const TemplatePage* page = templatePage(projectTemplateId());
     projectTemplateNote_->setText(
         page != nullptr ? QStringLiteral("Project template: %1")
                               .arg(QString::fromStdString(page->menuTemplate().title()))
@@ -1090,23 +1046,8 @@ void MainWindow::showProjectTemplate(const std::string& templateId) {
 }
 
 void MainWindow::chooseTemplate(const std::string& templateId) {
-    const TemplatePage* page = templatePage(templateId);
-    if (page == nullptr || templateId == projectTemplateId_) {
-        return;
-    }
-    const std::string before = projectTemplateId_;
-    showProjectTemplate(templateId);
-    history_->stack()->push(new TemplateChoiceCommand(
-        before, templateId, QString::fromStdString(page->menuTemplate().title()),
-        [this](const std::string& id) {
-            showProjectTemplate(id);
-            if (id.empty()) {
-                codePage_->showNoCode();
-            } else {
-                showProjectCode(false);
-            }
-        }));
-    showProjectCode(false);
+    // Shown by showProjectTemplate, which hears of the change.
+    document_->chooseTemplate(templateId);
 }
 
 void MainWindow::settingsEdited(TemplatePage* page) {
@@ -1131,8 +1072,8 @@ void MainWindow::runLiveRebuild() {
     }
 }
 
-void MainWindow::showChecks(const MenuTemplate& menuTemplate, const FieldValues& values) {
-    const std::vector<CheckWarning> warnings = CheckMenu(menuTemplate, itemsPage_->items(), values);
+void MainWindow::showChecks(const MenuTemplate& menuTemplate) {
+    const std::vector<CheckWarning> warnings = document_->document().checks(menuTemplate);
     if (warnings.empty()) {
         checksText_ = QStringLiteral("No problems found");
         updateCheckLine();
@@ -1236,47 +1177,13 @@ void MainWindow::chainAfterCheckLine() {
 }
 
 void MainWindow::showAccessibilityPanel(bool shown) {
-    if (shown == !auditPanel_->isHidden()) {
-        return;
-    }
-    if (!shown && isVisible()) {
-        // Its room goes back to the preview it was taken from. Given after the panel has gone:
-        // while shown it keeps its minimum height, and the splitter would share out the rest.
-        QList<int> sizes = splitter_->sizes();
-        auditPanel_->hide();
-        if (sizes.size() == 3) {
-            sizes[1] += sizes[2];
-            sizes[2] = 0;
-            splitter_->setSizes(sizes);
-        }
+    if (auditRoom_->show(shown, isVisible())) {
         updateCheckLine();
-        return;
-    }
-    auditPanel_->setVisible(shown);
-    updateCheckLine();
-    // Before the first show the splitter has no height to share: showEvent does it then.
-    if (shown && isVisible()) {
-        makeRoomForAuditPanel();
     }
 }
 
 void MainWindow::makeRoomForAuditPanel() {
-    // Its room comes from the preview down to the preview's minimum height, then from the
-    // settings, so that the preview never shrinks to a sliver.
-    QList<int> sizes = splitter_->sizes();
-    const int panelMinimum = auditPanel_->minimumSizeHint().height();
-    if (sizes.size() != 3 || sizes[2] >= panelMinimum) {
-        return;
-    }
-    const int previewMinimum = splitter_->widget(1)->minimumSizeHint().height();
-    const int settingsMinimum = settingsScroll_->minimumHeight();
-    const int wanted = std::max(panelMinimum, std::min(sizes[1] / 2, 160)) - sizes[2];
-    const int fromPreview = std::clamp(sizes[1] - previewMinimum, 0, wanted);
-    const int fromSettings = std::clamp(sizes[0] - settingsMinimum, 0, wanted - fromPreview);
-    sizes[1] -= fromPreview;
-    sizes[0] -= fromSettings;
-    sizes[2] += fromPreview + fromSettings;
-    splitter_->setSizes(sizes);
+    auditRoom_->makeRoom();
 }
 
 void MainWindow::showRefreshNotice() {
@@ -1291,49 +1198,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::fitToScreen() {
-    const QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const QRect inner = geometry();
-    QRect frame = frameGeometry();
-    QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    if (margins.isNull() && !testAttribute(Qt::WA_Mapped)) {
-        // Before the window manager has framed the window: room for a title bar and borders.
-        margins = QMargins(4, 32, 4, 4);
-    }
-    const QSize most = available.size().shrunkBy(margins);
-    QSize size = this->size().boundedTo(most);
-    // A window with no remembered place takes the free room but for the steps of the windows
-    // opened after it; the settings keep their height and the preview takes what is added.
-    const int reserve = kSteppedWindows * kWindowStep;
-    const QRect room = available.adjusted(0, 0, -reserve, -reserve);
-    if (!centred_) {
-        size = room.size().shrunkBy(margins).boundedTo(most);
-    }
-    if (size != this->size()) {
-        resize(size);
-    }
-    frame = QRect(frame.topLeft(), size.grownBy(margins));
-    if (!centred_) {
-        centred_ = true;
-        frame.moveCenter(room.center());
-    }
-    if (!stepped_) {
-        stepped_ = true;
-        // Down and right of the windows already open, as far as the screen allows.
-        const int step = kWindowStep * slot_->number();
-        frame.translate(step, step);
-    }
-    frame.moveLeft(std::clamp(frame.left(), available.left(),
-                              std::max(available.left(), available.right() + 1 - frame.width())));
-    frame.moveTop(std::clamp(frame.top(), available.top(),
-                             std::max(available.top(), available.bottom() + 1 - frame.height())));
-    if (frame.topLeft() != frameGeometry().topLeft()) {
-        move(frame.topLeft());
-    }
+    placement_->fit(*this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -1392,12 +1257,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Another width lays the page out anew: the audit follows what the preview shows.
     if (watched == preview_ && type == QEvent::Resize && auditPanel_ != nullptr) {
         auditPanel_->pageChanged();
-    }
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* target = qobject_cast<QWidget*>(watched);
-        if (target != nullptr && target->window() == this && takeDrop(target, event)) {
-            return true;
-        }
     }
     if (watched == homePageLink_ && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

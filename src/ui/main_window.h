@@ -30,16 +30,19 @@ class RendererWatch;
 namespace larkspan::ui {
 
 class AuditPanel;
+class AuditPanelRoom;
 class CodePage;
 class ColorDialog;
+class DocumentAdaptor;
 class EditHistory;
 class ItemsPage;
 class PreviewPane;
 class MenuDataExchange;
+class ProjectFileDrops;
 class ProjectSession;
 class TemplatePage;
 class WindowPreviewFile;
-class WindowSlot;
+class WindowPlacement;
 struct MoreToComeSheet;
 struct TemplatePlacement;
 
@@ -85,17 +88,18 @@ public:
     // Rebuilds run so far, of any template.
     int rebuildCount() const { return rebuildCount_; }
 
-    // What the window shows: the items, every page's values and the project's template.
-    Project project() const;
+    // The project the window edits, which every page shows and changes.
+    DocumentAdaptor* document() const { return document_; }
+    const Project& project() const;
     // The id of the project's template; "" when none is chosen.
-    const std::string& projectTemplateId() const { return projectTemplateId_; }
+    const std::string& projectTemplateId() const;
     // Makes the template with this id the project's, as one undo step, and shows its code.
     void chooseTemplate(const std::string& templateId);
 
     // Typing in a settings field rebuilds after a pause of this long (live preview on).
     static constexpr int kLivePreviewPauseMs = 150;
     bool livePreview() const;
-    // Shows project as just opened: its items and every page's values, with no undo history,
+    // Opens project in the document: its items and every page's values, with no undo history,
     // then brings its template's page to the front (the items page when it names none).
     void showProject(const Project& project);
 
@@ -153,11 +157,13 @@ private:
     void previewTemplate(TemplatePage* page);
     // Shows the project's template's code in the code views.
     void showProjectCode(bool keepEdits);
-    void showProjectTemplate(const std::string& templateId);
+    // Shows the project's template (a new one, an undo or redo) in the status line and the code.
+    void showProjectTemplate();
+    void showProjectTemplateNote();
+    // A project was opened in the document: the window shows it as just opened.
+    void showOpenedProject();
     void settingsEdited(TemplatePage* page);
     void runLiveRebuild();
-    // Drops of a project file anywhere on the window; true when the event was taken.
-    bool takeDrop(QWidget* target, QEvent* event);
     // Shrinks the window to the screen's free area and moves it onto it.
     void fitToScreen();
     void showBannerColour();
@@ -167,7 +173,7 @@ private:
     bool showSitePageFile();
     // Keeps the preview's scroll position when the content with this key is shown again.
     void keepScrollFor(const std::string& contentKey);
-    void showChecks(const MenuTemplate& menuTemplate, const FieldValues& values);
+    void showChecks(const MenuTemplate& menuTemplate);
     // Shows checksText_ in the check line, after what stopped the preview if it has.
     void updateCheckLine();
     // checks, with the count of problems the shown Accessibility panel lists for the page.
@@ -191,9 +197,7 @@ private:
     CodePage* codePage_ = nullptr;
     PreviewPane* previewPane_ = nullptr;
     std::unique_ptr<WindowPreviewFile> previewFile_;
-    // Steps this window away from the others open at once, when it first shows.
-    std::unique_ptr<WindowSlot> slot_;
-    bool stepped_ = false;
+    std::unique_ptr<WindowPlacement> placement_;
     QWebEngineView* preview_ = nullptr;
     QSplitter* splitter_ = nullptr;
     // Holds the tab row in the splitter, scrolling it when the splitter gives it too little.
@@ -203,6 +207,7 @@ private:
     QAction* livePreview_ = nullptr;
     QAction* accessibilityPanel_ = nullptr;
     AuditPanel* auditPanel_ = nullptr;
+    std::unique_ptr<AuditPanelRoom> auditRoom_;
     QAction* useForProject_ = nullptr;
     QAction* sitePagePreview_ = nullptr;
     QTimer* liveRebuild_ = nullptr;
@@ -226,21 +231,18 @@ private:
     bool previewAsked_ = false;
     QLabel* homePageLink_ = nullptr;
     ColorDialog* colours_ = nullptr;
-    EditHistory* history_ = nullptr;
+    DocumentAdaptor* document_ = nullptr;
     ProjectSession* session_ = nullptr;
-    std::string projectTemplateId_;
+    ProjectFileDrops* drops_ = nullptr;
     MenuDataExchange* exchange_ = nullptr;
     // Captions holding markup that the project's template writes as it is: a new one is said
     // in the status line when it arrives.
     QSet<QString> markupCaptions_;
-    // The project's site section, kept as opened so that saving writes it back.
-    SiteSettings site_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.
     bool switchingTabs_ = false;
     bool firstShowPending_ = true;
-    bool centred_ = false;
 };
 
 } // namespace larkspan::ui

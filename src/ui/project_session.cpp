@@ -2,8 +2,8 @@
 
 #include "generator/template_registry.h"
 #include "project/project_file.h"
+#include "ui/document_adaptor.h"
 #include "ui/edit_history.h"
-#include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/project_file_dialog.h"
 #include "ui/project_file_watcher.h"
@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -57,16 +58,21 @@ QString fileName(const QString& path) {
 
 } // namespace
 
-ProjectSession::ProjectSession(MainWindow* window, EditHistory* history)
-    : QObject(window), window_(window), history_(history), store_(new RecoveryStore(this)),
+ProjectSession::ProjectSession(QMainWindow* window, DocumentAdaptor* document)
+    : QObject(window), window_(window), document_(document), store_(new RecoveryStore(this)),
       watcher_(new ProjectFileWatcher(this)) {
-    connect(history_, &EditHistory::modifiedChanged, window_, &QWidget::setWindowModified);
+    connect(document_, &DocumentAdaptor::modifiedChanged, window_, &QWidget::setWindowModified);
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(kRecoveryDelayMs);
     connect(&recoveryTimer_, &QTimer::timeout, this, &ProjectSession::writeRecovery);
-    connect(history_, &EditHistory::modifiedChanged, this, &ProjectSession::scheduleRecovery);
-    connect(history_->stack(), &QUndoStack::indexChanged, this, &ProjectSession::scheduleRecovery);
-    connect(window_, &MainWindow::projectEdited, this, &ProjectSession::scheduleRecovery);
+    connect(document_, &DocumentAdaptor::modifiedChanged, this, &ProjectSession::scheduleRecovery);
+    connect(document_->stack(), &QUndoStack::indexChanged, this, &ProjectSession::scheduleRecovery);
+    // Every change, typing included.
+    for (const auto changed : {&DocumentAdaptor::itemsChanged, &DocumentAdaptor::templateChanged,
+                               &DocumentAdaptor::siteChanged}) {
+        connect(document_, changed, this, &ProjectSession::scheduleRecovery);
+    }
+    connect(document_, &DocumentAdaptor::valuesChanged, this, &ProjectSession::scheduleRecovery);
     retryTimer_.setSingleShot(true);
     retryTimer_.setInterval(kRecoveryRetryMs);
     connect(&retryTimer_, &QTimer::timeout, this, &ProjectSession::writeRecovery);
@@ -161,8 +167,8 @@ bool ProjectSession::saveAs() {
 }
 
 bool ProjectSession::maySwitchProject() {
-    history_->recordPendingEdits();
-    if (!history_->isModified()) {
+    document_->finishAllTyping();
+    if (!document_->isModified()) {
         return true;
     }
     switch (AskToSaveChanges(window_, documentName())) {
@@ -277,7 +283,7 @@ bool ProjectSession::writeTo(const QString& path) {
         return false;
     }
     const QScopedValueRollback busy(busy_, true);
-    history_->recordPendingEdits();
+    document_->finishAllTyping();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const bool same = !filePath_.isEmpty() && absolute == filePath_;
     std::unique_ptr<QLockFile> lock;
@@ -314,13 +320,13 @@ bool ProjectSession::writeTo(const QString& path) {
         }
     }
     try {
-        SaveProject(nativePath(path), window_->project());
+        document_->document().save(nativePath(path));
     } catch (const std::exception& error) {
         ShowErrorReport(window_, QStringLiteral("Could not save the project to \"%1\": %2")
                                      .arg(shown(path), QString::fromUtf8(error.what())));
         return false;
     }
-    history_->markSaved();
+    document_->markSaved();
     const FileIdentity written = FileIdentity::of(absolute);
     if (same) {
         recoveryTimer_.stop();
@@ -346,7 +352,7 @@ void ProjectSession::adopt(const Project& project, const QString& path,
                            const FileIdentity& identity, std::unique_ptr<QLockFile> lock,
                            bool readOnly, bool restored) {
     const QString oldKey = recoveryKey();
-    window_->showProject(project);
+    document_->open(project);
     recoveryTimer_.stop();
     filePath_ = path;
     readOnly_ = readOnly;
@@ -363,8 +369,8 @@ void ProjectSession::adopt(const Project& project, const QString& path,
     }
     if (restored) {
         // Never clean again until saved: the restored changes are unsaved.
-        history_->stack()->resetClean();
-        history_->checkModified();
+        document_->stack()->resetClean();
+        document_->history()->checkModified();
         writeRecovery();
     }
     showTitle();
@@ -392,7 +398,7 @@ void ProjectSession::scheduleRecovery() {
 void ProjectSession::writeRecovery() {
     recoveryTimer_.stop();
     retryTimer_.stop();
-    if (!history_->isModified()) {
+    if (!document_->isModified()) {
         // Only a copy of this session's: another may wait to be offered.
         if (std::exchange(copyWritten_, false)) {
             store_->remove(recoveryKey());
@@ -401,14 +407,14 @@ void ProjectSession::writeRecovery() {
         return;
     }
     // Written whatever the fields hold: a value being typed is kept as it is.
-    store_->write(recoveryKey(), window_->project());
+    store_->write(recoveryKey(), document_->project());
     copyWritten_ = true;
 }
 
 void ProjectSession::onRecoveryFailed() {
     // Without unsaved changes nothing is at risk (a copy that could not be removed is offered
     // once and discarded).
-    if (!history_->isModified()) {
+    if (!document_->isModified()) {
         return;
     }
     retryTimer_.start();
@@ -440,14 +446,14 @@ void ProjectSession::onFileChanged() {
         return;
     }
     const QScopedValueRollback busy(busy_, true);
-    history_->recordPendingEdits();
+    document_->finishAllTyping();
     if (!QFileInfo::exists(filePath_)) {
         ShowInformation(window_, QStringLiteral("\"%1\" was deleted or moved by another program. "
                                                 "Save writes it again.")
                                      .arg(shown(filePath_)));
         return;
     }
-    if (history_->isModified()) {
+    if (document_->isModified()) {
         ShowInformation(window_, QStringLiteral("\"%1\" was changed by another program. Your "
                                                 "unsaved changes here are kept; Save asks before "
                                                 "writing over the other change.")
@@ -467,7 +473,7 @@ void ProjectSession::onFileChanged() {
 void ProjectSession::showTitle() {
     const QString readOnlyMark = readOnly_ ? QStringLiteral(" (read-only)") : QString();
     window_->setWindowTitle(documentName() + readOnlyMark + QStringLiteral("[*] \u2014 Larkspan"));
-    window_->setWindowModified(history_->isModified());
+    window_->setWindowModified(document_->isModified());
 }
 
 void ProjectSession::fillRecentMenu(QMenu* menu) {

@@ -10,12 +10,12 @@
 #include <memory>
 
 class QLockFile;
+class QMainWindow;
 class QMenu;
 
 namespace larkspan::ui {
 
-class EditHistory;
-class MainWindow;
+class DocumentAdaptor;
 class ProjectFileWatcher;
 class RecoveryStore;
 
@@ -32,7 +32,9 @@ class ProjectSession : public QObject {
     Q_OBJECT
 
 public:
-    ProjectSession(MainWindow* window, EditHistory* history);
+    // Keeps document's project in files; window is the one its title, status line and questions
+    // belong to.
+    ProjectSession(QMainWindow* window, DocumentAdaptor* document);
     ~ProjectSession() override;
 
     // The open file's path; empty before the first save.
@@ -92,8 +94,8 @@ private:
     void onFileChanged();
     void showTitle();
 
-    MainWindow* window_;
-    EditHistory* history_;
+    QMainWindow* window_;
+    DocumentAdaptor* document_;
     RecoveryStore* store_;
     ProjectFileWatcher* watcher_;
     QTimer recoveryTimer_;

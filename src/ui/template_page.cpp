@@ -4,6 +4,7 @@
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
+#include "ui/document_adaptor.h"
 #include "ui/item_list_model.h"
 #include "ui/layout_support.h"
 #include "ui/object_names.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -619,6 +621,14 @@ FieldValues TemplatePage::values() const {
 }
 
 void TemplatePage::setValues(const FieldValues& values) {
+    if (document_ != nullptr) {
+        document_->typeValues(menuTemplate_.id(), values);
+        return;
+    }
+    showValues(values);
+}
+
+void TemplatePage::showValues(const FieldValues& values) {
     std::vector<QString> texts;
     for (std::size_t i = 0; i < menuTemplate_.fields().size() && i < values.size(); ++i) {
         texts.push_back(QString::fromStdString(values[i]));
@@ -644,6 +654,32 @@ void TemplatePage::putInControls(const std::vector<QString>& texts) {
             box->setEditText(value);
         }
     }
+}
+
+void TemplatePage::editDocument(DocumentAdaptor* document) {
+    document_ = document;
+    const std::string& id = menuTemplate_.id();
+    showValues(document->document().values(id));
+    const auto write = [this, id] {
+        const QScopedValueRollback busy(writing_, true);
+        document_->typeValues(id, values());
+    };
+    connect(this, &TemplatePage::edited, document, write);
+    connect(this, &TemplatePage::editingFinished, document, write);
+    connect(this, &TemplatePage::rebuildRequested, document, write);
+    connect(this, &TemplatePage::selectedItemChanged, document, write);
+    const auto show = [this, id] {
+        if (!writing_) {
+            showValues(document_->document().values(id));
+        }
+    };
+    connect(document, &DocumentAdaptor::valuesChanged, this,
+            [show, id](const std::string& changed) {
+                if (changed == id) {
+                    show();
+                }
+            });
+    connect(document, &DocumentAdaptor::projectReplaced, this, show);
 }
 
 void TemplatePage::showItemChoices(ItemListModel* items) {
@@ -683,7 +719,7 @@ void TemplatePage::showChoicesInSelectors() {
 
 void TemplatePage::showItemChoices(const MenuItemList& items) {
     if (ownChoices_ == nullptr) {
-        ownChoices_ = new ItemListModel(this);
+        ownChoices_ = new ItemListModel(nullptr, this);
     }
     ownChoices_->setItems(items);
     showItemChoices(ownChoices_);

@@ -21,6 +21,7 @@ class QStringListModel;
 namespace larkspan::ui {
 
 class ChoiceField;
+class DocumentAdaptor;
 class ItemListModel;
 struct ControlPlacement;
 struct TemplatePlacement;
@@ -46,8 +47,15 @@ public:
     // index in decimal (0 when the store holds no number).
     FieldValues values() const;
     // Puts values (in field order; fields past its end keep their text) into the controls
-    // without raising any signal. Selectors show a new index at the next showItemChoices.
+    // without raising any signal; on a page that edits a document, into the document, as
+    // typing not yet an undo step, which the page then shows. Selectors show a new index at the
+    // next showItemChoices.
     void setValues(const FieldValues& values);
+
+    // Shows the template's values in document from now on, and puts each change the user makes
+    // on the page into it (as typing, which the caller turns into undo steps). Before its
+    // signals reach anyone else, the document holds the values the page shows.
+    void editDocument(DocumentAdaptor* document);
 
     // Makes every selected-item selector show "[none]" and the rows of items, the item list's
     // one model, from then on as it changes, and shows the stored entry, or no entry when the
@@ -95,6 +103,8 @@ private:
     enum class Holder { kNone, kText, kStore };
     Holder holderOf(std::size_t index) const;
 
+    // Puts values into the controls, or the kept texts until there are controls.
+    void showValues(const FieldValues& values);
     // Makes the controls, holding the kept texts, once.
     void build();
     // Puts the texts (in field order) into the controls; raises none of the page's signals.
@@ -139,6 +149,9 @@ private:
     QStringListModel* noneEntry_ = nullptr;
     // The list given by value, when the page has no window's model to show.
     ItemListModel* ownChoices_ = nullptr;
+    // The document the page shows and edits, if any, and whether the page is writing into it.
+    DocumentAdaptor* document_ = nullptr;
+    bool writing_ = false;
 };
 
 } // namespace larkspan::ui

@@ -3,6 +3,7 @@
 // refill from the list would show. Undo steps keep only what changed, within a budget.
 
 #include "pages_test_support.h"
+#include "ui/document_adaptor.h"
 #include "ui/edit_history.h"
 #include "ui/item_dialog.h"
 #include "ui/item_row_delegate.h"
@@ -272,10 +273,9 @@ void ItemEditsTest::selectorsFollowTheListWithoutARebuild() {
 // back exactly.
 void ItemEditsTest::deletesOnALargeListKeepLittleHistory() {
     larkspan::ui::ItemDialog dialog(nullptr);
-    larkspan::ui::ItemsPage page(&dialog);
-    larkspan::ui::EditHistory history(&page, {}, nullptr);
-    connect(&page, &larkspan::ui::ItemsPage::itemsChanged, &history,
-            &larkspan::ui::EditHistory::recordItems);
+    larkspan::ui::DocumentAdaptor document;
+    larkspan::ui::ItemsPage page(&dialog, nullptr, &document);
+    larkspan::ui::EditHistory& history = *document.history();
     const larkspan::MenuItemList start = numbered(200000);
     page.setItems(start);
     history.restart();
@@ -302,10 +302,9 @@ void ItemEditsTest::deletesOnALargeListKeepLittleHistory() {
 // exactly, and the saved state is no longer reachable once its step is gone.
 void ItemEditsTest::historyOverItsBudgetForgetsTheOldestSteps() {
     larkspan::ui::ItemDialog dialog(nullptr);
-    larkspan::ui::ItemsPage page(&dialog);
-    larkspan::ui::EditHistory history(&page, {}, nullptr);
-    connect(&page, &larkspan::ui::ItemsPage::itemsChanged, &history,
-            &larkspan::ui::EditHistory::recordItems);
+    larkspan::ui::DocumentAdaptor document;
+    larkspan::ui::ItemsPage page(&dialog, nullptr, &document);
+    larkspan::ui::EditHistory& history = *document.history();
     page.setItems(larkspan::MenuItemList(std::vector<larkspan::MenuItem>{{"Home", "/"}}));
     history.restart();
     constexpr std::size_t kCaption = 100000;

@@ -1,6 +1,6 @@
-#include "ui/item_edit.h"
+#include "document/item_edit.h"
 
-namespace larkspan::ui {
+namespace larkspan {
 
 namespace {
 
@@ -28,4 +28,4 @@ std::size_t ItemEdit::bytes() const {
            listBytes(listAfter);
 }
 
-} // namespace larkspan::ui
+} // namespace larkspan

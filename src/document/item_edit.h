@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace larkspan::ui {
+namespace larkspan {
 
 // One change of the item list, holding only what changed: enough to make it again or take it
 // back on the list it was made on. Undo steps keep these instead of copies of the list, so a
@@ -41,4 +41,4 @@ struct ItemEdit {
     std::size_t bytes() const;
 };
 
-} // namespace larkspan::ui
+} // namespace larkspan
