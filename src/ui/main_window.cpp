@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
+#include "files/whole_file_writer.h"
 #include "generator/page_checks.h"
-#include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "preview/preview.h"

@@ -1,7 +1,7 @@
 // Another program changes a page between the run that reads the pages and the moment each is
 // written: the writer must notice, keep that program's change and never write outside the root.
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "site/site_injection.h"
