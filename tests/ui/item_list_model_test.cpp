@@ -80,8 +80,8 @@ void ItemListModelTest::editsAndUndoPassTheModelChecks_data() {
     ItemEdit removeNested = Edit(Kind::kDelete, 1);
     removeNested.before = MenuItem{"B", "/B", 1};
     removeNested.outdented = 2;
-    QTest::newRow("delete, entries below go up") << "A0 B1 C2 D2 E0" << removeNested
-                                                  << "A0 C1 D1 E0";
+    QTest::newRow("delete, entries below go up")
+        << "A0 B1 C2 D2 E0" << removeNested << "A0 C1 D1 E0";
 
     ItemEdit change = Edit(Kind::kEdit, 1);
     change.before = MenuItem{"B", "/B", 1};
