@@ -181,15 +181,15 @@ void AddGeneratingOptions(CLI::App& app, CommandLine& line) {
                                   "read items and fields from this JSON file, \"-\" for "
                                   "standard input")
                        ->type_name("FILE");
-    line.set = app.add_option("--set", line.assignments,
-                              "set one field of the template (repeatable)")
-                   ->type_name("FIELD=VALUE")
-                   ->allow_extra_args(false);
+    line.set =
+        app.add_option("--set", line.assignments, "set one field of the template (repeatable)")
+            ->type_name("FIELD=VALUE")
+            ->allow_extra_args(false);
     line.part = app.add_option("--part", line.partName, "the text to write (default page)")
                     ->type_name("head|body|page");
-    line.output = app.add_option("--output", line.outputPath,
-                                 "write to this file instead of standard output")
-                      ->type_name("FILE");
+    line.output =
+        app.add_option("--output", line.outputPath, "write to this file instead of standard output")
+            ->type_name("FILE");
     line.checkFlag = app.add_flag("--check", line.check,
                                   "also print a warning on standard error for each value the "
                                   "browser would not take as plain text");
@@ -237,8 +237,7 @@ std::optional<int> Parse(CLI::App& app, const CommandLine& line, int argc,
     try {
         app.parse(argc, argv);
         if (!line.help && !line.version && !line.listTemplates && !line.exchange.requested() &&
-            line.templateOption->count() == 0 &&
-            (line.project->count() == 0 || line.listFields)) {
+            line.templateOption->count() == 0 && (line.project->count() == 0 || line.listFields)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {

@@ -129,8 +129,7 @@ EntryFamilies GroupUnderParents(const std::vector<HugoEntry>& entries,
 // The tree of entries, built with a stack of its own: parents may chain as long as the file is.
 // Parents in a loop are reached from no top entry; they become top entries themselves.
 std::vector<MenuNode> BuildTree(const std::vector<HugoEntry>& entries,
-                                const EntryFamilies& families,
-                                std::vector<std::string>& warnings) {
+                                const EntryFamilies& families, std::vector<std::string>& warnings) {
     std::set<const HugoEntry*> placed;
     std::vector<MenuNode> tree;
     struct Work {

@@ -1,8 +1,8 @@
 // Colour fields: the colour text, the fourteen buttons and their rebuilds, Cancel, and the
 // shared dialog's memory of the last chosen colour.
 
-#include "pages_test_support.h"
 #include "generator/css_colour.h"
+#include "pages_test_support.h"
 #include "ui/color_dialog.h"
 
 #include <QColorDialog>
