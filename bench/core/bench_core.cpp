@@ -25,7 +25,8 @@
 //   time <what> <n> <min ms> <median ms>
 
 #include "allocation_counter.h"
-#include "generator/page_file.h"
+#include "files/preview_file_location.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 
 #include <algorithm>

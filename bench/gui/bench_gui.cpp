@@ -45,7 +45,8 @@
 // --benchmark_filter=NONE, no table either); LARKSPAN_BENCH_TRACE=1 prints each round.
 
 #include "app/preview_drawn_probe.h"
-#include "generator/page_file.h"
+#include "files/preview_file_location.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "preview/accessibility_audit.h"
 #include "preview/preview.h"
@@ -407,7 +408,7 @@ public:
             plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             views_[i].setPlainText(plain);
         }
-        larkspan::WritePreviewFile(code.page);
+        larkspan::WritePreviewFile(code.page.text());
         return msSince(start);
     }
 

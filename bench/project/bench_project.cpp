@@ -26,7 +26,7 @@
 // Parsing and generating alternate within each round, so that a slower or faster spell of the
 // machine weighs on both sides of the same ratio.
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "project/json_event_parser.h"
 #include "project/project_file.h"

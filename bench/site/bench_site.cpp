@@ -10,7 +10,7 @@
 // In each round both run once, in alternating order, so that whatever else the machine does
 // weighs on both sides of the same ratio.
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "site/site_injection.h"
 

@@ -4,8 +4,8 @@
 #include "cli/site_options.h"
 #include "cli/template_options.h"
 #include "exchange/imported_menu.h"
+#include "files/whole_file_writer.h"
 #include "generator/page_checks.h"
-#include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "larkspan_version.h"
 #include "model/error.h"
@@ -14,8 +14,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larkspan::cli {
@@ -134,13 +136,8 @@ const MenuTemplate& ChosenTemplate(const std::string& templateName, const Projec
     return ParseTemplate(project.templateId);
 }
 
-} // namespace
-
-int RunCommand(int argc, const char* const* argv) {
-    CLI::App app{"Writes the head code, the body code or the whole page of a navigation menu.",
-                 kProgram};
-    app.footer(TemplateListing() + kFooter);
-
+// What the command line asks for, filled in as it is parsed.
+struct CommandLine {
     std::string templateName;
     std::string projectPath;
     std::vector<std::string> assignments;
@@ -152,169 +149,237 @@ int RunCommand(int argc, const char* const* argv) {
     bool strict = false;
     bool help = false;
     bool version = false;
+    MenuExchangeOptions exchange;
+    SiteOptions site;
+    // The options whose presence counts or that exclude others; the parser owns them.
+    CLI::Option* templateOption = nullptr;
+    CLI::Option* project = nullptr;
+    CLI::Option* set = nullptr;
+    CLI::Option* part = nullptr;
+    CLI::Option* output = nullptr;
+    CLI::Option* checkFlag = nullptr;
+    CLI::Option* strictFlag = nullptr;
+    CLI::Option* listFieldsFlag = nullptr;
+    CLI::Option* listTemplatesFlag = nullptr;
+};
 
+constexpr int Status(ExitStatus status) {
+    return static_cast<int>(status);
+}
+
+// Help, version and the options that choose and shape the generated text.
+void AddGeneratingOptions(CLI::App& app, CommandLine& line) {
     // Help and version are ordinary flags, so that a mistake elsewhere on the line is reported,
     // not hidden, and a failed write of their text is reported too.
     app.set_help_flag();
-    app.add_flag("-h,--help", help, "print this help and nothing else");
-    app.add_flag("--version", version, "print the version and exit");
-    auto* templateOption = app.add_option(
-        "TEMPLATE", templateName,
+    app.add_flag("-h,--help", line.help, "print this help and nothing else");
+    app.add_flag("--version", line.version, "print the version and exit");
+    line.templateOption = app.add_option(
+        "TEMPLATE", line.templateName,
         TemplateIds() + "; with --project it defaults to the project's \"template\"");
-    auto* project = app.add_option("--project", projectPath,
-                                   "read items and fields from this JSON file, \"-\" for "
-                                   "standard input")
-                        ->type_name("FILE");
-    auto* set = app.add_option("--set", assignments, "set one field of the template (repeatable)")
-                    ->type_name("FIELD=VALUE")
-                    ->allow_extra_args(false);
-    auto* part = app.add_option("--part", partName, "the text to write (default page)")
-                     ->type_name("head|body|page");
-    auto* output =
-        app.add_option("--output", outputPath, "write to this file instead of standard output")
+    line.project = app.add_option("--project", line.projectPath,
+                                  "read items and fields from this JSON file, \"-\" for "
+                                  "standard input")
+                       ->type_name("FILE");
+    line.set =
+        app.add_option("--set", line.assignments, "set one field of the template (repeatable)")
+            ->type_name("FIELD=VALUE")
+            ->allow_extra_args(false);
+    line.part = app.add_option("--part", line.partName, "the text to write (default page)")
+                    ->type_name("head|body|page");
+    line.output =
+        app.add_option("--output", line.outputPath, "write to this file instead of standard output")
             ->type_name("FILE");
-    auto* checkFlag = app.add_flag("--check", check,
-                                   "also print a warning on standard error for each value the "
-                                   "browser would not take as plain text");
-    auto* strictFlag = app.add_flag("--strict", strict,
-                                    "check, and when there are warnings write nothing and exit "
-                                    "with 3");
-    auto* listFieldsFlag =
-        app.add_flag("--list-fields", listFields,
-                     "print FIELD=DEFAULT for each field of the template, and nothing else")
-            ->excludes(project)
-            ->excludes(set)
-            ->excludes(part)
-            ->excludes(output)
-            ->excludes(checkFlag)
-            ->excludes(strictFlag);
-    auto* listTemplatesFlag =
-        app.add_flag("--list-templates", listTemplates,
+    line.checkFlag = app.add_flag("--check", line.check,
+                                  "also print a warning on standard error for each value the "
+                                  "browser would not take as plain text");
+    line.strictFlag = app.add_flag("--strict", line.strict,
+                                   "check, and when there are warnings write nothing and exit "
+                                   "with 3");
+}
+
+// --list-fields and --list-templates: each prints a listing and goes with no option of
+// generating.
+void AddListingFlags(CLI::App& app, CommandLine& line) {
+    line.listFieldsFlag =
+        app.add_flag("--list-fields", line.listFields,
+                     "print FIELD=DEFAULT for each field of the template, and nothing else");
+    line.listTemplatesFlag =
+        app.add_flag("--list-templates", line.listTemplates,
                      "print the id of each template, one a line, and nothing else")
-            ->excludes(templateOption)
-            ->excludes(project)
-            ->excludes(set)
-            ->excludes(part)
-            ->excludes(output)
-            ->excludes(checkFlag)
-            ->excludes(strictFlag);
-    MenuExchangeOptions exchange;
-    exchange.AddTo(
-        app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag, listTemplatesFlag});
-    SiteOptions site;
-    AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+            ->excludes(line.templateOption);
+    for (CLI::Option* flag : {line.listFieldsFlag, line.listTemplatesFlag}) {
+        for (CLI::Option* other :
+             {line.project, line.set, line.part, line.output, line.checkFlag, line.strictFlag}) {
+            flag->excludes(other);
+        }
+    }
+}
+
+// --import/--export and the site's options.
+void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
+    line.exchange.AddTo(app, {line.templateOption, line.set, line.part, line.checkFlag,
+                              line.strictFlag, line.listFieldsFlag, line.listTemplatesFlag});
+    AddSiteOptions(app, line.site, line.project, {line.listFieldsFlag, line.listTemplatesFlag},
+                   {line.part, line.output});
     // Importing or exporting menu data generates no menu, so no page is injected or marked.
     for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
         for (const char* exchangeOption : {"--import", "--export"}) {
             app.get_option(siteOption)->excludes(app.get_option(exchangeOption));
         }
     }
+}
 
+// Parses the arguments into line. A command line that cannot be used is reported, and its exit
+// status returned.
+std::optional<int> Parse(CLI::App& app, const CommandLine& line, int argc,
+                         const char* const* argv) {
     try {
         app.parse(argc, argv);
-        if (!help && !version && !listTemplates && !exchange.requested() &&
-            templateOption->count() == 0 && (project->count() == 0 || listFields)) {
+        if (!line.help && !line.version && !line.listTemplates && !line.exchange.requested() &&
+            line.templateOption->count() == 0 && (line.project->count() == 0 || line.listFields)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
         Report(Excerpt(error.what(), kUsageMessageBytes) + " (see --help)");
-        return static_cast<int>(ExitStatus::kBadInput);
+        return Status(ExitStatus::kBadInput);
     }
+    return std::nullopt;
+}
 
-    try {
-        if (help) {
-            WriteStandardOutput(app.help());
-            return static_cast<int>(ExitStatus::kSuccess);
+// Writes text to the --output file, or else to standard output.
+void WriteResult(const CommandLine& line, std::string_view text) {
+    if (line.output->count() > 0) {
+        WriteFileAtomically(line.outputPath, text);
+    } else {
+        WriteStandardOutput(text);
+    }
+}
+
+// Answers the requests that write no menu (help, version, the template list, menu data) and
+// returns their exit status; nullopt when a menu is asked for.
+std::optional<int> RunNonMenuRequest(const CLI::App& app, const CommandLine& line) {
+    if (line.help) {
+        WriteStandardOutput(app.help());
+        return Status(ExitStatus::kSuccess);
+    }
+    if (line.version) {
+        WriteStandardOutput(std::string(kProgram) + " " + LARKSPAN_VERSION + "\n");
+        return Status(ExitStatus::kSuccess);
+    }
+    if (line.listTemplates) {
+        WriteStandardOutput(ListTemplates());
+        return Status(ExitStatus::kSuccess);
+    }
+    if (line.templateOption->count() > 0) {
+        ParseTemplate(line.templateName); // a bad name is reported before the project is read
+    }
+    if (line.exchange.requested()) {
+        std::vector<std::string> warnings;
+        const std::string data =
+            line.exchange.Run(line.project->count() > 0 ? line.projectPath : "", warnings);
+        for (const std::string& warning : warnings) {
+            Report("warning: " + warning);
         }
-        if (version) {
-            WriteStandardOutput(std::string(kProgram) + " " + LARKSPAN_VERSION + "\n");
-            return static_cast<int>(ExitStatus::kSuccess);
-        }
-        if (listTemplates) {
-            WriteStandardOutput(ListTemplates());
-            return static_cast<int>(ExitStatus::kSuccess);
-        }
-        if (templateOption->count() > 0) {
-            ParseTemplate(templateName); // a bad name is reported before the project is read
-        }
-        if (exchange.requested()) {
-            std::vector<std::string> warnings;
-            const std::string data =
-                exchange.Run(project->count() > 0 ? projectPath : "", warnings);
-            for (const std::string& warning : warnings) {
-                Report("warning: " + warning);
-            }
-            if (output->count() > 0) {
-                WriteFileAtomically(outputPath, data);
-            } else {
-                WriteStandardOutput(data);
-            }
-            return static_cast<int>(ExitStatus::kSuccess);
-        }
-        const Part chosenPart = ParsePart(partName);
-        if (listFields) {
-            WriteStandardOutput(ListFields(ParseTemplate(templateName)));
-            return static_cast<int>(ExitStatus::kSuccess);
-        }
-        // A project file's item texts stay in its text: a heap block per caption and link
-        // would cost a large menu more than generating it.
-        std::optional<ProjectForGenerating> loaded;
-        if (project->count() > 0) {
-            loaded.emplace(LoadProjectForGenerating(projectPath));
-        }
-        Project data = loaded ? std::move(loaded->project) : DefaultProject();
-        const MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
-        const MenuTemplate& which = ChosenTemplate(templateName, data, projectPath);
-        for (const auto& assignment : assignments) {
-            ApplySetting(data, which, assignment);
-        }
+        WriteResult(line, data);
+        return Status(ExitStatus::kSuccess);
+    }
+    return std::nullopt;
+}
+
+// Reports the warnings of --check and --strict; true when --strict is to stop the output.
+bool ReportWarnings(const CommandLine& line, const MenuTemplate& which, const Project& data,
+                    MenuItems items, const std::vector<std::string>& pageWarnings) {
+    const auto warnings = CheckMenu(which, items, SettingsFor(data, which));
+    for (const CheckWarning& warning : warnings) {
+        Report("warning: " + warning.message);
+    }
+    for (const std::string& warning : pageWarnings) {
+        Report("warning: " + warning);
+    }
+    return line.strict && !(warnings.empty() && pageWarnings.empty());
+}
+
+// Generates the menu the command line asks for from the project and writes the chosen part,
+// or injects it into the site's pages.
+int GenerateMenu(const CommandLine& line) {
+    const Part chosenPart = ParsePart(line.partName);
+    if (line.listFields) {
+        WriteStandardOutput(ListFields(ParseTemplate(line.templateName)));
+        return Status(ExitStatus::kSuccess);
+    }
+    // A project file's item texts stay in its text: a heap block per caption and link
+    // would cost a large menu more than generating it.
+    std::optional<ProjectForGenerating> loaded;
+    if (line.project->count() > 0) {
+        loaded.emplace(LoadProjectForGenerating(line.projectPath));
+    }
+    Project data = loaded ? std::move(loaded->project) : DefaultProject();
+    const MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
+    const MenuTemplate& which = ChosenTemplate(line.templateName, data, line.projectPath);
+    for (const auto& assignment : line.assignments) {
+        ApplySetting(data, which, assignment);
+    }
+    if (loaded) {
+        RequireValidSettings(data, which, line.projectPath);
+    }
+    if (line.site.injecting()) {
         if (loaded) {
-            RequireValidSettings(data, which, projectPath);
+            data.items = ToMenuItemList(items);
         }
-        if (site.injecting()) {
-            if (loaded) {
-                data.items = ToMenuItemList(items);
-            }
-            return RunInjection(site, data, which, projectPath, check, strict);
-        }
-        const auto pageWarnings = ApplyCurrentPage(site, data, items, which);
-        if (check || strict) {
-            const auto warnings = CheckMenu(which, items, SettingsFor(data, which));
-            for (const CheckWarning& warning : warnings) {
-                Report("warning: " + warning.message);
-            }
-            for (const std::string& warning : pageWarnings) {
-                Report("warning: " + warning);
-            }
-            if (strict && !(warnings.empty() && pageWarnings.empty())) {
-                return static_cast<int>(ExitStatus::kWarnings);
-            }
-        }
-        // Written straight from the generator's buffer: a copy of a large page costs as much as
-        // writing it.
-        const Lines part = GeneratePart(data, items, which, chosenPart);
-        const std::string_view text = part.text();
-        if (output->count() > 0) {
-            WriteFileAtomically(outputPath, text);
-        } else {
-            WriteStandardOutput(text);
-        }
-        return static_cast<int>(ExitStatus::kSuccess);
+        return RunInjection(line.site, data, which, line.projectPath, line.check, line.strict);
+    }
+    const auto pageWarnings = ApplyCurrentPage(line.site, data, items, which);
+    if ((line.check || line.strict) && ReportWarnings(line, which, data, items, pageWarnings)) {
+        return Status(ExitStatus::kWarnings);
+    }
+    // Written straight from the generator's buffer: a copy of a large page costs as much as
+    // writing it.
+    const Lines part = GeneratePart(data, items, which, chosenPart);
+    WriteResult(line, part.text());
+    return Status(ExitStatus::kSuccess);
+}
+
+// Runs request, reporting any error it throws and returning that error's exit status.
+int WithErrorsReported(const std::function<int()>& request) {
+    try {
+        return request();
     } catch (const ImportErrors& errors) {
         for (const std::string& problem : errors.problems()) {
             Report(problem);
         }
-        return static_cast<int>(errors.status());
+        return Status(errors.status());
     } catch (const Error& error) {
         Report(error.what());
-        return static_cast<int>(error.status());
+        return Status(error.status());
     } catch (const FileWriteError& error) {
         Report(error.what());
-        return static_cast<int>(ExitStatus::kIoFailure);
+        return Status(ExitStatus::kIoFailure);
     } catch (const std::exception& error) {
         Report(error.what());
-        return static_cast<int>(ExitStatus::kIoFailure);
+        return Status(ExitStatus::kIoFailure);
     }
+}
+
+} // namespace
+
+int RunCommand(int argc, const char* const* argv) {
+    CLI::App app{"Writes the head code, the body code or the whole page of a navigation menu.",
+                 kProgram};
+    app.footer(TemplateListing() + kFooter);
+    CommandLine line;
+    AddGeneratingOptions(app, line);
+    AddListingFlags(app, line);
+    AddExchangeAndSiteOptions(app, line);
+    if (const std::optional<int> refused = Parse(app, line, argc, argv)) {
+        return *refused;
+    }
+    return WithErrorsReported([&] {
+        if (const std::optional<int> status = RunNonMenuRequest(app, line)) {
+            return *status;
+        }
+        return GenerateMenu(line);
+    });
 }
 
 } // namespace larkspan::cli

@@ -1,5 +1,5 @@
 #include "cli/command.h"
-#include "generator/temporary_file_cleanup.h"
+#include "files/temporary_file_cleanup.h"
 
 int main(int argc, char** argv) {
     larkspan::InstallTemporaryFileCleanup();

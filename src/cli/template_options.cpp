@@ -15,19 +15,6 @@ namespace {
     throw Error(ExitStatus::kBadInput, message);
 }
 
-// "a, b or c" of every template id.
-std::string TemplateChoices() {
-    std::string choices;
-    const auto& templates = Templates();
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        if (i > 0) {
-            choices += i + 1 == templates.size() ? " or " : ", ";
-        }
-        choices += templates[i].id();
-    }
-    return choices;
-}
-
 } // namespace
 
 const MenuTemplate& ParseTemplate(std::string_view name) {

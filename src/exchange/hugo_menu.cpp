@@ -48,22 +48,9 @@ bool ComesBefore(const HugoEntry& a, const HugoEntry& b) {
     return key(a) < key(b);
 }
 
-} // namespace
-
-std::string WriteHugoMenu(const std::vector<MenuNode>& tree) {
-    toml::array entries;
-    AppendEntries(entries, tree, "");
-    toml::table document{{"menus", toml::table{{"main", std::move(entries)}}}};
-    std::ostringstream text;
-    text << document << '\n';
-    return text.str();
-}
-
-std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sourceName,
-                                   std::vector<std::string>& warnings) {
-    toml::table document;
+toml::table ParseToml(std::string_view toml, const std::string& sourceName) {
     try {
-        document = toml::parse(toml, sourceName);
+        return toml::parse(toml, sourceName);
     } catch (const toml::parse_error& error) {
         const auto& where = error.source().begin;
         throw Error(ExitStatus::kBadInput,
@@ -71,6 +58,10 @@ std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sou
                         std::to_string(where.line) + ", column " + std::to_string(where.column) +
                         ")");
     }
+}
+
+// The entries of the main menu, in Hugo's order.
+std::vector<HugoEntry> MainMenuEntries(const toml::table& document, const std::string& sourceName) {
     // Hugo takes "menu" as well as "menus".
     const toml::array* list = document["menus"]["main"].as_array();
     if (list == nullptr) {
@@ -102,28 +93,43 @@ std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sou
         entries.push_back(std::move(entry));
     }
     std::stable_sort(entries.begin(), entries.end(), ComesBefore);
+    return entries;
+}
 
+// The entries grouped under their parents: top entries, and the entries below each identifier.
+struct EntryFamilies {
+    std::vector<const HugoEntry*> roots;
+    std::map<std::string, std::vector<const HugoEntry*>> childrenOf;
+};
+
+// An entry whose parent is not there (or is itself) becomes a top entry, with a warning.
+EntryFamilies GroupUnderParents(const std::vector<HugoEntry>& entries,
+                                std::vector<std::string>& warnings) {
     std::set<std::string> identifiers;
     for (const HugoEntry& entry : entries) {
         identifiers.insert(entry.identifier);
     }
-    std::map<std::string, std::vector<const HugoEntry*>> childrenOf;
-    std::vector<const HugoEntry*> roots;
+    EntryFamilies families;
     for (const HugoEntry& entry : entries) {
         if (entry.parent.empty()) {
-            roots.push_back(&entry);
+            families.roots.push_back(&entry);
         } else if (!identifiers.contains(entry.parent) || entry.parent == entry.identifier) {
             warnings.push_back("menu entry " + Quoted(entry.name) + " names the parent " +
                                Quoted(entry.parent) +
                                ", which is not there; it becomes a top "
                                "entry");
-            roots.push_back(&entry);
+            families.roots.push_back(&entry);
         } else {
-            childrenOf[entry.parent].push_back(&entry);
+            families.childrenOf[entry.parent].push_back(&entry);
         }
     }
+    return families;
+}
 
-    // Built with a stack of its own: parents may chain as long as the file is.
+// The tree of entries, built with a stack of its own: parents may chain as long as the file is.
+// Parents in a loop are reached from no top entry; they become top entries themselves.
+std::vector<MenuNode> BuildTree(const std::vector<HugoEntry>& entries,
+                                const EntryFamilies& families, std::vector<std::string>& warnings) {
     std::set<const HugoEntry*> placed;
     std::vector<MenuNode> tree;
     struct Work {
@@ -137,8 +143,7 @@ std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sou
             stack.push_back({*it, into});
         }
     };
-    pushAll(roots, &tree);
-    // Parents in a loop are reached from no top entry; they become top entries themselves.
+    pushAll(families.roots, &tree);
     std::size_t nextUnplaced = 0;
     while (!stack.empty() || placed.size() < entries.size()) {
         if (stack.empty()) {
@@ -155,13 +160,31 @@ std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sou
             continue;
         }
         work.into->push_back(MenuNode{work.entry->name, work.entry->url, {}});
-        if (const auto found = childrenOf.find(work.entry->identifier); found != childrenOf.end()) {
+        const auto found = families.childrenOf.find(work.entry->identifier);
+        if (found != families.childrenOf.end()) {
             // Depth first: a list gets its next entry only after everything below the entry
             // before it is placed, so no list on the stack moves while it is there.
             pushAll(found->second, &work.into->back().children);
         }
     }
     return tree;
+}
+
+} // namespace
+
+std::string WriteHugoMenu(const std::vector<MenuNode>& tree) {
+    toml::array entries;
+    AppendEntries(entries, tree, "");
+    toml::table document{{"menus", toml::table{{"main", std::move(entries)}}}};
+    std::ostringstream text;
+    text << document << '\n';
+    return text.str();
+}
+
+std::vector<MenuNode> ReadHugoMenu(std::string_view toml, const std::string& sourceName,
+                                   std::vector<std::string>& warnings) {
+    const std::vector<HugoEntry> entries = MainMenuEntries(ParseToml(toml, sourceName), sourceName);
+    return BuildTree(entries, GroupUnderParents(entries, warnings), warnings);
 }
 
 } // namespace larkspan

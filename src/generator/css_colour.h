@@ -24,13 +24,15 @@ std::optional<RgbaColour> ParseCssColour(std::string_view text);
 // The field check of a colour field: "" when value is one CSS colour, else why not.
 std::string CheckCssColour(std::string_view value);
 
-// WCAG 2 relative luminance of an opaque colour.
+// WCAG 2 relative luminance of an opaque colour: each sRGB channel made linear (c / 12.92 up to
+// 0.04045, else ((c + 0.055) / 1.055)^2.4), weighted 0.2126, 0.7152 and 0.0722.
 double RelativeLuminance(const RgbaColour& colour);
 
 // The WCAG 2 contrast ratio, from 1 to 21, of foreground drawn over background; a translucent
-// foreground is blended over the background first, and a translucent background over canvas.
+// foreground is blended over the background first, and a translucent background over canvas
+// (itself over white).
 double ContrastRatio(const RgbaColour& foreground, const RgbaColour& background,
-                     const RgbaColour& canvas);
+                     const RgbaColour& canvas = RgbaColour{1, 1, 1, 1});
 
 // top laid over an opaque bottom, as a browser paints it: opaque.
 RgbaColour Over(const RgbaColour& top, const RgbaColour& bottom);

@@ -35,6 +35,18 @@ const MenuTemplate* FindTemplate(std::string_view id) {
     return nullptr;
 }
 
+std::string TemplateChoices() {
+    std::string choices;
+    const auto& templates = Templates();
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        if (i > 0) {
+            choices += i + 1 == templates.size() ? " or " : ", ";
+        }
+        choices += templates[i].id();
+    }
+    return choices;
+}
+
 Project DefaultProject() {
     Project project;
     project.templateId = Templates().front().id();

@@ -1,8 +1,8 @@
 #include "project/project_file.h"
 
 #include "files/whole_file_reader.h"
+#include "files/whole_file_writer.h"
 #include "generator/huge_pages.h"
-#include "generator/page_file.h"
 #include "project/declared_format.h"
 #include "project/project_reader.h"
 

@@ -38,18 +38,6 @@ std::string TopLevelKeys() {
     return keys + R"(, "site")";
 }
 
-std::string TemplateChoices() {
-    std::string choices;
-    const auto& templates = Templates();
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        if (i > 0) {
-            choices += i + 1 == templates.size() ? " or " : ", ";
-        }
-        choices += templates[i].id();
-    }
-    return choices;
-}
-
 // The parser's message with the text it quotes after "last read:" cut to its last bytes, where
 // the fault is.
 std::string Shortened(std::string_view message) {

@@ -1,7 +1,7 @@
 #include "site/site_injection.h"
 
 #include "files/whole_file_reader.h"
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "site/page_markers.h"

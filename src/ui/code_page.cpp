@@ -1,6 +1,6 @@
 #include "ui/code_page.h"
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "ui/code_view.h"
 #include "ui/message_boxes.h"
 #include "ui/object_names.h"

@@ -1,6 +1,6 @@
 #include "ui/color_dialog.h"
 
-#include "ui/color_field.h"
+#include "ui/css_qcolor.h"
 #include "ui/next_answer.h"
 
 namespace larkspan::ui {

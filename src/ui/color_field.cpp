@@ -1,6 +1,7 @@
 #include "ui/color_field.h"
 
 #include "ui/color_dialog.h"
+#include "ui/css_qcolor.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -25,11 +26,20 @@ QIcon colourButtonIcon() {
     return QIcon(pixmap);
 }
 
-// A square of the colour in a dark frame, 17 x 17.
+// A square of the colour in a dark frame, 17 x 17; a translucent colour lies over white and
+// light grey checks of 4 x 4, so that its alpha shows.
 QIcon swatchIcon(const QColor& colour) {
     QPixmap pixmap(17, 17);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    if (colour.alpha() < 255) {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                painter.fillRect(1 + 4 * x, 1 + 4 * y, 4, 4,
+                                 (x + y) % 2 == 0 ? QColor(Qt::white) : QColor(0xCC, 0xCC, 0xCC));
+            }
+        }
+    }
     painter.fillRect(1, 1, 15, 15, colour);
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.drawRect(0, 0, 16, 16);
@@ -38,18 +48,6 @@ QIcon swatchIcon(const QColor& colour) {
 }
 
 } // namespace
-
-std::optional<QColor> CssColour(const QString& text) {
-    const QString trimmed = text.trimmed();
-    // QColor reads eight hex digits as #AARRGGBB and knows 9- and 12-digit forms; CSS does not.
-    if (trimmed.startsWith(QLatin1Char('#')) && trimmed.size() != 4 && trimmed.size() != 7) {
-        return std::nullopt;
-    }
-    if (!QColor::isValidColorName(trimmed)) {
-        return std::nullopt;
-    }
-    return QColor::fromString(trimmed);
-}
 
 ColorField::ColorField(const QString& text, ColorDialogSource dialog, QWidget* parent)
     : QLineEdit(text, parent), dialog_(std::move(dialog)), button_(new QPushButton(parent)) {

@@ -2,21 +2,16 @@
 
 #include "ui/color_dialog.h"
 
-#include <QColor>
 #include <QLineEdit>
-#include <optional>
 
 class QPushButton;
 
 namespace larkspan::ui {
 
-// The colour text names as CSS reads it: #RGB, #RRGGBB or a colour keyword, blanks around it
-// ignored; nullopt for any other text.
-std::optional<QColor> CssColour(const QString& text);
-
 // A text field holding a CSS colour, with the small image button that picks the colour in the
-// shared colour dialog. The button shows the colour the field names, or four coloured squares
-// while the text names none. The button is made in the field's parent, so that the two can be
+// shared colour dialog. The button shows the colour the field names (a translucent one over a
+// checkerboard), or four coloured squares while the text names none: every text the checks
+// take for a colour shows as one. The button is made in the field's parent, so that the two can be
 // placed and put in keyboard order apart.
 class ColorField : public QLineEdit {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
+#include "files/whole_file_writer.h"
 #include "generator/page_checks.h"
-#include "generator/page_file.h"
 #include "generator/template_registry.h"
 #include "larkspan_version.h"
 #include "model/error.h"
@@ -13,6 +13,7 @@
 #include "ui/audit_panel_room.h"
 #include "ui/code_page.h"
 #include "ui/color_dialog.h"
+#include "ui/css_qcolor.h"
 #include "ui/document_adaptor.h"
 #include "ui/edit_history.h"
 #include "ui/item_dialog.h"
@@ -192,20 +193,6 @@ void openHelp(QMainWindow* window) {
         }
     });
 }
-
-// WCAG's contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        const QColor rgb = c.toRgb();
-        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-               0.0722 * linear(rgb.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -1227,9 +1214,10 @@ void MainWindow::showBannerColour() {
     // stays readable.
     const QColor background = palette().color(QPalette::Window);
     QPalette colours = banner_->palette();
-    colours.setColor(QPalette::WindowText, contrast(kBannerNavy, background) >= 4.5
-                                               ? kBannerNavy
-                                               : palette().color(QPalette::WindowText));
+    const bool navyReadable =
+        ContrastRatio(ToRgbaColour(kBannerNavy), ToRgbaColour(background)) >= kTextContrastMinimum;
+    colours.setColor(QPalette::WindowText,
+                     navyReadable ? kBannerNavy : palette().color(QPalette::WindowText));
     banner_->setPalette(colours);
 }
 

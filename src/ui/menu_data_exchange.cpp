@@ -1,7 +1,7 @@
 #include "ui/menu_data_exchange.h"
 
+#include "files/whole_file_writer.h"
 #include "generator/page_checks.h"
-#include "generator/page_file.h"
 #include "project/project_file.h"
 #include "ui/items_page.h"
 #include "ui/menu_import_dialog.h"

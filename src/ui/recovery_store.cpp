@@ -1,6 +1,6 @@
 #include "ui/recovery_store.h"
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "project/project_file.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "ui/site_dialog.h"
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "model/error.h"
 #include "site/site_address.h"
 #include "site/site_injection.h"

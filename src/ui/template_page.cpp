@@ -1,6 +1,7 @@
 #include "ui/template_page.h"
 
 #include "generator/css_colour.h"
+#include "generator/page_checks.h"
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
 #include "ui/color_field.h"
@@ -515,12 +516,8 @@ void TemplatePage::showRefusal(std::size_t index) {
 }
 
 void TemplatePage::showContrast() {
-    const FieldValues current = values();
-    const auto valueOf = [&](std::string_view name) {
-        const auto index = menuTemplate_.fieldIndex(name);
-        return index ? current[*index] : std::string();
-    };
-    const bool dark = valueOf("colorScheme") != "light";
+    // The very ratios the checks warn about.
+    const std::vector<PairContrast> contrasts = MeasureContrasts(menuTemplate_, values());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         QLabel* label = fields_[i].contrast;
         if (label == nullptr) {
@@ -530,18 +527,13 @@ void TemplatePage::showContrast() {
         std::optional<double> lowest;
         bool failing = false;
         QStringList pairs;
-        for (const ColourPair& pair : menuTemplate_.capabilities().colourPairs) {
-            if (pair.foreground != field.name || (pair.dark && !dark)) {
-                continue;
-            }
-            const auto fg = ParseCssColour(valueOf(pair.foreground));
-            const auto bg = ParseCssColour(valueOf(pair.background));
+        for (const PairContrast& measured : contrasts) {
+            const ColourPair& pair = *measured.pair;
             const auto background = menuTemplate_.fieldIndex(pair.background);
-            if (!fg || !bg || !background) {
+            if (pair.foreground != field.name || !background) {
                 continue;
             }
-            const RgbaColour canvas = pair.dark ? RgbaColour{0, 0, 0, 1} : RgbaColour{1, 1, 1, 1};
-            const double ratio = ContrastRatio(*fg, *bg, canvas);
+            const double ratio = measured.ratio;
             const double minimum =
                 pair.focusIndicator ? kFocusContrastMinimum : kTextContrastMinimum;
             const bool low = ratio < minimum;

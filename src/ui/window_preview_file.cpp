@@ -1,7 +1,7 @@
 #include "ui/window_preview_file.h"
 
-#include "generator/page_file.h"
-#include "generator/preview_file_location.h"
+#include "files/preview_file_location.h"
+#include "files/whole_file_writer.h"
 
 #include <QFile>
 #include <algorithm>
@@ -73,7 +73,7 @@ QString WindowPreviewFile::path() const {
 }
 
 std::string WindowPreviewFile::write(const Lines& page) {
-    std::string path = WritePreviewFile(page, name_);
+    std::string path = WritePreviewFile(page.text(), name_);
     if (std::find(written_.begin(), written_.end(), path) == written_.end()) {
         written_.push_back(path);
     }

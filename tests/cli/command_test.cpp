@@ -7,6 +7,7 @@
 #include "model/menu_item_list.h"
 #include "project/project_file.h"
 #include "run_command.h"
+#include "test_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,18 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CommandResult;
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::size_t CountOf(const std::string& text, const std::string& what) {
     std::size_t count = 0;

@@ -2,6 +2,7 @@
 // system would, and checks what that leaves in the folder.
 
 #include "run_command.h"
+#include "test_files.h"
 
 #include <cerrno>
 #include <chrono>
@@ -24,6 +25,7 @@ namespace larkspan {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
 
@@ -32,11 +34,6 @@ constexpr int kItems = 40000;
 // Bounded, so that the test stays quick: half of the kills land while the file is open.
 constexpr int kKills = 16;
 constexpr int kMaxRounds = 4 * kKills;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> HiddenFiles(const fs::path& folder) {
     std::vector<std::string> names;

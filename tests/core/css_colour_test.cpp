@@ -1,5 +1,5 @@
 // ParseCssColour: which texts are one CSS colour and which colour they name, from CSS Color 4's
-// definitions; ContrastRatio against WCAG 2's published examples.
+// definitions; relative luminance, contrast and blending worked out by hand from WCAG 2.
 
 #include "generator/css_colour.h"
 
@@ -73,6 +73,103 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"StyleEnd", "red}</style>", std::nullopt},
                       ColourCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return info.param.name; });
+
+// Relative luminance from WCAG 2's formula, worked out by hand: each channel c (0 to 1) is
+// c / 12.92 up to 0.04045 and ((c + 0.055) / 1.055)^2.4 above, weighted 0.2126 R + 0.7152 G
+// + 0.0722 B.
+struct LuminanceCase {
+    std::string name;
+    std::string colour;
+    double luminance;
+};
+
+void PrintTo(const LuminanceCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class RelativeLuminanceTest : public ::testing::TestWithParam<LuminanceCase> {};
+
+TEST_P(RelativeLuminanceTest, FollowsTheWcagFormula) {
+    const LuminanceCase& row = GetParam();
+    const auto colour = ParseCssColour(row.colour);
+    ASSERT_TRUE(colour) << row.colour;
+    EXPECT_NEAR(RelativeLuminance(*colour), row.luminance, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, RelativeLuminanceTest,
+    ::testing::Values(LuminanceCase{"Black", "#000", 0}, LuminanceCase{"White", "#fff", 1},
+                      LuminanceCase{"RedWeight", "#ff0000", 0.2126},
+                      LuminanceCase{"GreenWeight", "lime", 0.7152},
+                      LuminanceCase{"BlueWeight", "rgb(0 0 255)", 0.0722},
+                      // 10/255 = 0.03922 lies below the 0.04045 threshold: 0.03922 / 12.92.
+                      LuminanceCase{"StraightBelowTheThreshold", "#0a0a0a", 0.0030353},
+                      // 11/255 = 0.04314 lies above it: ((0.04314 + 0.055) / 1.055)^2.4.
+                      LuminanceCase{"CurvedAboveTheThreshold", "#0b0b0b", 0.0033465},
+                      LuminanceCase{"MidGrey", "#808080", 0.2158605},
+                      LuminanceCase{"Navy", "#1e3a8a", 0.0513711},
+                      LuminanceCase{"HslIsConvertedFirst", "hsl(240 100% 50%)", 0.0722}),
+    [](const auto& info) { return info.param.name; });
+
+// Contrast ratios (L1 + 0.05) / (L2 + 0.05) worked out by hand from the luminances above; a
+// translucent colour is first laid over what lies beneath it (c * a + beneath * (1 - a)).
+struct ContrastCase {
+    std::string name;
+    std::string foreground;
+    std::string background;
+    std::string canvas;
+    double ratio;
+};
+
+void PrintTo(const ContrastCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ContrastTableTest : public ::testing::TestWithParam<ContrastCase> {};
+
+TEST_P(ContrastTableTest, MatchesTheHandWorkedRatio) {
+    const ContrastCase& row = GetParam();
+    const auto fg = ParseCssColour(row.foreground);
+    const auto bg = ParseCssColour(row.background);
+    const auto canvas = ParseCssColour(row.canvas);
+    ASSERT_TRUE(fg && bg && canvas);
+    EXPECT_NEAR(ContrastRatio(*fg, *bg, *canvas), row.ratio, 1e-4);
+    // Which colour is lighter does not matter.
+    if (fg->alpha == 1 && bg->alpha == 1) {
+        EXPECT_NEAR(ContrastRatio(*bg, *fg, *canvas), row.ratio, 1e-4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, ContrastTableTest,
+    ::testing::Values(ContrastCase{"BlackOnWhite", "black", "white", "white", 21},
+                      ContrastCase{"SameColour", "#777", "#777", "white", 1},
+                      ContrastCase{"GreyOnWhite", "#777777", "#ffffff", "white", 4.4780895},
+                      ContrastCase{"WhiteOnBlue", "white", "#0000ff", "white", 8.5924714},
+                      ContrastCase{"RedOnLime", "red", "lime", "white", 2.9139375},
+                      ContrastCase{"WhiteOnNavy", "#fff", "#1e3a8a", "white", 10.3579822},
+                      // Half-transparent black over white is rgb(50% 50% 50%), luminance 0.2140411.
+                      ContrastCase{"TranslucentTextOverItsBackground", "rgb(0 0 0 / 50%)", "white",
+                                   "white", 3.9766530},
+                      // Half-transparent white over a black canvas is the same grey.
+                      ContrastCase{"TranslucentBackgroundOverTheCanvas", "black",
+                                   "rgba(255, 255, 255, 50%)", "black", 5.2808228},
+                      ContrastCase{"TransparentBackgroundShowsTheCanvas", "white", "transparent",
+                                   "#000080", 16.0097271}),
+    [](const auto& info) { return info.param.name; });
+
+// Laying a colour over another, as a browser paints it: c * alpha + beneath * (1 - alpha).
+TEST(OverTest, BlendsByAlpha) {
+    const RgbaColour white{1, 1, 1, 1};
+    const RgbaColour quarterRed = *ParseCssColour("rgba(255, 0, 0, 0.25)");
+    const RgbaColour blended = Over(quarterRed, white);
+    EXPECT_NEAR(blended.red, 1.0, 1e-9);
+    EXPECT_NEAR(blended.green, 0.75, 1e-9);
+    EXPECT_NEAR(blended.blue, 0.75, 1e-9);
+    EXPECT_EQ(blended.alpha, 1.0);
+    const RgbaColour opaque = Over(*ParseCssColour("#336699"), white);
+    EXPECT_EQ(HexColour(opaque), "#336699");
+}
 
 TEST(ContrastRatioTest, FollowsWcagTwo) {
     const RgbaColour white{1, 1, 1, 1};

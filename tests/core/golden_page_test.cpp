@@ -1,4 +1,4 @@
-#include "generator/page_file.h"
+#include "files/preview_file_location.h"
 #include "generator/template_registry.h"
 #include "test_support.h"
 
@@ -40,7 +40,7 @@ TEST_P(GoldenPageTest, DefaultPageMatchesTheReferenceByteForByte) {
 }
 
 TEST_P(GoldenPageTest, PreviewFileHoldsTheReferenceBytes) {
-    const std::string path = WritePreviewFile(Generate().page);
+    const std::string path = WritePreviewFile(Generate().page.text());
     EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(GoldenPath()));
     std::filesystem::remove(path);
 }

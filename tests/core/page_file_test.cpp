@@ -1,5 +1,6 @@
-#include "generator/page_file.h"
-#include "generator/temporary_file_cleanup.h"
+#include "files/preview_file_location.h"
+#include "files/temporary_file_cleanup.h"
+#include "files/whole_file_writer.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -161,7 +162,7 @@ protected:
 TEST_F(PageFileTest, PreviewFileLiesBesideTheExecutableWhateverTheWorkingDirectory) {
     const fs::path before = fs::current_path();
     fs::current_path(scratch_);
-    const std::string path = WritePreviewFile({"x"});
+    const std::string path = WritePreviewFile("x\r\n");
     fs::current_path(before);
 
     const std::string folder = ExecutableDirectory();
@@ -177,7 +178,7 @@ TEST_F(PageFileTest, PreviewFileLiesBesideTheExecutableWhateverTheWorkingDirecto
 TEST_F(PageFileTest, WritesTheTextOfThePageAsAnOrdinaryFile) {
     const Lines page = AssemblePage({"", "<style type=\"text/css\">"},
                                     {"<a href=\"?a=1&b=2\">Caf\xC3\xA9 \"x\"</a> "});
-    const std::string path = WritePreviewFile(page);
+    const std::string path = WritePreviewFile(page.text());
     const std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(bytes, LinesToText(page));
     EXPECT_EQ(bytes.rfind("<!DOCTYPE", 0), 0u) << "no byte-order mark";
@@ -188,9 +189,9 @@ TEST_F(PageFileTest, WritesTheTextOfThePageAsAnOrdinaryFile) {
 }
 
 TEST_F(PageFileTest, EachWriteReplacesTheWholeFormerPage) {
-    WritePreviewFile(Lines(1000, "a long line of the first page"));
+    WritePreviewFile(Lines(1000, "a long line of the first page").text());
     const Lines second = {"short"};
-    const std::string path = WritePreviewFile(second);
+    const std::string path = WritePreviewFile(second.text());
     EXPECT_EQ(ReadFileBytes(path), "short\r\n");
     WritePreviewFile({});
     EXPECT_EQ(ReadFileBytes(path), "");
@@ -200,7 +201,7 @@ TEST_F(PageFileTest, DirectoryInThePlaceOfThePageFileIsReportedWithPathAndReason
     const std::string path = PreviewFilePath();
     fs::create_directory(path);
     try {
-        WritePreviewFile({"x"});
+        WritePreviewFile("x\r\n");
         FAIL() << "no error";
     } catch (const FileWriteError& e) {
         EXPECT_EQ(e.path(), path);
@@ -381,12 +382,12 @@ TEST_F(PageFileTest, FailedWriteLeavesTheFormerContentIntact) {
 
 TEST_F(PageFileTest, FailedPreviewWriteKeepsThePreviousPage) {
     const Lines first = {"first page"};
-    const std::string path = WritePreviewFile(first);
+    const std::string path = WritePreviewFile(first.text());
     {
         FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.ok());
         try {
-            WritePreviewFile(Lines(10000, "a line that will not fit"));
+            WritePreviewFile(Lines(10000, "a line that will not fit").text());
             FAIL() << "no error";
         } catch (const FileWriteError& e) {
             EXPECT_EQ(e.path(), path);

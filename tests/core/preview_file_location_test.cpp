@@ -1,5 +1,5 @@
-#include "generator/page_file.h"
-#include "generator/preview_file_location.h"
+#include "files/preview_file_location.h"
+#include "files/whole_file_writer.h"
 #include "test_support.h"
 #include "unwritable_folder.h"
 
@@ -302,20 +302,20 @@ protected:
 TEST_F(PreviewFileFallbackTest, PageMovesToTheRuntimeFolderOnceTheExecutableFolderIsReadOnly) {
     const ScopedEnvironment environment({{"XDG_RUNTIME_DIR", (scratch_ / "run").string()},
                                          {"XDG_CACHE_HOME", (scratch_ / "cache").string()}});
-    EXPECT_EQ(WritePreviewFile({"first"}), besideExecutable_);
+    EXPECT_EQ(WritePreviewFile("first\r\n"), besideExecutable_);
 
     const std::string inRuntime = (scratch_ / "run" / "larkspan" / "temp.html").string();
     {
         const UnwritableFolder readOnly(ExecutableDirectory());
         ASSERT_TRUE(readOnly.ok()) << readOnly.error();
-        EXPECT_EQ(WritePreviewFile({"second"}), inRuntime);
+        EXPECT_EQ(WritePreviewFile("second\r\n"), inRuntime);
         EXPECT_EQ(PreviewFilePath(), inRuntime);
         EXPECT_EQ(ReadFileBytes(inRuntime), "second\r\n");
         EXPECT_EQ(ReadFileBytes(besideExecutable_), "first\r\n");
     }
     EXPECT_FALSE(fs::exists(scratch_ / "cache"));
     // Writable again: back beside the executable.
-    EXPECT_EQ(WritePreviewFile({"third"}), besideExecutable_);
+    EXPECT_EQ(WritePreviewFile("third\r\n"), besideExecutable_);
     EXPECT_EQ(ReadFileBytes(besideExecutable_), "third\r\n");
 }
 
@@ -330,7 +330,7 @@ TEST_F(PreviewFileFallbackTest, ErrorNamesThePageBesideTheExecutableWhenNoFolder
 
     const std::string reason = ::geteuid() == 0 ? "Read-only file system" : "Permission denied";
     try {
-        WritePreviewFile({"x"});
+        WritePreviewFile("x\r\n");
         FAIL() << "no error";
     } catch (const FileWriteError& e) {
         EXPECT_EQ(std::string(e.what()),

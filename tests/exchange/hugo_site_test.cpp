@@ -7,6 +7,7 @@
 #include "program_on_path.h"
 #include "run_command.h"
 #include "site/page_markers.h"
+#include "test_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,16 +22,8 @@ namespace larkspan {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // Only the home page, as JSON (a plain text format, so Hugo escapes nothing in it).
 constexpr const char* kSiteSettings = R"(baseURL = "https://example.org/"

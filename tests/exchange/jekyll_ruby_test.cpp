@@ -5,6 +5,7 @@
 #include "exchange/menu_exchange.h"
 #include "program_on_path.h"
 #include "run_command.h"
+#include "test_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,7 @@ TEST(JekyllExport, RubyYamlReadsEveryCharacterBack) {
 }
 
 namespace fs = std::filesystem;
+using test::WriteFile;
 
 // _includes/navigation.html as docs/import-export.md gives it.
 constexpr const char* kNavigationInclude = R"(<nav aria-label="Main">
@@ -113,11 +115,6 @@ constexpr const char* kNavigationInclude = R"(<nav aria-label="Main">
   </ul>
 </nav>
 )";
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // The page Jekyll builds with the include over the export holds the same menu: imported back,
 // the very items.

@@ -4,6 +4,7 @@
 // item, and only that one, as current.
 
 #include "../cli/run_command.h"
+#include "../cli/test_files.h"
 
 #include <cctype>
 #include <cstddef>
@@ -24,20 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CommandResult;
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
 const fs::path kFixture = LARKSPAN_SITE_FIXTURE_DIR;
 const std::string kOrigin = "https://example.org"; // the site's address, when it is given
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Each page of the site, below its root, and the caption of its own item in the menu.
 const std::vector<std::pair<std::string, std::string>> kPages = {

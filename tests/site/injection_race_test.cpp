@@ -1,7 +1,8 @@
 // Another program changes a page between the run that reads the pages and the moment each is
 // written: the writer must notice, keep that program's change and never write outside the root.
 
-#include "generator/page_file.h"
+#include "../cli/test_files.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "site/site_injection.h"
@@ -20,16 +21,8 @@ namespace larkspan {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kPage = "<!DOCTYPE html>\n<title>Page</title>\n<body>\n"
                           "<!-- larkspan:body -->\n<!-- /larkspan:body -->\n</body>\n";

@@ -2,6 +2,7 @@
 // pages, LF and CR LF, with and without a byte-order mark) and checks the pages it leaves.
 
 #include "../cli/run_command.h"
+#include "../cli/test_files.h"
 
 #include <cstdint>
 #include <fcntl.h>
@@ -22,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CommandResult;
+using test::ReadFile;
+using test::WriteFile;
 
 const std::string kGen = LARKSPAN_GEN_PATH;
 const fs::path kFixture = LARKSPAN_SITE_FIXTURE_DIR;
@@ -30,16 +33,6 @@ const fs::path kFixture = LARKSPAN_SITE_FIXTURE_DIR;
 const std::vector<std::string> kPages = {"index.html",           "about.html",
                                          "products/index.html",  "products/laptops/index.html",
                                          "products/phones.html", "search.html"};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 constexpr std::int64_t kAgedSeconds = 946684800; // 2000-01-01
 

@@ -1,6 +1,7 @@
 // Colour fields: the colour text, the fourteen buttons and their rebuilds, Cancel, and the
 // shared dialog's memory of the last chosen colour.
 
+#include "generator/css_colour.h"
 #include "pages_test_support.h"
 #include "ui/color_dialog.h"
 
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QtTest>
+#include <array>
+#include <cmath>
 
 using larkspan::test::expected;
 using larkspan::test::ShownWindow;
@@ -202,7 +205,17 @@ void ColorFieldTest::buttonShowsTheFieldsColour_data() {
         << QStringLiteral(" NavY ") << QColor(0x00, 0x00, 0x80);
     QTest::newRow("no colour") << QStringLiteral("notacolour") << QColor();
     QTest::newRow("empty") << QString() << QColor();
-    QTest::newRow("eight hex digits") << QStringLiteral("#11223344") << QColor();
+    QTest::newRow("#RGBA") << QStringLiteral("#f808") << QColor(0xFF, 0x88, 0x00, 0x88);
+    QTest::newRow("#RRGGBBAA") << QStringLiteral("#11223344") << QColor(0x11, 0x22, 0x33, 0x44);
+    QTest::newRow("rgb()") << QStringLiteral("rgb(16 32 48)") << QColor(16, 32, 48);
+    QTest::newRow("rgba() with commas")
+        << QStringLiteral("rgba(16, 32, 48, 0.5)") << QColor(16, 32, 48, 128);
+    QTest::newRow("hsl()") << QStringLiteral("hsl(0 100% 50%)") << QColor(0xFF, 0x00, 0x00);
+    QTest::newRow("hsla() in turns")
+        << QStringLiteral("hsla(0.5turn, 100%, 50%, 25%)") << QColor(0x00, 0xFF, 0xFF, 64);
+    QTest::newRow("transparent") << QStringLiteral("transparent") << QColor(0, 0, 0, 0);
+    QTest::newRow("nine hex digits") << QStringLiteral("#112233445") << QColor();
+    QTest::newRow("another colour function") << QStringLiteral("lab(50 0 0)") << QColor();
     QTest::newRow("hash alone") << QStringLiteral("#") << QColor();
     QTest::newRow("hex without hash") << QStringLiteral("102030") << QColor();
 }
@@ -216,12 +229,29 @@ void ColorFieldTest::buttonShowsTheFieldsColour() {
     // Each case starts from a colour, so that the plain icon has to come back.
     field->setText(QStringLiteral("#FFFFFF"));
     field->setText(text);
+    // The field shows a colour for exactly the texts the checks take for one.
+    QCOMPARE(larkspan::CheckCssColour(text.toStdString()).empty(), colour.isValid());
     const QImage icon = button->icon().pixmap(17, 17).toImage();
     const QColor topLeft = icon.pixelColor(4, 4);
     const QColor bottomRight = icon.pixelColor(12, 12);
     if (colour.isValid()) {
-        QCOMPARE(topLeft, colour);
-        QCOMPARE(bottomRight, colour);
+        // A translucent colour lies over white and light grey (#CCCCCC) checks of 4 x 4 pixels
+        // from (1, 1): (4, 4) and (12, 12) are on white, (8, 4) on grey.
+        const auto over = [&](int base) {
+            const double alpha = colour.alphaF();
+            const auto channel = [&](int c) { return c * alpha + base * (1 - alpha); };
+            return std::array<double, 3>{channel(colour.red()), channel(colour.green()),
+                                         channel(colour.blue())};
+        };
+        const auto near = [](const QColor& shown, const std::array<double, 3>& expected) {
+            return std::abs(shown.red() - expected[0]) <= 1 &&
+                   std::abs(shown.green() - expected[1]) <= 1 &&
+                   std::abs(shown.blue() - expected[2]) <= 1;
+        };
+        QVERIFY2(near(topLeft, over(0xFF)), qPrintable(topLeft.name()));
+        QVERIFY2(near(bottomRight, over(0xFF)), qPrintable(bottomRight.name()));
+        const QColor onGrey = icon.pixelColor(8, 4);
+        QVERIFY2(near(onGrey, over(0xCC)), qPrintable(onGrey.name()));
     } else {
         // The four coloured squares: red top left, yellow bottom right.
         QCOMPARE(topLeft, QColor(0xE0, 0x20, 0x20));

@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -161,17 +162,22 @@ private:
     static Qt::Key moveKey(const QString& key);
 
     larkspan::ui::MainWindow* form_ = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> modelTester_;
     QStringList dialogShows_;
 };
 
 void ItemsPageTest::init() {
     form_ = new larkspan::ui::MainWindow;
+    // Every change the flows below make to the list goes through Qt's own model checks.
+    modelTester_ = std::make_unique<QAbstractItemModelTester>(
+        page()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     dialogShows_.clear();
 }
 
 void ItemsPageTest::cleanup() {
+    modelTester_.reset();
     delete form_;
     form_ = nullptr;
 }

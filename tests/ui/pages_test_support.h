@@ -4,7 +4,7 @@
 // records message boxes instead of showing them, user-like choices in drop-downs, and the bytes
 // the rebuilds are expected to write.
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 #include "generator/template_registry.h"
 #include "ui/code_view.h"
 #include "ui/items_page.h"

@@ -1,14 +1,17 @@
-#include "generator/preview_file_location.h"
+#include "files/preview_file_location.h"
 
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace larkspan {
 
@@ -72,7 +75,38 @@ std::string CacheFolder(const std::string& base) {
                : std::string();
 }
 
+// The target of /proc/self/exe, whatever its length.
+std::string ExecutablePath() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            throw std::system_error(errno, std::generic_category(),
+                                    "Cannot find the executable's folder");
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 } // namespace
+
+std::string ExecutableDirectory() {
+    // The executable does not move while the program runs, so the answer is kept.
+    static const std::string directory = [] {
+        const std::string path = ExecutablePath();
+        // A file that has been replaced on disk reads "<path> (deleted)"; only the folder is
+        // taken, which that suffix does not touch.
+        return path.substr(0, path.rfind('/') + 1);
+    }();
+    return directory;
+}
+
+std::string PreviewFilePath(std::string_view name) {
+    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + std::string(name);
+}
 
 PreviewFolderCandidates PreviewFolderCandidatesOfThisProcess() {
     PreviewFolderCandidates candidates;
@@ -102,6 +136,36 @@ std::string ChoosePreviewFolder(const PreviewFolderCandidates& candidates) {
         return cache;
     }
     return executableFolder;
+}
+
+std::string WritePreviewFile(std::string_view page, std::string_view name) {
+    std::string path;
+    try {
+        path = PreviewFilePath(name);
+    } catch (const std::system_error& e) {
+        throw FileWriteError(std::string(name), std::generic_category().message(e.code().value()));
+    }
+    // The window reports a failed page file as "Cannot create file", replaced or not.
+    const auto asCreating = [](const FileWriteError& e) {
+        return FileWriteError(e.path(), e.reason(), FileWriteAction::kCreate);
+    };
+    try {
+        WriteFileAtomically(path, page, Durability::kScratch);
+    } catch (const FileWriteError& first) {
+        // The folder may have stopped taking files since it was chosen (remounted read-only,
+        // say); then the page goes to the next folder.
+        const std::string fallback = PreviewFilePath(name);
+        if (fallback == path) {
+            throw asCreating(first);
+        }
+        try {
+            WriteFileAtomically(fallback, page, Durability::kScratch);
+        } catch (const FileWriteError& second) {
+            throw asCreating(second);
+        }
+        return fallback;
+    }
+    return path;
 }
 
 } // namespace larkspan

@@ -1,4 +1,4 @@
-#include "generator/temporary_file_names.h"
+#include "files/temporary_file_names.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace larkspan {
 
@@ -25,5 +26,17 @@ PreviewFolderCandidates PreviewFolderCandidatesOfThisProcess();
 // - else executableFolder, so that writing there reports why the page cannot be written.
 // Creates the larkspan folder it settles on; leaves the others untouched.
 std::string ChoosePreviewFolder(const PreviewFolderCandidates& candidates);
+
+// The folder holding the running executable, with its final separator.
+// Found from the executable's own location, never from the working directory.
+std::string ExecutableDirectory();
+
+// ChoosePreviewFolder() + name: beside the executable when its folder takes files, else in
+// the user's runtime or cache folder.
+std::string PreviewFilePath(std::string_view name = "temp.html");
+
+// Writes page (the page's whole text) to PreviewFilePath(name) without syncing, and returns
+// that path. Throws FileWriteError.
+std::string WritePreviewFile(std::string_view page, std::string_view name = "temp.html");
 
 } // namespace larkspan

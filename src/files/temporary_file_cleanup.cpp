@@ -1,4 +1,4 @@
-#include "generator/temporary_file_cleanup.h"
+#include "files/temporary_file_cleanup.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,8 +1,7 @@
-#include "generator/page_file.h"
+#include "files/whole_file_writer.h"
 
-#include "generator/preview_file_location.h"
-#include "generator/temporary_file_cleanup.h"
-#include "generator/temporary_file_names.h"
+#include "files/temporary_file_cleanup.h"
+#include "files/temporary_file_names.h"
 
 #include <cerrno>
 #include <chrono>
@@ -43,22 +42,6 @@ std::string ErrorText(int error) {
 [[noreturn]] void Fail(const std::string& path, int error,
                        FileWriteAction action = FileWriteAction::kCreate) {
     throw FileWriteError(path, ErrorText(error), action);
-}
-
-// The target of /proc/self/exe, whatever its length.
-std::string ExecutablePath() {
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot find the executable's folder");
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 // A descriptor closed when it goes out of scope.
@@ -507,21 +490,6 @@ FileWriteError::FileWriteError(std::string path, std::string reason, FileWriteAc
                          path + "\". " + reason),
       path_(std::move(path)), reason_(std::move(reason)), action_(action) {}
 
-std::string ExecutableDirectory() {
-    // The executable does not move while the program runs, so the answer is kept.
-    static const std::string directory = [] {
-        const std::string path = ExecutablePath();
-        // A file that has been replaced on disk reads "<path> (deleted)"; only the folder is
-        // taken, which that suffix does not touch.
-        return path.substr(0, path.rfind('/') + 1);
-    }();
-    return directory;
-}
-
-std::string PreviewFilePath(std::string_view name) {
-    return ChoosePreviewFolder(PreviewFolderCandidatesOfThisProcess()) + std::string(name);
-}
-
 void WriteFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
                          const FileWriteCalls& calls) {
     if (path.empty()) {
@@ -556,36 +524,6 @@ void ReplaceFileInFolder(int folder, const std::string& name, const struct stat&
     place.existing = existing;
     place.beforeReplacing = beforeReplacing;
     ReplaceWhole(place, shownPath, bytes, Durability::kDurable, {});
-}
-
-std::string WritePreviewFile(const Lines& page, std::string_view name) {
-    std::string path;
-    try {
-        path = PreviewFilePath(name);
-    } catch (const std::system_error& e) {
-        throw FileWriteError(std::string(name), ErrorText(e.code().value()));
-    }
-    // The window reports a failed page file as "Cannot create file", replaced or not.
-    const auto asCreating = [](const FileWriteError& e) {
-        return FileWriteError(e.path(), e.reason(), FileWriteAction::kCreate);
-    };
-    try {
-        WriteFileAtomically(path, page.text(), Durability::kScratch);
-    } catch (const FileWriteError& first) {
-        // The folder may have stopped taking files since it was chosen (remounted read-only,
-        // say); then the page goes to the next folder.
-        const std::string fallback = PreviewFilePath(name);
-        if (fallback == path) {
-            throw asCreating(first);
-        }
-        try {
-            WriteFileAtomically(fallback, page.text(), Durability::kScratch);
-        } catch (const FileWriteError& second) {
-            throw asCreating(second);
-        }
-        return fallback;
-    }
-    return path;
 }
 
 } // namespace larkspan

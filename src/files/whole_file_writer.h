@@ -1,7 +1,6 @@
 #pragma once
 
-#include "generator/file_write_calls.h"
-#include "generator/generated_code.h"
+#include "files/file_write_calls.h"
 
 #include <functional>
 #include <stdexcept>
@@ -30,14 +29,6 @@ private:
     FileWriteAction action_;
 };
 
-// The folder holding the running executable, with its final separator.
-// Found from the executable's own location, never from the working directory.
-std::string ExecutableDirectory();
-
-// ChoosePreviewFolder() + name: beside the executable when its folder takes files, else in
-// the user's runtime or cache folder (generator/preview_file_location.h).
-std::string PreviewFilePath(std::string_view name = "temp.html");
-
 // Whether a write must survive a crash once it has returned.
 enum class Durability {
     kDurable, // the file is synced before it replaces the target, and the folder after
@@ -65,9 +56,5 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
 void ReplaceFileInFolder(int folder, const std::string& name, const struct stat& existing,
                          const std::string& shownPath, std::string_view bytes,
                          const std::function<void()>& beforeReplacing);
-
-// Writes LinesToText(page) to PreviewFilePath(name), straight from page's own buffer and
-// without syncing, and returns that path. Throws FileWriteError.
-std::string WritePreviewFile(const Lines& page, std::string_view name = "temp.html");
 
 } // namespace larkspan
