@@ -244,11 +244,23 @@ std::vector<std::string> DeadLinks(MenuItems items, const SiteOrigin& origin,
     namespace fs = std::filesystem;
     std::vector<std::string> dead;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto address = SiteAddressOf(items[i].link, "/", origin);
+        const auto address = SiteAddressOf(items[i].link, origin.basePath(), origin);
         if (!address) {
             continue;
         }
-        const std::string path = DecodedPath(*address);
+        const auto below = PathBelowBase(*address, origin);
+        if (!below) {
+            // A whole address elsewhere on the host is another site on purpose; a path that
+            // leaves the base path is mostly one written for a site at the host's root.
+            if (!SiteAddressOf(items[i].link, origin.basePath(), SiteOrigin())) {
+                continue;
+            }
+            dead.push_back("item " + std::to_string(i + 1) + " " + Quoted(items[i].caption) +
+                           ": link " + Quoted(items[i].link) + " leads outside the site (" +
+                           *address + " is not under its base path " + origin.basePath() + ")");
+            continue;
+        }
+        const std::string path = DecodedPath(*below);
         const fs::path file = root / fs::path(path).relative_path();
         std::error_code error;
         const bool found = path.ends_with('/')

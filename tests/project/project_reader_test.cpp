@@ -163,10 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                  R"( (line 1, column 11))"},
         ReadCase{"DuplicateKey", R"({"site": {"folder": "a", "folder": "b"}})",
                  R"(p.json: "site": duplicate key "folder" (line 1, column 26))"},
-        ReadCase{
-            "BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})",
-            R"(p.json: "site": "baseUrl" must name the site's scheme and host only, such as)"
-            R"( https://example.org (the pages' paths start at its root) (line 1, column 22))"},
+        ReadCase{"BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})", ""},
+        ReadCase{"BaseUrlWithAFragment", R"({"site": {"baseUrl": "https://example.org/#a"}})",
+                 R"(p.json: "site": "baseUrl" must be the address of the site's root folder)"
+                 R"( without query or fragment, such as https://example.org/ or)"
+                 R"( https://example.org/docs/ (line 1, column 22))"},
         ReadCase{"BaseUrlNotHttp", R"({"site": {"baseUrl": "ftp://example.org"}})",
                  R"(p.json: "site": "baseUrl" must be an http or https address such as)"
                  R"( https://example.org (line 1, column 22))"},

@@ -814,5 +814,78 @@ TEST_F(RelativeLinkSiteTest, CheckListsLinksThatLeadToNoFile) {
     EXPECT_EQ(strict.exitCode, 3);
 }
 
+// A site published under a sub-path (https://user.example.io/project/): each page's address
+// is the base path and its path below the site root, and links written as absolute paths,
+// relative paths or whole addresses all name it.
+class SubPathSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-sub-path-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(kFixture / "sub-path", dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path site(const std::string& page) const { return dir_ / "site" / page; }
+    std::string project() const { return (dir_ / "menu.larkspan.json").string(); }
+    CommandResult inject(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--project", project()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--inject");
+        for (const std::string& page : kSitePages) {
+            args.push_back(site(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+
+    const std::vector<std::string> kSitePages = {"index.html", "about.html", "guide/index.html",
+                                                 "guide/install.html", "guide/usage.html"};
+    fs::path dir_;
+};
+
+TEST_F(SubPathSiteTest, EachPageMarksItsOwnItemWhateverFormItsLinkHas) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::map<std::string, std::string> expected = {
+        {"index.html", "Home"},            // "/project/"
+        {"about.html", "About"},           // "about.html", the site root's
+        {"guide/index.html", "Guide"},     // the whole address
+        {"guide/install.html", "Install"}, // "/project/guide/install.html"
+        {"guide/usage.html", "Usage"},     // "guide/usage.html"
+    };
+    for (const auto& [page, caption] : expected) {
+        EXPECT_EQ(CurrentCaption(ReadFile(site(page))), caption) << page;
+    }
+    // Relative links still lead to the same files from every folder.
+    EXPECT_EQ(MenuLinks(ReadFile(site("guide/install.html")))[1], "../about.html");
+    EXPECT_EQ(MenuLinks(ReadFile(site("guide/install.html")))[4], "usage.html");
+}
+
+TEST_F(SubPathSiteTest, CurrentTakesAPathBelowTheSiteRootOrAWholeAddress) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/guide/install.html", "Install"},
+        {"/", "Home"},
+        {"https://user.example.io/project/about.html", "About"},
+        {"/project/about.html", ""}, // below the root: /project/project/about.html
+    };
+    for (const auto& [page, caption] : cases) {
+        const CommandResult result =
+            test::RunCommand(kGen, {"--project", project(), "--part", "body", "--current", page});
+        ASSERT_EQ(result.exitCode, 0) << page << ": " << result.err;
+        EXPECT_EQ(CurrentCaption(result.out), caption) << page;
+    }
+}
+
+// A path from the host's root misses the base path; a whole address elsewhere on the host is
+// another site, as one on another host is.
+TEST_F(SubPathSiteTest, CheckNamesPathsOutsideTheBasePath) {
+    const CommandResult result = inject({"--check"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "larkspan-gen: warning: item 6 \"Old site\": link \"/about.html\" leads outside "
+              "the site (/about.html is not under its base path /project/)\n");
+}
+
 } // namespace
 } // namespace larkspan
