@@ -6,6 +6,7 @@
 #include "exchange/imported_menu.h"
 #include "generator/page_checks.h"
 #include "generator/page_file.h"
+#include "generator/project_menus.h"
 #include "generator/template_registry.h"
 #include "larkspan_version.h"
 #include "model/error.h"
@@ -33,10 +34,14 @@ constexpr const char* kFooter =
   {"format": 1, "template": TEMPLATE,
    "items": [{"caption": "Home", "link": "/"}, {"caption": "Sub", "link": "/s", "level": 1}],
    "site": {"folder": "www", "baseUrl": "https://example.org"},
+   "menus": [{"name": "footer", "template": TEMPLATE, "items": [...], TEMPLATE: {...}},
+             {"name": "side", "template": TEMPLATE, "itemsFrom": "main"}],
    TEMPLATE: {FIELD: VALUE, ...}, ...}
-  "format" is 1, or 2 with "site" (newer files are refused; files without it are read as 1).
-  "site" holds the pages' folder relative to the project file and the published site's
-  scheme and host (both may be empty). "template" is the
+  "format" is 1, 2 with "site", or 3 with "menus" (newer files are refused; files without it
+  are read as 1). "site" holds the pages' folder relative to the project file and the
+  address of the published site's root folder (both may be empty). "menus" holds the
+  project's other menus, each with a name of lower-case letters, digits and "-" (not "main",
+  the project's own menu) and its own items or those of another menu. "template" is the
   template used when no TEMPLATE is given. Each item needs "caption" and "link", both strings,
   and may have "level" 0 (a top entry, the default) or 1 (inside the entry above). Field values
   are strings, selectedItem a JSON integer. Sections of every template are checked, whichever
@@ -67,7 +72,9 @@ a browser resolves them: relative to the page, index.html equal to its folder, #
 ignored, ?query kept; scheme and host only when they are the project's site baseUrl).
 --inject PAGE... puts the head and body code for each page's own path below the site root
 between <!-- larkspan:head --> and <!-- /larkspan:head --> and between <!-- larkspan:body -->
-and <!-- /larkspan:body -->, keeping everything else byte for byte. Every page is checked
+and <!-- /larkspan:body -->, keeping everything else byte for byte; markers naming a menu of
+"menus" (<!-- larkspan:body footer --> ... <!-- /larkspan:body footer -->) take that menu.
+--menu NAME writes one named menu instead of the main one. Every page is checked
 first: any fault is listed as FILE:LINE: ... and no page is written. Unchanged pages are not
 written; --dry-run lists the pages that would change instead.
 
@@ -201,10 +208,33 @@ int RunCommand(int argc, const char* const* argv) {
     MenuExchangeOptions exchange;
     exchange.AddTo(
         app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag, listTemplatesFlag});
+    std::string menuName;
+    auto* menuOption =
+        app.add_option("--menu", menuName,
+                       "generate the project's menu of this name (from its \"menus\"; main is "
+                       "the project's own) instead of the main one")
+            ->type_name("NAME")
+            ->needs(project)
+            ->excludes(listFieldsFlag)
+            ->excludes(listTemplatesFlag);
     SiteOptions site;
     AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+    // --inject fills every menu's markers; --menu picks one menu to write.
+    app.get_option("--inject")->excludes(menuOption);
+    bool listMenus = false;
+    auto* listMenusFlag = app.add_flag("--list-menus", listMenus,
+                                       "print the name of each menu of the --project, main "
+                                       "first, one a line, and nothing else")
+                              ->needs(project)
+                              ->excludes(menuOption)
+                              ->excludes(set)
+                              ->excludes(part)
+                              ->excludes(output)
+                              ->excludes(listFieldsFlag)
+                              ->excludes(listTemplatesFlag);
+    app.get_option("--inject")->excludes(listMenusFlag);
     // Importing or exporting menu data generates no menu, so no page is injected or marked.
-    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
+    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run", "--menu"}) {
         for (const char* exchangeOption : {"--import", "--export"}) {
             app.get_option(siteOption)->excludes(app.get_option(exchangeOption));
         }
@@ -251,6 +281,14 @@ int RunCommand(int argc, const char* const* argv) {
             }
             return static_cast<int>(ExitStatus::kSuccess);
         }
+        if (listMenus) {
+            std::string listing;
+            for (const std::string& name : MenuNames(LoadProject(projectPath))) {
+                listing += name + "\n";
+            }
+            WriteStandardOutput(listing);
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
             WriteStandardOutput(ListFields(ParseTemplate(templateName)));
@@ -263,17 +301,31 @@ int RunCommand(int argc, const char* const* argv) {
             loaded.emplace(LoadProjectForGenerating(projectPath));
         }
         Project data = loaded ? std::move(loaded->project) : DefaultProject();
-        const MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
+        MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
+        std::string source = projectPath;
+        if (!menuName.empty() && menuName != kMainMenuName) {
+            // The named menu alone, as if it were the project's own.
+            if (loaded) {
+                data.items = ToMenuItemList(items);
+            }
+            data = MenuProject(data, menuName);
+            items = MenuItems(data.items);
+            source += ": menu " + Quoted(menuName);
+        }
         const MenuTemplate& which = ChosenTemplate(templateName, data, projectPath);
         for (const auto& assignment : assignments) {
             ApplySetting(data, which, assignment);
         }
         if (loaded) {
-            RequireValidSettings(data, which, projectPath);
+            RequireValidSettings(data, which, source);
         }
         if (site.injecting()) {
             if (loaded) {
                 data.items = ToMenuItemList(items);
+            }
+            for (const NamedMenu& named : data.menus) {
+                RequireValidSettings(MenuProject(data, named.name), *FindTemplate(named.templateId),
+                                     projectPath + ": menu " + Quoted(named.name));
             }
             return RunInjection(site, data, which, projectPath, check, strict);
         }

@@ -717,6 +717,7 @@ Project MainWindow::project() const {
     project.items = itemsPage_->items();
     project.templateId = projectTemplateId_;
     project.site = site_;
+    project.menus = menus_;
     for (const TemplatePage* page : templatePages_) {
         project.settings[page->menuTemplate().id()] = page->values();
     }
@@ -727,6 +728,7 @@ void MainWindow::showProject(const Project& project) {
     // Another project's site: the page chosen from the last one is no longer the one to show.
     forgetSitePage();
     site_ = project.site;
+    menus_ = project.menus;
     itemsPage_->setItems(project.items);
     itemsPage_->selectFirstItem();
     for (TemplatePage* page : templatePages_) {

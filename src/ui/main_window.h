@@ -225,6 +225,8 @@ private:
     QSet<QString> markupCaptions_;
     // The project's site section, kept as opened so that saving writes it back.
     SiteSettings site_;
+    // The project's named menus, which the window does not edit, kept so that saving keeps them.
+    std::vector<NamedMenu> menus_;
 
     int rebuildCount_ = 0;
     // Set while the program itself switches tabs: the tab rule then runs once, after.
