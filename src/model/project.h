@@ -48,7 +48,7 @@ struct Project {
     std::map<std::string, FieldValues, std::less<>> settings;
     SiteSettings site;
     // The other menus, in the order they are kept; the one above is the menu named "main".
-    std::vector<NamedMenu> menus;
+    std::vector<NamedMenu> menus = {};
 
     friend bool operator==(const Project&, const Project&) = default;
 };

@@ -295,9 +295,15 @@ bool IsSelectedItemField(const Field& field) {
 // current item, line ending and folder that needs it.
 class MenuCode {
 public:
-    MenuCode(std::string name, Project project, const MenuTemplate& menuTemplate)
+    MenuCode(std::string name, Project project, const MenuTemplate& menuTemplate,
+             const SiteOrigin& origin)
         : name_(std::move(name)), project_(std::move(project)), template_(&menuTemplate),
           values_(SettingsFor(project_, menuTemplate)), items_(project_.items) {
+        // Each link's address once, rather than once for every page.
+        addresses_.reserve(items_.size());
+        for (const MenuItemView item : items_) {
+            addresses_.push_back(SiteAddressOf(item.link, origin.basePath(), origin));
+        }
         const auto& fields = menuTemplate.fields();
         const auto field = std::find_if(fields.begin(), fields.end(), IsSelectedItemField);
         if (field != fields.end()) {
@@ -314,10 +320,20 @@ public:
     MenuItems items() const { return items_; }
     MenuOnPage onPage() const { return {name_, template_, values_}; }
 
-    const PageCode& codeFor(std::string_view address, const SiteOrigin& origin, LineEnding ending,
+    // The 1-based number of the first item linking to the page at address, as
+    // CurrentItemNumber finds it; 0 for none.
+    SelectedItemIndex currentFor(std::string_view address) const {
+        for (std::size_t i = 0; i < addresses_.size(); ++i) {
+            if (addresses_[i] == address) {
+                return static_cast<SelectedItemIndex>(i + 1);
+            }
+        }
+        return 0;
+    }
+
+    const PageCode& codeFor(std::string_view address, LineEnding ending,
                             const std::string& folder) {
-        const SelectedItemIndex current =
-            followsPages_ ? CurrentItemNumber(items_, address, origin) : 0;
+        const SelectedItemIndex current = followsPages_ ? currentFor(address) : 0;
         const auto key = std::make_tuple(current, ending, anyRelative_ ? folder : "");
         auto found = codes_.find(key);
         if (found == codes_.end()) {
@@ -373,6 +389,7 @@ private:
     std::optional<std::size_t> selectedField_;
     bool followsPages_ = false;
     bool anyRelative_ = false;
+    std::vector<std::optional<std::string>> addresses_;
     std::map<std::string, FolderItems> folderItems_;
     std::map<std::tuple<SelectedItemIndex, LineEnding, std::string>, PageCode> codes_;
 };
@@ -407,8 +424,8 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
     {
         Project main = project;
         main.menus.clear();
-        menus.push_back(
-            std::make_unique<MenuCode>(std::string(kMainMenuName), std::move(main), menuTemplate));
+        menus.push_back(std::make_unique<MenuCode>(std::string(kMainMenuName), std::move(main),
+                                                   menuTemplate, origin));
     }
     if (const std::string problem = CheckMenuList(project); !problem.empty()) {
         throw Error(ExitStatus::kBadInput, problem);
@@ -416,7 +433,7 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
     for (const NamedMenu& named : project.menus) {
         const MenuTemplate* own = FindTemplate(named.templateId);
         menus.push_back(
-            std::make_unique<MenuCode>(named.name, MenuProject(project, named.name), *own));
+            std::make_unique<MenuCode>(named.name, MenuProject(project, named.name), *own, origin));
     }
     {
         std::vector<MenuOnPage> onPage;
@@ -529,12 +546,12 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         update.sitePath = relative.generic_string();
         update.identity = file.identity;
         update.address = PageAddress(SitePathOf(relative), origin);
-        update.currentItem = CurrentItemNumber(project.items, update.address, origin);
+        update.currentItem = menus.front()->currentFor(update.address);
         const LineEnding ending = LineEndingOf(page);
         const std::string pageFolder = relative.parent_path().generic_string();
         update.text = InjectedPage(page, markers.regions, [&](const MarkedRegion& region) {
             const PageCode& code =
-                menuNamed(region.menu)->codeFor(update.address, origin, ending, pageFolder);
+                menuNamed(region.menu)->codeFor(update.address, ending, pageFolder);
             return std::string_view(region.part == MarkedPart::kHead ? code.head : code.body);
         });
         update.changed = update.text != page;
