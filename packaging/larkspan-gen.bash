@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --require-markers --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --require-markers --menu --list-menus --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
     printf '%s\n' "$options"
 }
 
@@ -50,6 +50,20 @@ _larkspan_gen()
         --current | --import-id | --import-selector | --import-base)
             return
             ;;
+        --menu)
+            # The menus of the project given on the line, as larkspan-gen reads it.
+            local i project=
+            for ((i = 1; i < cword - 1; i++)); do
+                case ${words[i]} in
+                    --project) project=${words[i + 1]} ;;
+                    --project=*) project=${words[i]#--project=} ;;
+                esac
+            done
+            [[ -n $project ]] || return
+            COMPREPLY=($(compgen -W "$("$gen" --project "$project" --list-menus 2>/dev/null)" \
+                -- "$cur"))
+            return
+            ;;
         --part)
             COMPREPLY=($(compgen -W 'head body page' -- "$cur"))
             return
@@ -61,7 +75,7 @@ _larkspan_gen()
                 case ${words[i]} in
                     --project | --set | --part | --output | --current | --site-root | --import | \
                         --import-id | --import-selector | --import-base | --import-format | \
-                        --export | --csv-delimiter) ((i++)) ;;
+                        --export | --csv-delimiter | --menu) ((i++)) ;;
                     -*) ;;
                     *)
                         template=${words[i]}
@@ -87,7 +101,7 @@ _larkspan_gen()
         case ${words[i]} in
             --project | --set | --part | --output | --current | --site-root | --import | \
                 --import-id | --import-selector | --import-base | --import-format | \
-                --export | --csv-delimiter) ((i++)) ;;
+                --export | --csv-delimiter | --menu) ((i++)) ;;
             -*) ;;
             *) has_template=1 ;;
         esac

@@ -1,7 +1,8 @@
 // larkspan-bench-site: injecting a menu into a site's pages against the file work alone.
 //
 //   ratio inject 1000 <min> <median>   PlanInjection + WriteInjection over 1,000 pages of 20 KB
-//                                      (each page's menu changed, so every page is written) ÷
+//                                      with two menus each, a header and a footer (each page's
+//                                      menus changed, so every page is written) ÷
 //                                      reading the same 1,000 files and writing each back with
 //                                      the same whole-or-nothing writer; interleaved rounds
 //   cpu-ratio inject 1000 <min> <median>   the same by this thread's CPU time
@@ -64,17 +65,20 @@ double Min(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
-// A page of about kPageBytes: a head and a body marker pair around the text of the page.
+// A page of about kPageBytes: head and body marker pairs of a header and a footer menu around the
+// text of the page.
 std::string PageText(int number) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                        "<title>Page " +
                        std::to_string(number) +
-                       "</title>\n<!-- larkspan:head -->\n<!-- /larkspan:head -->\n</head>\n"
+                       "</title>\n<!-- larkspan:head -->\n<!-- /larkspan:head -->\n"
+                       "<!-- larkspan:head footer -->\n<!-- /larkspan:head footer -->\n</head>\n"
                        "<body>\n<!-- larkspan:body -->\n<!-- /larkspan:body -->\n<main>\n";
     while (page.size() < kPageBytes) {
         page += "<p>A paragraph of the page's own text, which the menu leaves as it is.</p>\n";
     }
-    return page + "</main>\n</body>\n</html>\n";
+    return page + "</main>\n<footer>\n<!-- larkspan:body footer -->\n"
+                  "<!-- /larkspan:body footer -->\n</footer>\n</body>\n</html>\n";
 }
 
 // A menu of twenty items on two levels linking to pages of the site; the first caption says
@@ -88,6 +92,20 @@ Project MenuProject(int round) {
                          i % 4 == 0 ? 0 : 1});
     }
     Project project = DefaultProject();
+    // The footer: a flat menu of its own, with a class name apart from the header's.
+    NamedMenu footer;
+    footer.name = "footer";
+    footer.templateId = "navbar";
+    std::vector<MenuItem> footerItems;
+    for (int i = 0; i < 6; ++i) {
+        footerItems.push_back(
+            {"Footer " + std::to_string(i), items[static_cast<std::size_t>(i)].link, 0});
+    }
+    footer.items = MenuItemList(std::move(footerItems));
+    const MenuTemplate& navbar = *FindTemplate("navbar");
+    footer.settings["navbar"] = navbar.defaults();
+    footer.settings["navbar"][*navbar.fieldIndex("className")] = "footer-nav";
+    project.menus.push_back(std::move(footer));
     project.items = MenuItemList(std::move(items));
     return project;
 }

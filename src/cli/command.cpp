@@ -6,6 +6,7 @@
 #include "exchange/imported_menu.h"
 #include "files/whole_file_writer.h"
 #include "generator/page_checks.h"
+#include "generator/project_menus.h"
 #include "generator/template_registry.h"
 #include "larkspan_version.h"
 #include "model/error.h"
@@ -35,10 +36,14 @@ constexpr const char* kFooter =
   {"format": 1, "template": TEMPLATE,
    "items": [{"caption": "Home", "link": "/"}, {"caption": "Sub", "link": "/s", "level": 1}],
    "site": {"folder": "www", "baseUrl": "https://example.org"},
+   "menus": [{"name": "footer", "template": TEMPLATE, "items": [...], TEMPLATE: {...}},
+             {"name": "side", "template": TEMPLATE, "itemsFrom": "main"}],
    TEMPLATE: {FIELD: VALUE, ...}, ...}
-  "format" is 1, or 2 with "site" (newer files are refused; files without it are read as 1).
-  "site" holds the pages' folder relative to the project file and the published site's
-  scheme and host (both may be empty). "template" is the
+  "format" is 1, 2 with "site", or 3 with "menus" (newer files are refused; files without it
+  are read as 1). "site" holds the pages' folder relative to the project file and the
+  address of the published site's root folder (both may be empty). "menus" holds the
+  project's other menus, each with a name of lower-case letters, digits and "-" (not "main",
+  the project's own menu) and its own items or those of another menu. "template" is the
   template used when no TEMPLATE is given. Each item needs "caption" and "link", both strings,
   and may have "level" 0 (a top entry, the default) or 1 (inside the entry above). Field values
   are strings, selectedItem a JSON integer. Sections of every template are checked, whichever
@@ -69,7 +74,9 @@ a browser resolves them: relative to the page, index.html equal to its folder, #
 ignored, ?query kept; scheme and host only when they are the project's site baseUrl).
 --inject PAGE... puts the head and body code for each page's own path below the site root
 between <!-- larkspan:head --> and <!-- /larkspan:head --> and between <!-- larkspan:body -->
-and <!-- /larkspan:body -->, keeping everything else byte for byte. Every page is checked
+and <!-- /larkspan:body -->, keeping everything else byte for byte; markers naming a menu of
+"menus" (<!-- larkspan:body footer --> ... <!-- /larkspan:body footer -->) take that menu.
+--menu NAME writes one named menu instead of the main one. Every page is checked
 first: any fault is listed as FILE:LINE: ... and no page is written. Unchanged pages are not
 written; --dry-run lists the pages that would change instead.
 
@@ -149,6 +156,8 @@ struct CommandLine {
     bool strict = false;
     bool help = false;
     bool version = false;
+    std::string menuName;
+    bool listMenus = false;
     MenuExchangeOptions exchange;
     SiteOptions site;
     // The options whose presence counts or that exclude others; the parser owns them.
@@ -220,10 +229,30 @@ void AddListingFlags(CLI::App& app, CommandLine& line) {
 void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
     line.exchange.AddTo(app, {line.templateOption, line.set, line.part, line.checkFlag,
                               line.strictFlag, line.listFieldsFlag, line.listTemplatesFlag});
+    auto* menuOption =
+        app.add_option("--menu", line.menuName,
+                       "generate the project's menu of this name (from its \"menus\"; main is "
+                       "the project's own) instead of the main one")
+            ->type_name("NAME")
+            ->needs(line.project)
+            ->excludes(line.listFieldsFlag)
+            ->excludes(line.listTemplatesFlag);
     AddSiteOptions(app, line.site, line.project, {line.listFieldsFlag, line.listTemplatesFlag},
                    {line.part, line.output});
+    // --inject fills every menu's markers; --menu picks one menu to write.
+    app.get_option("--inject")->excludes(menuOption);
+    auto* listMenusFlag = app.add_flag("--list-menus", line.listMenus,
+                                       "print the name of each menu of the --project, main "
+                                       "first, one a line, and nothing else")
+                              ->needs(line.project)
+                              ->excludes(menuOption);
+    for (CLI::Option* other :
+         {line.set, line.part, line.output, line.listFieldsFlag, line.listTemplatesFlag}) {
+        listMenusFlag->excludes(other);
+    }
+    app.get_option("--inject")->excludes(listMenusFlag);
     // Importing or exporting menu data generates no menu, so no page is injected or marked.
-    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
+    for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run", "--menu"}) {
         for (const char* exchangeOption : {"--import", "--export"}) {
             app.get_option(siteOption)->excludes(app.get_option(exchangeOption));
         }
@@ -284,6 +313,14 @@ std::optional<int> RunNonMenuRequest(const CLI::App& app, const CommandLine& lin
         WriteResult(line, data);
         return Status(ExitStatus::kSuccess);
     }
+    if (line.listMenus) {
+        std::string listing;
+        for (const std::string& name : MenuNames(LoadProject(line.projectPath))) {
+            listing += name + "\n";
+        }
+        WriteStandardOutput(listing);
+        return Status(ExitStatus::kSuccess);
+    }
     return std::nullopt;
 }
 
@@ -315,17 +352,31 @@ int GenerateMenu(const CommandLine& line) {
         loaded.emplace(LoadProjectForGenerating(line.projectPath));
     }
     Project data = loaded ? std::move(loaded->project) : DefaultProject();
-    const MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
+    MenuItems items = loaded ? loaded->items() : MenuItems(data.items);
+    std::string source = line.projectPath;
+    if (!line.menuName.empty() && line.menuName != kMainMenuName) {
+        // The named menu alone, as if it were the project's own.
+        if (loaded) {
+            data.items = ToMenuItemList(items);
+        }
+        data = MenuProject(data, line.menuName);
+        items = MenuItems(data.items);
+        source += ": menu " + Quoted(line.menuName);
+    }
     const MenuTemplate& which = ChosenTemplate(line.templateName, data, line.projectPath);
     for (const auto& assignment : line.assignments) {
         ApplySetting(data, which, assignment);
     }
     if (loaded) {
-        RequireValidSettings(data, which, line.projectPath);
+        RequireValidSettings(data, which, source);
     }
     if (line.site.injecting()) {
         if (loaded) {
             data.items = ToMenuItemList(items);
+        }
+        for (const NamedMenu& named : data.menus) {
+            RequireValidSettings(MenuProject(data, named.name), *FindTemplate(named.templateId),
+                                 line.projectPath + ": menu " + Quoted(named.name));
         }
         return RunInjection(line.site, data, which, line.projectPath, line.check, line.strict);
     }

@@ -64,6 +64,7 @@ void ProjectDocument::replace(Project project) {
     project_.templateId = std::move(complete.templateId);
     project_.settings = std::move(complete.settings);
     project_.site = std::move(complete.site);
+    project_.menus = std::move(complete.menus);
     ReplaceItemList(project_.items, std::move(complete.items),
                     listListener_ != nullptr ? *listListener_ : Unheard());
     taken_ = project_.settings;

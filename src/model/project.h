@@ -24,6 +24,21 @@ struct SiteSettings {
     friend bool operator==(const SiteSettings&, const SiteSettings&) = default;
 };
 
+// A menu of the project besides its main one, put into a page between markers that name it.
+struct NamedMenu {
+    // Lower-case ASCII letters, digits and "-"; unique in the project and never "main".
+    std::string name;
+    std::string templateId;
+    // The name of the menu whose items this one shows ("main" or another menu's), or "" when
+    // it has items of its own.
+    std::string itemsFrom;
+    MenuItemList items;
+    // Field values by template id, as Project::settings.
+    std::map<std::string, FieldValues, std::less<>> settings;
+
+    friend bool operator==(const NamedMenu&, const NamedMenu&) = default;
+};
+
 // Everything a menu is generated from: the items and every template's field values.
 struct Project {
     MenuItemList items;
@@ -32,6 +47,8 @@ struct Project {
     // Field values by template id. A template missing here has every field at its default.
     std::map<std::string, FieldValues, std::less<>> settings;
     SiteSettings site;
+    // The other menus, in the order they are kept; the one above is the menu named "main".
+    std::vector<NamedMenu> menus = {};
 
     friend bool operator==(const Project&, const Project&) = default;
 };

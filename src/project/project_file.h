@@ -16,10 +16,12 @@
 
 namespace larkspan {
 
-// The newest "format" this version reads, and writes for a project with a "site" section.
-// Files without "format" are read as format 1, the layout they were written in; a project
-// without a site section is written as format 1, so older versions still open it.
-inline constexpr std::int64_t kProjectFormat = 2;
+// The newest "format" this version reads, and writes for a project with "menus". Files without
+// "format" are read as format 1, the layout they were written in; a project is written with
+// the oldest format that holds it (1, 2 with a "site" section, 3 with "menus"), so older
+// versions still open what they can read.
+inline constexpr std::int64_t kProjectFormat = 3;
+inline constexpr std::int64_t kSiteProjectFormat = 2;
 inline constexpr std::int64_t kFirstProjectFormat = 1;
 
 // LoadProject refuses a larger project, so an endless source cannot fill the memory.
@@ -62,9 +64,11 @@ ProjectForGenerating LoadProjectForGenerating(const std::string& path,
 ProjectForGenerating ParseProjectForGenerating(std::string_view json, std::string_view sourceName);
 
 // The project as the JSON text ParseProject reads back into an equal project: keys in a fixed
-// order ("format", "template", "items", "site" when it holds anything, then every template of
-// the registry with all of its fields in field order), two-space indentation, one item per
-// line, a final line feed.
+// order ("format", "template", "items", "site" when it holds anything, "menus" when there are
+// any, then every template of the registry with all of its fields in field order), two-space
+// indentation, one item per line, a final line feed. Each menu of "menus" holds "name",
+// "template", "itemsFrom" or "items", and the sections of its templates (its own template's
+// always) in registry order.
 // An item's "level" is written only when it is not 0, so projects of flat menus look as they
 // did before levels existed. The current item is not stored. Fields missing from the project
 // are written with their defaults; sections of ids that are not templates are left out.

@@ -1,6 +1,7 @@
 #include "project/project_reader.h"
 
 #include "generator/huge_pages.h"
+#include "generator/project_menus.h"
 #include "generator/template_registry.h"
 #include "project/project_file.h"
 #include "project/text_position.h"
@@ -24,6 +25,13 @@ constexpr std::size_t kLinkKey = 1;
 constexpr std::string_view kSiteKeys[] = {"folder", "baseUrl"};
 constexpr std::size_t kBaseUrlKey = 1;
 
+// The keys of a menu of "menus" before its template sections.
+constexpr std::string_view kMenuKeys[] = {"name", "template", "itemsFrom", "items"};
+constexpr std::size_t kMenuNameKey = 0;
+constexpr std::size_t kMenuTemplateKey = 1;
+constexpr std::size_t kMenuItemsFromKey = 2;
+constexpr std::size_t kMenuItemsKey = 3;
+
 // {"caption":"","link":""}
 constexpr std::size_t kSmallestItemBytes = 24;
 
@@ -35,7 +43,15 @@ std::string TopLevelKeys() {
     for (const MenuTemplate& menuTemplate : Templates()) {
         keys += ", " + Quoted(menuTemplate.id());
     }
-    return keys + R"(, "site")";
+    return keys + R"(, "site", "menus")";
+}
+
+std::string MenuKeys() {
+    std::string keys = R"("name", "template", "itemsFrom", "items")";
+    for (const MenuTemplate& menuTemplate : Templates()) {
+        keys += ", " + Quoted(menuTemplate.id());
+    }
+    return keys;
 }
 
 // The parser's message with the text it quotes after "last read:" cut to its last bytes, where
@@ -104,7 +120,7 @@ private:
 
 ProjectReader::ProjectReader(std::string_view text, std::string source, MenuItemViewList* viewed)
     : text_(text), source_(std::move(source)), project_(DefaultProject()),
-      topKeysSeen_(kFirstTemplateKey + Templates().size() + 1, false), viewed_(viewed) {
+      topKeysSeen_(kFirstTemplateKey + Templates().size() + 2, false), viewed_(viewed) {
     project_.templateId.clear();
 }
 
@@ -142,12 +158,17 @@ std::string ProjectReader::NumberText() const {
     return Excerpt(text_.substr(token_, tokenEnd_ - token_), kQuotedBytes);
 }
 
+std::string ProjectReader::MenuContext() const {
+    return menu_ == nullptr ? std::string()
+                            : "menu " + std::to_string(project_.menus.size()) + ": ";
+}
+
 std::string ProjectReader::ItemContext() const {
-    return "item " + std::to_string(itemCount() + 1);
+    return MenuContext() + "item " + std::to_string(itemCount() + 1);
 }
 
 std::string ProjectReader::SectionContext() const {
-    return Quoted(section_->id());
+    return MenuContext() + Quoted(section_->id());
 }
 
 void ProjectReader::WrongValue(std::string_view kind) const {
@@ -183,6 +204,12 @@ void ProjectReader::WrongValue(std::string_view kind) const {
         Fail(R"("site" must be an object with "folder" and "baseUrl")" + notKind);
     case Slot::kSiteValue:
         Fail(R"("site": )" + Quoted(kSiteKeys[siteKey_]) + " must be a string" + notKind);
+    case Slot::kMenus:
+        Fail(R"("menus" must be an array of menus)" + notKind);
+    case Slot::kMenu:
+        Fail(MenuContext() + R"(a menu must be an object with "name" and "template")" + notKind);
+    case Slot::kMenuValue:
+        Fail(MenuContext() + Quoted(kMenuKeys[menuKey_]) + " must be a string" + notKind);
     case Slot::kKey:
     case Slot::kDone:
         break;
@@ -194,6 +221,7 @@ void ProjectReader::WrongValue(std::string_view kind) const {
 void ProjectReader::ValueDone() {
     slot_ = containers_.empty()                       ? Slot::kDone
             : containers_.back() == Container::kItems ? Slot::kItem
+            : containers_.back() == Container::kMenus ? Slot::kMenu
                                                       : Slot::kKey;
 }
 
@@ -275,7 +303,7 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         if (!InText(text) && !IsSingleLine(text)) {
             Fail(ItemContext() + ": " + Quoted(kItemKeys[key]) + std::string(kNotSingleLine));
         }
-        if (viewed_ != nullptr) {
+        if (viewed_ != nullptr && menu_ == nullptr) {
             (key == kCaptionKey ? itemView_.caption : itemView_.link) = ViewOf(text);
         } else {
             // A new string is as long as the text; assigning to the empty one would double its
@@ -312,10 +340,60 @@ void ProjectReader::String(std::size_t at, std::string_view text) {
         }
         break;
     }
+    case Slot::kMenuValue:
+        ReadMenuValue(text);
+        break;
     default:
         WrongValue("string");
     }
     ValueDone();
+}
+
+void ProjectReader::ReadMenuValue(std::string_view text) {
+    const std::string what = MenuContext() + Quoted(kMenuKeys[menuKey_]);
+    if (!IsSingleLine(text)) {
+        Fail(what + std::string(kNotSingleLine));
+    }
+    switch (menuKey_) {
+    case kMenuNameKey:
+        if (const std::string problem = CheckMenuName(text); !problem.empty()) {
+            Fail(what + ": " + problem);
+        }
+        menu_->name = text;
+        break;
+    case kMenuTemplateKey:
+        if (FindTemplate(text) == nullptr) {
+            Fail(what + ": unknown template " + Quoted(text) + ": choose " + TemplateChoices());
+        }
+        menu_->templateId = text;
+        break;
+    default:
+        menu_->itemsFrom = text;
+        break;
+    }
+}
+
+void ProjectReader::MenuDone() {
+    const std::size_t end = token_;
+    At(menuStart_);
+    if (!menuKeysSeen_[kMenuNameKey]) {
+        Fail(MenuContext() + R"(a menu needs a "name")");
+    }
+    if (!menuKeysSeen_[kMenuTemplateKey]) {
+        Fail(MenuContext() + R"(a menu needs a "template")");
+    }
+    if (menuKeysSeen_[kMenuItemsKey] && menuKeysSeen_[kMenuItemsFromKey]) {
+        Fail(MenuContext() + R"(a menu has "items" of its own or "itemsFrom" another menu, )"
+                             R"(not both)");
+    }
+    for (std::size_t m = 0; m + 1 < project_.menus.size(); ++m) {
+        if (project_.menus[m].name == menu_->name) {
+            Fail(MenuContext() + "menu " + std::to_string(m + 1) + " is named " +
+                 Quoted(menu_->name) + " already; names are unique");
+        }
+    }
+    At(end);
+    menu_ = nullptr;
 }
 
 void ProjectReader::StartObject(std::size_t at) {
@@ -341,6 +419,13 @@ void ProjectReader::StartObject(std::size_t at) {
         containers_.push_back(Container::kSite);
         siteKeysSeen_ = {};
         break;
+    case Slot::kMenu:
+        containers_.push_back(Container::kMenu);
+        project_.menus.emplace_back();
+        menu_ = &project_.menus.back();
+        menuStart_ = at;
+        menuKeysSeen_.assign(std::size(kMenuKeys) + Templates().size(), false);
+        break;
     default:
         WrongValue("object");
     }
@@ -362,22 +447,55 @@ void ProjectReader::TopLevelKey(std::string_view name) {
     } else if (name == "site") {
         index = siteKeyIndex();
         slot = Slot::kSite;
+    } else if (name == "menus") {
+        index = menusKeyIndex();
+        slot = Slot::kMenus;
     } else {
         const MenuTemplate* found = FindTemplate(name);
         if (found == nullptr) {
             Fail("unknown key " + Quoted(name) + " (a project holds " + TopLevelKeys() + ")");
         }
-        section_ = found;
-        sectionValues_ = &project_.settings[found->id()];
-        if (sectionValues_->size() != found->fields().size()) {
-            *sectionValues_ = found->defaults();
-        }
+        OpenSection(*found, project_.settings[found->id()]);
         index = kFirstTemplateKey + static_cast<std::size_t>(found - Templates().data());
     }
     if (topKeysSeen_[index]) {
         Fail("duplicate key " + Quoted(name));
     }
     topKeysSeen_[index] = true;
+    slot_ = slot;
+}
+
+void ProjectReader::OpenSection(const MenuTemplate& found, FieldValues& values) {
+    section_ = &found;
+    sectionValues_ = &values;
+    if (sectionValues_->size() != found.fields().size()) {
+        *sectionValues_ = found.defaults();
+    }
+}
+
+void ProjectReader::MenuKey(std::string_view name) {
+    std::size_t index = 0;
+    while (index < std::size(kMenuKeys) && kMenuKeys[index] != name) {
+        ++index;
+    }
+    Slot slot = Slot::kMenuValue;
+    if (index == kMenuItemsKey) {
+        slot = Slot::kItems;
+    } else if (index == std::size(kMenuKeys)) {
+        const MenuTemplate* found = FindTemplate(name);
+        if (found == nullptr) {
+            Fail(MenuContext() + "unknown key " + Quoted(name) + " (a menu holds " + MenuKeys() +
+                 ")");
+        }
+        OpenSection(*found, menu_->settings[found->id()]);
+        index += static_cast<std::size_t>(found - Templates().data());
+        slot = Slot::kSection;
+    }
+    if (menuKeysSeen_[index]) {
+        Fail(MenuContext() + "duplicate key " + Quoted(name));
+    }
+    menuKeysSeen_[index] = true;
+    menuKey_ = index;
     slot_ = slot;
 }
 
@@ -443,7 +561,11 @@ void ProjectReader::Key(std::size_t at, std::string_view name) {
     case Container::kSite:
         SiteKey(name);
         break;
+    case Container::kMenu:
+        MenuKey(name);
+        break;
     case Container::kItems:
+    case Container::kMenus:
         break; // arrays have no keys
     }
 }
@@ -465,22 +587,36 @@ void ProjectReader::EndObject(std::size_t at) {
                 Fail(ItemContext() + " has no " + Quoted(kItemKeys[key]));
             }
         }
-        if (viewed_ != nullptr) {
+        if (viewed_ != nullptr && menu_ == nullptr) {
             viewed_->Append(itemView_);
         } else {
             items_.push_back(std::move(item_));
         }
+    }
+    if (closed == Container::kMenu) {
+        MenuDone();
     }
     ValueDone();
 }
 
 void ProjectReader::StartArray(std::size_t at) {
     At(at);
+    if (slot_ == Slot::kMenus) {
+        containers_.push_back(Container::kMenus);
+        menusStart_ = at;
+        slot_ = Slot::kMenu;
+        return;
+    }
     if (slot_ != Slot::kItems) {
         WrongValue("array");
     }
     containers_.push_back(Container::kItems);
     items_.clear();
+    if (menu_ != nullptr) {
+        // A named menu's items are copied: their number is small beside the main menu's.
+        slot_ = Slot::kItem;
+        return;
+    }
     // Every item starts with a '{' and takes at least kSmallestItemBytes, so this is enough
     // for all of them: the list is built in place, never moved to a larger buffer.
     const std::string_view rest = text_.substr(at);
@@ -507,8 +643,19 @@ void ProjectReader::StartArray(std::size_t at) {
 
 void ProjectReader::EndArray(std::size_t at) {
     At(at);
+    const Container closed = containers_.back();
     containers_.pop_back();
-    project_.items = MenuItemList(std::move(items_));
+    if (closed == Container::kMenus) {
+        // Names may be taken from menus further down, so they are checked once all are read.
+        if (const std::string problem = CheckMenuList(project_); !problem.empty()) {
+            At(menusStart_);
+            Fail(R"("menus": )" + problem);
+        }
+    } else if (menu_ != nullptr) {
+        menu_->items = MenuItemList(std::move(items_));
+    } else {
+        project_.items = MenuItemList(std::move(items_));
+    }
     items_.clear();
     ValueDone();
 }

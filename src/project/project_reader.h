@@ -67,10 +67,13 @@ private:
         kField,     // a value in a template's section
         kSite,      // the value of "site"
         kSiteValue, // a value in the site section
+        kMenus,     // the value of "menus"
+        kMenu,      // an element of "menus"
+        kMenuValue, // the "name", "template" or "itemsFrom" of a menu
         kKey,       // none: a key or the end of an object comes next
         kDone,      // none: the project has been read
     };
-    enum class Container { kProject, kItems, kItem, kSection, kSite };
+    enum class Container { kProject, kItems, kItem, kSection, kSite, kMenus, kMenu };
 
     // Keys of the top level before the template ids, which follow in registry order.
     static constexpr std::size_t kFormatKey = 0;
@@ -92,7 +95,9 @@ private:
     void ValueDone();
 
     std::string ItemContext() const;
-    std::size_t itemCount() const { return viewed_ != nullptr ? viewed_->size() : items_.size(); }
+    std::size_t itemCount() const {
+        return viewed_ != nullptr && menu_ == nullptr ? viewed_->size() : items_.size();
+    }
     // Whether text is a view into the project's text rather than a decoded copy.
     bool InText(std::string_view text) const;
     // text as the viewed list keeps it: the view itself when it lies in the project's text.
@@ -103,8 +108,16 @@ private:
     void ItemKey(std::string_view name);
     void SectionKey(std::string_view name);
     void SiteKey(std::string_view name);
-    // The index in topKeysSeen_ of "site", which follows the template ids.
-    std::size_t siteKeyIndex() const { return topKeysSeen_.size() - 1; }
+    void MenuKey(std::string_view name);
+    void ReadMenuValue(std::string_view text);
+    void MenuDone();
+    // "menu N: " while a menu of "menus" is read, else "".
+    std::string MenuContext() const;
+    // The indexes in topKeysSeen_ of "site" and "menus", which follow the template ids.
+    std::size_t siteKeyIndex() const { return topKeysSeen_.size() - 2; }
+    std::size_t menusKeyIndex() const { return topKeysSeen_.size() - 1; }
+    // The template section key name opens, in the project or in the menu being read.
+    void OpenSection(const MenuTemplate& found, FieldValues& values);
     void ReadTemplateId(std::string_view id);
 
     std::string_view text_;
@@ -130,6 +143,13 @@ private:
 
     std::array<bool, 2> siteKeysSeen_{};
     std::size_t siteKey_ = 0;
+
+    // The menu of "menus" being read, or nullptr at the top level.
+    NamedMenu* menu_ = nullptr;
+    std::size_t menuStart_ = 0;
+    std::size_t menusStart_ = 0;
+    std::vector<bool> menuKeysSeen_;
+    std::size_t menuKey_ = 0;
 };
 
 } // namespace larkspan

@@ -1,3 +1,4 @@
+#include "generator/project_menus.h"
 #include "generator/template_registry.h"
 #include "model/utf8.h"
 #include "project/project_file.h"
@@ -72,18 +73,23 @@ void AppendValue(std::string& json, std::string_view text, Context context) {
     }
 }
 
-void AppendItems(std::string& json, const MenuItemList& items) {
+void AppendItems(std::string& json, const MenuItemList& items, std::string_view indent = "  ",
+                 const std::string& menuContext = {}) {
+    json += indent;
     if (items.Count() == 0) {
-        json += "  \"items\": [],\n";
+        json += "\"items\": [],\n";
         return;
     }
-    json += "  \"items\": [\n";
+    json += "\"items\": [\n";
     for (int p = 0; p < items.Count(); ++p) {
         const MenuItem& item = items.ItemAt(p);
-        const auto context = [p](std::string_view key) {
-            return [p, key] { return "item " + std::to_string(p + 1) + ": " + Quoted(key); };
+        const auto context = [p, &menuContext](std::string_view key) {
+            return [p, key, &menuContext] {
+                return menuContext + "item " + std::to_string(p + 1) + ": " + Quoted(key);
+            };
         };
-        json += "    {\"caption\": ";
+        json += indent;
+        json += "  {\"caption\": ";
         AppendValue(json, item.caption, context("caption"));
         json += ", \"link\": ";
         AppendValue(json, item.link, context("link"));
@@ -97,19 +103,21 @@ void AppendItems(std::string& json, const MenuItemList& items) {
         }
         json += p + 1 < items.Count() ? "},\n" : "}\n";
     }
-    json += "  ],\n";
+    json += indent;
+    json += "],\n";
 }
 
 void AppendSection(std::string& json, const MenuTemplate& menuTemplate, const FieldValues& values,
-                   bool last) {
-    json += "  ";
+                   bool last, std::string_view indent = "  ") {
+    json += indent;
     AppendValue(json, menuTemplate.id(), [] { return std::string("template id"); });
     const auto& fields = menuTemplate.fields();
     json += fields.empty() ? ": {" : ": {\n";
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
         const std::string& value = i < values.size() ? values[i] : field.defaultValue;
-        json += "    ";
+        json += indent;
+        json += "  ";
         AppendValue(json, field.name, [] { return std::string("field name"); });
         json += ": ";
         if (field.kind == FieldKind::kSelectedItem) {
@@ -123,8 +131,52 @@ void AppendSection(std::string& json, const MenuTemplate& menuTemplate, const Fi
         }
         json += i + 1 < fields.size() ? ",\n" : "\n";
     }
-    json += fields.empty() ? "}" : "  }";
+    if (!fields.empty()) {
+        json += indent;
+    }
+    json += "}";
     json += last ? "\n" : ",\n";
+}
+
+// The "menus" key and its array, each menu an object on lines of its own.
+void AppendMenus(std::string& json, const std::vector<NamedMenu>& menus) {
+    json += "  \"menus\": [\n";
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        const NamedMenu& menu = menus[m];
+        const std::string context = "menu " + std::to_string(m + 1) + " " + Quoted(menu.name);
+        const MenuTemplate* own = FindTemplate(menu.templateId);
+        if (own == nullptr) {
+            Unsavable(context + ": unknown template " + Quoted(menu.templateId));
+        }
+        json += "    {\n      \"name\": ";
+        AppendValue(json, menu.name, [&] { return context + ": \"name\""; });
+        json += ",\n      \"template\": ";
+        AppendValue(json, menu.templateId, [&] { return context + ": \"template\""; });
+        json += ",\n";
+        if (!menu.itemsFrom.empty()) {
+            json += "      \"itemsFrom\": ";
+            AppendValue(json, menu.itemsFrom, [&] { return context + ": \"itemsFrom\""; });
+            json += ",\n";
+        } else {
+            AppendItems(json, menu.items, "      ", context + ": ");
+        }
+        std::vector<const MenuTemplate*> sections;
+        for (const MenuTemplate& menuTemplate : Templates()) {
+            if (&menuTemplate == own || menu.settings.contains(menuTemplate.id())) {
+                sections.push_back(&menuTemplate);
+            }
+        }
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const auto found = menu.settings.find(sections[i]->id());
+            const FieldValues values =
+                found != menu.settings.end() && found->second.size() == sections[i]->fields().size()
+                    ? found->second
+                    : sections[i]->defaults();
+            AppendSection(json, *sections[i], values, i + 1 == sections.size(), "      ");
+        }
+        json += m + 1 < menus.size() ? "    },\n" : "    }\n";
+    }
+    json += "  ],\n";
 }
 
 } // namespace
@@ -140,8 +192,10 @@ std::string ProjectToJson(const Project& project) {
     std::string json;
     json.reserve(bytes);
     // A file without a site section keeps the first format, which older versions read.
-    json += "{\n  \"format\": " +
-            std::to_string(project.site.empty() ? kFirstProjectFormat : kProjectFormat) + ",\n";
+    const std::int64_t format = !project.menus.empty()  ? kProjectFormat
+                                : !project.site.empty() ? kSiteProjectFormat
+                                                        : kFirstProjectFormat;
+    json += "{\n  \"format\": " + std::to_string(format) + ",\n";
     if (!project.templateId.empty()) {
         if (FindTemplate(project.templateId) == nullptr) {
             Unsavable("unknown template " + Quoted(project.templateId));
@@ -160,6 +214,12 @@ std::string ProjectToJson(const Project& project) {
             Unsavable(R"("site": "baseUrl" )" + problem);
         }
         json += "},\n";
+    }
+    if (!project.menus.empty()) {
+        if (const std::string problem = CheckMenuList(project); !problem.empty()) {
+            Unsavable(problem);
+        }
+        AppendMenus(json, project.menus);
     }
     const auto& templates = Templates();
     for (std::size_t i = 0; i < templates.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <gumbo.h>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -24,12 +25,23 @@ std::string_view PartName(MarkedPart part) {
     return kPartNames[static_cast<std::size_t>(part)];
 }
 
-std::string Opening(MarkedPart part) {
-    return "<!-- larkspan:" + std::string(PartName(part)) + " -->";
+constexpr std::string_view kMainMenu = "main";
+
+// The marker as written for a menu: the main menu's markers name none.
+std::string Opening(MarkedPart part, std::string_view menu = kMainMenu) {
+    return "<!-- larkspan:" + std::string(PartName(part)) +
+           (menu == kMainMenu ? "" : " " + std::string(menu)) + " -->";
 }
 
-std::string Closing(MarkedPart part) {
-    return "<!-- /larkspan:" + std::string(PartName(part)) + " -->";
+// "larkspan:body" or "larkspan:body footer", as messages name a pair.
+std::string PairName(MarkedPart part, std::string_view menu) {
+    return "larkspan:" + std::string(PartName(part)) +
+           (menu == kMainMenu ? "" : " " + std::string(menu));
+}
+
+std::string Closing(MarkedPart part, std::string_view menu = kMainMenu) {
+    return "<!-- /larkspan:" + std::string(PartName(part)) +
+           (menu == kMainMenu ? "" : " " + std::string(menu)) + " -->";
 }
 
 bool IsBlank(char c) {
@@ -116,7 +128,8 @@ struct Marker {
     std::size_t end;
     bool closing;
     std::string name;
-    bool wellFormed; // ends in "-->" right after the name and blanks
+    std::string menu; // "main" when the marker names none
+    bool wellFormed;  // ends in "-->" right after the names and blanks
 };
 
 // The larkspan marker whose comment starts at offset, if that comment is one.
@@ -125,7 +138,7 @@ std::optional<Marker> MarkerAt(std::string_view page, std::size_t offset) {
     while (i < page.size() && IsBlank(page[i])) {
         ++i;
     }
-    Marker marker{offset, 0, false, {}, false};
+    Marker marker{offset, 0, false, {}, std::string(kMainMenu), false};
     if (i < page.size() && page[i] == '/') {
         marker.closing = true;
         ++i;
@@ -144,6 +157,19 @@ std::optional<Marker> MarkerAt(std::string_view page, std::size_t offset) {
     while (i < page.size() && IsBlank(page[i])) {
         ++i;
     }
+    // A menu's name starts with a letter or digit; "--" there is the comment's end, mistyped.
+    if (i > nameStart + marker.name.size() && i < page.size() && IsNameCharacter(page[i]) &&
+        page[i] != '-' && page[i] != '_') {
+        const std::size_t menuStart = i;
+        while (i < page.size() && IsNameCharacter(page[i]) &&
+               page.substr(i, kCommentEnd.size()) != kCommentEnd) {
+            ++i;
+        }
+        marker.menu = std::string(page.substr(menuStart, i - menuStart));
+        while (i < page.size() && IsBlank(page[i])) {
+            ++i;
+        }
+    }
     marker.wellFormed = page.substr(i, kCommentEnd.size()) == kCommentEnd;
     marker.end = marker.wellFormed ? i + kCommentEnd.size() : i;
     return marker;
@@ -157,13 +183,15 @@ PageMarkers FindMarkers(std::string_view page) {
     // The pair opened last and not yet closed; line 0 when there is none.
     struct Open {
         MarkedPart part = MarkedPart::kHead;
+        std::string menu;
         std::size_t begin = 0;
         std::size_t line = 0;
         explicit operator bool() const { return line != 0; }
         void reset() { line = 0; }
     };
     Open open;
-    std::array<std::size_t, 2> pairLine{}; // line of each part's first opening, 0 when none yet
+    // The line of each pair's first opening.
+    std::map<std::pair<MarkedPart, std::string>, std::size_t> pairLine;
     const auto report = [&](std::size_t line, std::string message) {
         found.problems.push_back({line, std::move(message)});
     };
@@ -186,7 +214,8 @@ PageMarkers FindMarkers(std::string_view page) {
         }
         const std::size_t line = lines.lineAt(at);
         const std::string written = "<!-- " + std::string(marker->closing ? "/" : "") +
-                                    std::string(kPrefix) + marker->name + " -->";
+                                    std::string(kPrefix) + marker->name +
+                                    (marker->menu == kMainMenu ? "" : " " + marker->menu) + " -->";
         const auto known = std::find(kPartNames.begin(), kPartNames.end(), marker->name);
         if (known == kPartNames.end()) {
             report(line, "unknown marker \"larkspan:" + marker->name +
@@ -198,42 +227,44 @@ PageMarkers FindMarkers(std::string_view page) {
             continue;
         }
         const auto part = static_cast<MarkedPart>(known - kPartNames.begin());
-        const std::size_t index = static_cast<std::size_t>(part);
+        const std::string& menu = marker->menu;
+        // Markers naming "main" are the unnamed ones.
+        const auto pair = std::make_pair(part, menu);
         if (!marker->closing) {
             if (open) {
-                report(line, open.part == part
-                                 ? Opening(part) + " again before the one on line " +
+                report(line, open.part == part && open.menu == menu
+                                 ? Opening(part, menu) + " again before the one on line " +
                                        std::to_string(open.line) + " is closed"
-                                 : Opening(part) + " nested inside the larkspan:" +
-                                       std::string(PartName(open.part)) +
-                                       " markers opened on line " + std::to_string(open.line));
+                                 : Opening(part, menu) + " nested inside the " +
+                                       PairName(open.part, open.menu) + " markers opened on line " +
+                                       std::to_string(open.line));
                 continue;
             }
-            if (pairLine[index] != 0) {
-                report(line, "repeated " + Opening(part) + " (the page already has one on line " +
-                                 std::to_string(pairLine[index]) + ")");
+            if (const auto seen = pairLine.find(pair); seen != pairLine.end()) {
+                report(line, "repeated " + Opening(part, menu) +
+                                 " (the page already has one on line " +
+                                 std::to_string(seen->second) + ")");
             } else {
-                pairLine[index] = line;
+                pairLine.emplace(pair, line);
             }
-            open = Open{part, marker->end, line};
+            open = Open{part, menu, marker->end, line};
             continue;
         }
         if (!open) {
-            report(line, Closing(part) + " without " + Opening(part) + " before it");
-        } else if (open.part != part) {
-            report(line, Closing(part) +
-                             " inside the larkspan:" + std::string(PartName(open.part)) +
+            report(line, Closing(part, menu) + " without " + Opening(part, menu) + " before it");
+        } else if (open.part != part || open.menu != menu) {
+            report(line, Closing(part, menu) + " inside the " + PairName(open.part, open.menu) +
                              " markers opened on line " + std::to_string(open.line));
         } else {
-            if (pairLine[index] == open.line) {
-                found.regions.push_back({part, open.begin, at});
+            if (pairLine[pair] == open.line) {
+                found.regions.push_back({part, open.begin, at, menu, open.line});
             }
             open.reset();
         }
     }
     if (open) {
-        report(open.line,
-               Opening(open.part) + " is never closed (" + Closing(open.part) + " missing)");
+        report(open.line, Opening(open.part, open.menu) + " is never closed (" +
+                              Closing(open.part, open.menu) + " missing)");
     }
     if (found.regions.empty() && found.problems.empty()) {
         found.unmarked = true;
@@ -349,11 +380,26 @@ std::string WithLineEnds(std::string_view code, LineEnding ending) {
 
 std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
                          std::string_view headCode, std::string_view bodyCode) {
+    return InjectedPage(page, regions, [&](const MarkedRegion& region) {
+        return region.part == MarkedPart::kHead ? headCode : bodyCode;
+    });
+}
+
+std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
+                         const std::function<std::string_view(const MarkedRegion&)>& codeOf) {
     const std::string_view lineEnd = LineEndText(LineEndingOf(page));
-    std::string result;
-    result.reserve(page.size() + headCode.size() + bodyCode.size());
-    std::size_t copied = 0;
+    std::vector<std::string_view> codes;
+    codes.reserve(regions.size());
+    std::size_t codeBytes = 0;
     for (const MarkedRegion& region : regions) {
+        codes.push_back(codeOf(region));
+        codeBytes += codes.back().size();
+    }
+    std::string result;
+    result.reserve(page.size() + codeBytes);
+    std::size_t copied = 0;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const MarkedRegion& region = regions[r];
         result.append(page.substr(copied, region.begin - copied));
         // The blanks before the closing marker, when nothing else stands before it on its line.
         std::size_t indent = region.end;
@@ -363,7 +409,7 @@ std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>&
         const bool ownLine =
             indent > region.begin && (page[indent - 1] == '\n' || page[indent - 1] == '\r');
         result.append(lineEnd);
-        result.append(region.part == MarkedPart::kHead ? headCode : bodyCode);
+        result.append(codes[r]);
         if (ownLine) {
             result.append(page.substr(indent, region.end - indent));
         }

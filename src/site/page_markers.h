@@ -1,10 +1,13 @@
 #pragma once
 
-// The marker comments that show where a page takes the menu's head and body code:
+// The marker comments that show where a page takes a menu's head and body code:
 //   <!-- larkspan:head --> ... <!-- /larkspan:head -->
 //   <!-- larkspan:body --> ... <!-- /larkspan:body -->
+// and for a named menu of the project:
+//   <!-- larkspan:body footer --> ... <!-- /larkspan:body footer -->
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,8 @@ struct MarkedRegion {
     MarkedPart part;
     std::size_t begin; // just after the opening marker
     std::size_t end;   // at the closing marker
+    std::string menu;  // the menu the markers name, "main" when they name none
+    std::size_t line;  // of the opening marker, 1-based
 };
 
 // A fault of a page, with the 1-based line it is on.
@@ -33,11 +38,13 @@ struct PageMarkers {
 };
 
 // Finds the marker pairs of a page (UTF-8). A marker is "<!--", optional blanks, an optional
-// "/", "larkspan:", the part's name, optional blanks and "-->", and counts only as a comment of
-// the page's markup as a browser's HTML parser reads it: not inside a script, style, textarea,
-// title, CDATA section or attribute value. A page must hold at least one pair
-// and each pair at most once; pairs may not nest or overlap, and every opened pair must be
-// closed. Every fault found is reported, not only the first.
+// "/", "larkspan:", the part's name, optionally blanks and a menu's name, optional blanks and
+// "-->", and counts only as a comment of the page's markup as a browser's HTML parser reads it:
+// not inside a script, style, textarea, title, CDATA section or attribute value. A page must
+// hold at least one pair and each pair (part and menu) at most once; pairs may not nest or
+// overlap, and every opened pair must be closed by a marker naming the same menu. Every fault
+// found is reported, not only the first. Whether a menu of that name exists is the caller's to
+// check.
 PageMarkers FindMarkers(std::string_view page);
 
 // Whether text holds a larkspan marker comment, well-formed or not.
@@ -57,10 +64,15 @@ std::string_view LineEndText(LineEnding ending);
 // for any other page.
 std::string_view WideEncodingOf(std::string_view page);
 
-// The page with each region's text replaced by a line break, the code of its part and the
-// blanks that stood before the closing marker on its line, so that a closing marker keeps its
-// indentation. The code comes with the page's own line ending (LineEndingOf, WithLineEnds),
-// which also ends the line of each opening marker. Everything else stays byte for byte.
+// The page with each region's text replaced by a line break, the code codeOf gives for it and
+// the blanks that stood before the closing marker on its line, so that a closing marker keeps
+// its indentation. The code comes with the page's own line ending (LineEndingOf,
+// WithLineEnds), which also ends the line of each opening marker. Everything else stays byte
+// for byte.
+std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
+                         const std::function<std::string_view(const MarkedRegion&)>& codeOf);
+
+// InjectedPage with one menu's head and body code for every region.
 std::string InjectedPage(std::string_view page, const std::vector<MarkedRegion>& regions,
                          std::string_view headCode, std::string_view bodyCode);
 

@@ -248,10 +248,9 @@ std::string CheckBaseUrl(std::string_view baseUrl) {
         OriginOf(reference.scheme, reference.authority).empty()) {
         return "must be an http or https address such as https://example.org";
     }
-    if ((!reference.path.empty() && reference.path != "/") || reference.hasQuery ||
-        reference.hasFragment) {
-        return "must name the site's scheme and host only, such as https://example.org "
-               "(the pages' paths start at its root)";
+    if (reference.hasQuery || reference.hasFragment) {
+        return "must be the address of the site's root folder without query or fragment, such "
+               "as https://example.org/ or https://example.org/docs/";
     }
     return {};
 }
@@ -263,6 +262,14 @@ SiteOrigin::SiteOrigin(std::string_view baseUrl) {
     if (!baseUrl.empty()) {
         const Reference reference = Split(baseUrl);
         origin_ = OriginOf(reference.scheme, reference.authority);
+        // The root is a folder: "https://example.org/docs" serves its pages under "/docs/".
+        basePath_ = WithoutIndexFile(RemoveDotSegments(reference.path));
+        if (!basePath_.starts_with('/')) {
+            basePath_.insert(basePath_.begin(), '/');
+        }
+        if (!basePath_.ends_with('/')) {
+            basePath_ += '/';
+        }
     }
 }
 
@@ -330,7 +337,12 @@ std::optional<std::string> SiteAddressOf(std::string_view link, std::string_view
 }
 
 std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin) {
-    const auto address = SiteAddressOf(pagePath, "/", origin);
+    auto address = SiteAddressOf(pagePath, "/", origin);
+    const Reference reference = Split(pagePath);
+    if (address && reference.scheme.empty() && !reference.hasAuthority) {
+        // A path below the site root, which is served under the base path.
+        address->insert(0, origin.basePath(), 0, origin.basePath().size() - 1);
+    }
     if (!address) {
         throw Error(ExitStatus::kBadInput,
                     "page " + Quoted(pagePath) + " is no address on the site" +
@@ -342,10 +354,24 @@ std::string PageAddress(std::string_view pagePath, const SiteOrigin& origin) {
     return *address;
 }
 
+std::optional<std::string> PathBelowBase(std::string_view address, const SiteOrigin& origin) {
+    const std::string& base = origin.basePath();
+    const std::string_view folder = std::string_view(base).substr(0, base.size() - 1);
+    if (address.starts_with(base)) {
+        return std::string(address.substr(folder.size()));
+    }
+    // The base folder without its final slash, which servers redirect to the folder.
+    if (address.starts_with(folder) &&
+        (address.size() == folder.size() || address[folder.size()] == '?')) {
+        return "/" + std::string(address.substr(folder.size()));
+    }
+    return std::nullopt;
+}
+
 SelectedItemIndex CurrentItemNumber(MenuItems items, std::string_view pageAddress,
                                     const SiteOrigin& origin) {
     for (int p = 0; p < items.Count(); ++p) {
-        if (SiteAddressOf(items.ItemAt(p).link, "/", origin) == pageAddress) {
+        if (SiteAddressOf(items.ItemAt(p).link, origin.basePath(), origin) == pageAddress) {
             return p + 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "files/whole_file_reader.h"
 #include "files/whole_file_writer.h"
+#include "generator/project_menus.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "site/page_markers.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <span>
 #include <sys/stat.h>
@@ -244,11 +246,23 @@ std::vector<std::string> DeadLinks(MenuItems items, const SiteOrigin& origin,
     namespace fs = std::filesystem;
     std::vector<std::string> dead;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto address = SiteAddressOf(items[i].link, "/", origin);
+        const auto address = SiteAddressOf(items[i].link, origin.basePath(), origin);
         if (!address) {
             continue;
         }
-        const std::string path = DecodedPath(*address);
+        const auto below = PathBelowBase(*address, origin);
+        if (!below) {
+            // A whole address elsewhere on the host is another site on purpose; a path that
+            // leaves the base path is mostly one written for a site at the host's root.
+            if (!SiteAddressOf(items[i].link, origin.basePath(), SiteOrigin())) {
+                continue;
+            }
+            dead.push_back("item " + std::to_string(i + 1) + " " + Quoted(items[i].caption) +
+                           ": link " + Quoted(items[i].link) + " leads outside the site (" +
+                           *address + " is not under its base path " + origin.basePath() + ")");
+            continue;
+        }
+        const std::string path = DecodedPath(*below);
         const fs::path file = root / fs::path(path).relative_path();
         std::error_code error;
         const bool found = path.ends_with('/')
@@ -271,6 +285,113 @@ std::vector<std::string> DeadLinks(MenuItems items, const SiteOrigin& origin,
 struct PageCode {
     std::string head;
     std::string body;
+};
+
+bool IsSelectedItemField(const Field& field) {
+    return field.kind == FieldKind::kSelectedItem;
+}
+
+// One menu of the project as it goes into pages: its code for each page, made once for each
+// current item, line ending and folder that needs it.
+class MenuCode {
+public:
+    MenuCode(std::string name, Project project, const MenuTemplate& menuTemplate,
+             const SiteOrigin& origin)
+        : name_(std::move(name)), project_(std::move(project)), template_(&menuTemplate),
+          values_(SettingsFor(project_, menuTemplate)), items_(project_.items) {
+        // Each link's address once, rather than once for every page.
+        addresses_.reserve(items_.size());
+        for (const MenuItemView item : items_) {
+            addresses_.push_back(SiteAddressOf(item.link, origin.basePath(), origin));
+        }
+        const auto& fields = menuTemplate.fields();
+        const auto field = std::find_if(fields.begin(), fields.end(), IsSelectedItemField);
+        if (field != fields.end()) {
+            selectedField_ = static_cast<std::size_t>(field - fields.begin());
+        }
+        // A selectedItem set by hand wins over the pages' addresses.
+        followsPages_ = selectedField_ && SelectedItemFromText(values_[*selectedField_]) == 0;
+        anyRelative_ = std::any_of(items_.begin(), items_.end(), [](const MenuItemView& item) {
+            return IsRelativeLink(item.link);
+        });
+    }
+
+    const std::string& name() const { return name_; }
+    MenuItems items() const { return items_; }
+    MenuOnPage onPage() const { return {name_, template_, values_}; }
+
+    // The 1-based number of the first item linking to the page at address, as
+    // CurrentItemNumber finds it; 0 for none.
+    SelectedItemIndex currentFor(std::string_view address) const {
+        for (std::size_t i = 0; i < addresses_.size(); ++i) {
+            if (addresses_[i] == address) {
+                return static_cast<SelectedItemIndex>(i + 1);
+            }
+        }
+        return 0;
+    }
+
+    const PageCode& codeFor(std::string_view address, LineEnding ending,
+                            const std::string& folder) {
+        const SelectedItemIndex current = followsPages_ ? currentFor(address) : 0;
+        const auto key = std::make_tuple(current, ending, anyRelative_ ? folder : "");
+        auto found = codes_.find(key);
+        if (found == codes_.end()) {
+            if (followsPages_) {
+                values_[*selectedField_] = std::to_string(current);
+            }
+            const GeneratedCode code = template_->generate(itemsFor(std::get<2>(key)), values_);
+            PageCode pageCode{std::string(code.headCode.text()), std::string(code.bodyCode.text())};
+            // Code holding a marker would pair with the page's own markers on the next run.
+            if (HoldsMarker(pageCode.head) || HoldsMarker(pageCode.body)) {
+                throw Error(ExitStatus::kBadInput,
+                            "the menu's code holds a larkspan marker comment (from a caption, "
+                            "link or setting); it would break the pages' markers");
+            }
+            pageCode = {WithLineEnds(pageCode.head, ending), WithLineEnds(pageCode.body, ending)};
+            found = codes_.emplace(key, std::move(pageCode)).first;
+        }
+        return found->second;
+    }
+
+private:
+    // Relative links are the site root's; each page gets them as they lead there from its folder.
+    MenuItems itemsFor(const std::string& folder) {
+        if (!anyRelative_) {
+            return items_;
+        }
+        auto found = folderItems_.find(folder);
+        if (found == folderItems_.end()) {
+            FolderItems made;
+            for (const MenuItemView item : items_) {
+                made.links.push_back(IsRelativeLink(item.link)
+                                         ? LinkFromFolder(RootRelative(item.link), folder)
+                                         : std::string(item.link));
+            }
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                made.views.push_back({items_[i].caption, made.links[i], items_[i].level});
+            }
+            found = folderItems_.emplace(folder, std::move(made)).first;
+        }
+        return MenuItems(std::span<const MenuItemView>(found->second.views));
+    }
+
+    struct FolderItems {
+        std::vector<std::string> links;
+        std::vector<MenuItemView> views;
+    };
+
+    std::string name_;
+    Project project_;
+    const MenuTemplate* template_;
+    FieldValues values_;
+    MenuItems items_;
+    std::optional<std::size_t> selectedField_;
+    bool followsPages_ = false;
+    bool anyRelative_ = false;
+    std::vector<std::optional<std::string>> addresses_;
+    std::map<std::string, FolderItems> folderItems_;
+    std::map<std::tuple<SelectedItemIndex, LineEnding, std::string>, PageCode> codes_;
 };
 
 } // namespace
@@ -297,61 +418,44 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
                                                (error ? ": " + error.message() : std::string()));
     }
 
-    FieldValues values = SettingsFor(project, menuTemplate);
-    const auto selectedField = SelectedItemFieldIndex(menuTemplate);
-    // A selectedItem set by hand wins over the pages' addresses.
-    const bool followsPages = selectedField && SelectedItemFromText(values[*selectedField]) == 0;
-    // Relative links are the site root's; each page gets them as they lead there from its folder.
-    const MenuItems items = project.items;
-    const bool anyRelative = std::any_of(items.begin(), items.end(), [](const MenuItemView& item) {
-        return IsRelativeLink(item.link);
-    });
-    struct FolderItems {
-        std::vector<std::string> links;
-        std::vector<MenuItemView> views;
+    // The main menu first, then the named ones in the project's order; menus are looked up by
+    // the names on the pages' markers.
+    std::vector<std::unique_ptr<MenuCode>> menus;
+    {
+        Project main = project;
+        main.menus.clear();
+        menus.push_back(std::make_unique<MenuCode>(std::string(kMainMenuName), std::move(main),
+                                                   menuTemplate, origin));
+    }
+    if (const std::string problem = CheckMenuList(project); !problem.empty()) {
+        throw Error(ExitStatus::kBadInput, problem);
+    }
+    for (const NamedMenu& named : project.menus) {
+        const MenuTemplate* own = FindTemplate(named.templateId);
+        menus.push_back(
+            std::make_unique<MenuCode>(named.name, MenuProject(project, named.name), *own, origin));
+    }
+    {
+        std::vector<MenuOnPage> onPage;
+        for (const auto& menu : menus) {
+            onPage.push_back(menu->onPage());
+        }
+        CheckMenusApart(onPage);
+    }
+    const auto menuNamed = [&](std::string_view name) -> MenuCode* {
+        for (const auto& menu : menus) {
+            if (menu->name() == name) {
+                return menu.get();
+            }
+        }
+        return nullptr;
     };
-    std::map<std::string, FolderItems> folderItems;
-    const auto itemsFor = [&](const std::string& folder) -> MenuItems {
-        if (!anyRelative) {
-            return items;
+    const auto nameList = [&] {
+        std::string list;
+        for (const auto& menu : menus) {
+            list += (list.empty() ? "" : ", ") + menu->name();
         }
-        auto found = folderItems.find(folder);
-        if (found == folderItems.end()) {
-            FolderItems made;
-            for (const MenuItemView item : items) {
-                made.links.push_back(IsRelativeLink(item.link)
-                                         ? LinkFromFolder(RootRelative(item.link), folder)
-                                         : std::string(item.link));
-            }
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                made.views.push_back({items[i].caption, made.links[i], items[i].level});
-            }
-            found = folderItems.emplace(folder, std::move(made)).first;
-        }
-        return MenuItems(std::span<const MenuItemView>(found->second.views));
-    };
-    std::map<std::tuple<SelectedItemIndex, LineEnding, std::string>, PageCode> codes;
-    const auto codeFor = [&](SelectedItemIndex current, LineEnding ending,
-                             const std::string& folder) -> const PageCode& {
-        const auto key =
-            std::make_tuple(followsPages ? current : 0, ending, anyRelative ? folder : "");
-        auto found = codes.find(key);
-        if (found == codes.end()) {
-            if (followsPages) {
-                values[*selectedField] = std::to_string(current);
-            }
-            const GeneratedCode code = menuTemplate.generate(itemsFor(std::get<2>(key)), values);
-            PageCode pageCode{std::string(code.headCode.text()), std::string(code.bodyCode.text())};
-            // Code holding a marker would pair with the page's own markers on the next run.
-            if (HoldsMarker(pageCode.head) || HoldsMarker(pageCode.body)) {
-                throw Error(ExitStatus::kBadInput,
-                            "the menu's code holds a larkspan marker comment (from a caption, "
-                            "link or setting); it would break the pages' markers");
-            }
-            pageCode = {WithLineEnds(pageCode.head, ending), WithLineEnds(pageCode.body, ending)};
-            found = codes.emplace(key, std::move(pageCode)).first;
-        }
-        return found->second;
+        return list;
     };
 
     InjectionPlan plan;
@@ -422,19 +526,45 @@ InjectionPlan PlanInjection(const Project& project, const MenuTemplate& menuTemp
         if (!markers.problems.empty()) {
             continue;
         }
+        // A marker naming no menu of the project is a fault of the page.
+        bool namesUnknown = false;
+        for (const MarkedRegion& region : markers.regions) {
+            if (menuNamed(region.menu) == nullptr) {
+                problem(region.line,
+                        "the larkspan:" +
+                            std::string(region.part == MarkedPart::kHead ? "head" : "body") +
+                            " markers name menu " + Quoted(region.menu) +
+                            ", which the project does not have (its menus: " + nameList() + ")");
+                namesUnknown = true;
+            }
+        }
+        if (namesUnknown) {
+            continue;
+        }
         PageUpdate update;
         update.path = path;
         update.sitePath = relative.generic_string();
         update.identity = file.identity;
         update.address = PageAddress(SitePathOf(relative), origin);
-        update.currentItem = CurrentItemNumber(project.items, update.address, origin);
-        const PageCode& code = codeFor(update.currentItem, LineEndingOf(page),
-                                       relative.parent_path().generic_string());
-        update.text = InjectedPage(page, markers.regions, code.head, code.body);
+        update.currentItem = menus.front()->currentFor(update.address);
+        const LineEnding ending = LineEndingOf(page);
+        const std::string pageFolder = relative.parent_path().generic_string();
+        update.text = InjectedPage(page, markers.regions, [&](const MarkedRegion& region) {
+            const PageCode& code =
+                menuNamed(region.menu)->codeFor(update.address, ending, pageFolder);
+            return std::string_view(region.part == MarkedPart::kHead ? code.head : code.body);
+        });
         update.changed = update.text != page;
         plan.pages.push_back(std::move(update));
     }
-    plan.deadLinks = DeadLinks(items, origin, root);
+    for (const auto& menu : menus) {
+        const std::vector<std::string> dead = DeadLinks(menu->items(), origin, root);
+        for (const std::string& line : dead) {
+            plan.deadLinks.push_back(menu->name() == kMainMenuName
+                                         ? line
+                                         : "menu " + Quoted(menu->name()) + ": " + line);
+        }
+    }
     return plan;
 }
 

@@ -526,10 +526,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectCase("NotUtf8", "{\"items\": [{\"caption\": \"\xFF\", \"link\": \"/\"}]}",
                     "ill-formed UTF-8"),
         ProjectCase("Comment", "{} // none", "invalid JSON at line 1, column 4"),
-        ProjectCase("NewerFormat", R"({"format": 3, "items": 5})",
-                    "project.json: format 3 is newer than this Larkspan reads (2) (line 1, "
+        ProjectCase("NewerFormat", R"({"format": 4, "items": 5})",
+                    "project.json: format 4 is newer than this Larkspan reads (3) (line 1, "
                     "column 12)"),
-        ProjectCase("NewerFormatAndASyntaxError", R"({"format": 3, "items": [5,]})",
+        ProjectCase("NewerFormatAndASyntaxError", R"({"format": 4, "items": [5,]})",
                     "project.json: invalid JSON at line 1, column 27: syntax error"),
         ProjectCase("Utf16", std::string("\xFF\xFE{\0\"\0i\0\"\0:\0[\0]\0}\0", 16),
                     "project.json: this file is UTF-16; save it as UTF-8"),

@@ -16,6 +16,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/work" "$scratch/newer"
 touch "$scratch/work/menu.json" "$scratch/work/notes.txt"
+cat >"$scratch/work/site.json" <<'JSON'
+{"template": "navbar", "menus": [{"name": "footer", "template": "navbar", "itemsFrom": "main"},
+ {"name": "side-bar", "template": "vertical", "items": []}]}
+JSON
 cd "$scratch/work" || exit 1
 PATH="$gen_dir:$PATH"
 
@@ -62,7 +66,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-templates --output --part --project --require-markers --set --site-root --strict --version'
+options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-menus --list-templates --menu --output --part --project --require-markers --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
@@ -90,6 +94,12 @@ expect CsvDelimiterPrefix 'larkspan-gen --import menu.csv --csv-delimiter s' 'se
 expect TemplateAfterAnImportFile 'larkspan-gen --import menu.json v' 'vertical'
 expect SelectorIsLeftToTheUser 'larkspan-gen --import menu.json --import-selector ' ''
 expect TemplateAfterAnImportBase 'larkspan-gen --import menu.json --import-base s/ v' 'vertical'
+expect MenusOfTheProject 'larkspan-gen --project site.json --menu ' 'footer main side-bar'
+expect MenuPrefix 'larkspan-gen --project site.json --menu s' 'side-bar'
+expect MenuAfterEqualsSign 'larkspan-gen --project=site.json --menu f' 'footer'
+expect NoMenusWithoutAProject 'larkspan-gen --menu ' ''
+expect NoMenusOfAnUnreadableProject 'larkspan-gen --project notes.txt --menu ' ''
+expect OptionsAfterAMenu 'larkspan-gen --project site.json --menu footer --pa' '--part'
 
 # A larkspan-gen that lists its templates is asked for them.
 cat >"$scratch/newer/larkspan-gen" <<STUB

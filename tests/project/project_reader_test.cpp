@@ -59,28 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"Absent", R"({"items": []})", ""}, ReadCase{"One", R"({"format": 1})", ""},
         ReadCase{"TwoWithASite", R"({"format": 2, "site": {"folder": "www", "baseUrl": ""}})", ""},
-        ReadCase{"Newer", R"({"format": 3, "items": []})",
-                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
+        ReadCase{"Newer", R"({"format": 4, "items": []})",
+                 "p.json: format 4 is newer than this Larkspan reads (3) (line 1, column 12)"},
         // A newer file may break this version's rules before it says which format it is.
         ReadCase{"NewerAfterWhatThisVersionRefuses",
                  R"({"items": [{"caption": "A", "link": "/", "icon": "a.png"}],)"
-                 R"( "sections": {}, "format": 3})",
-                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 87)"},
+                 R"( "sections": {}, "format": 4})",
+                 "p.json: format 4 is newer than this Larkspan reads (3) (line 1, column 87)"},
         // No version reads text that is no JSON: its syntax error comes first.
-        ReadCase{"NewerWithASyntaxErrorAfterIt", "{\"format\": 3,\n \"items\": [}",
+        ReadCase{"NewerWithASyntaxErrorAfterIt", "{\"format\": 4,\n \"items\": [}",
                  "p.json: invalid JSON at line 2, column 12: syntax error while parsing value - "
                  "unexpected '}'; expected '[', '{', or a literal"},
         ReadCase{"NewerAfterAnUnknownKeyWithASyntaxErrorAfterIt",
-                 R"({"icons": [], "format": 3, "items": [1 2]})",
+                 R"({"icons": [], "format": 4, "items": [1 2]})",
                  "p.json: invalid JSON at line 1, column 40: syntax error while parsing array - "
                  "unexpected number literal; expected ']'"},
-        ReadCase{"NewerWithANumberOutOfRangeAfterIt", R"({"format": 3, "items": 1e400})",
-                 "p.json: format 3 is newer than this Larkspan reads (2) (line 1, column 12)"},
+        ReadCase{"NewerWithANumberOutOfRangeAfterIt", R"({"format": 4, "items": 1e400})",
+                 "p.json: format 4 is newer than this Larkspan reads (3) (line 1, column 12)"},
         ReadCase{"BeyondSixtyFourBits", R"({"format": 99999999999999999999999})",
                  R"(p.json: "format" must be a whole number from 1, not 99999999999999999999999)"
                  R"( (line 1, column 12))"},
         ReadCase{"NewerAtUnsigned64Bits", R"({"format": 18446744073709551615})",
-                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (2) "
+                 "p.json: format 18446744073709551615 is newer than this Larkspan reads (3) "
                  "(line 1, column 12)"},
         ReadCase{"Zero", R"({"format": 0})",
                  R"(p.json: "format" must be a whole number from 1, not 0 (line 1, column 12))"},
@@ -163,10 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                  R"( (line 1, column 11))"},
         ReadCase{"DuplicateKey", R"({"site": {"folder": "a", "folder": "b"}})",
                  R"(p.json: "site": duplicate key "folder" (line 1, column 26))"},
-        ReadCase{
-            "BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})",
-            R"(p.json: "site": "baseUrl" must name the site's scheme and host only, such as)"
-            R"( https://example.org (the pages' paths start at its root) (line 1, column 22))"},
+        ReadCase{"BaseUrlWithAPath", R"({"site": {"baseUrl": "https://example.org/blog/"}})", ""},
+        ReadCase{"BaseUrlWithAFragment", R"({"site": {"baseUrl": "https://example.org/#a"}})",
+                 R"(p.json: "site": "baseUrl" must be the address of the site's root folder)"
+                 R"( without query or fragment, such as https://example.org/ or)"
+                 R"( https://example.org/docs/ (line 1, column 22))"},
         ReadCase{"BaseUrlNotHttp", R"({"site": {"baseUrl": "ftp://example.org"}})",
                  R"(p.json: "site": "baseUrl" must be an http or https address such as)"
                  R"( https://example.org (line 1, column 22))"},

@@ -325,9 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavableCase{"FieldSurrogate",
                       [](Project& p) { SetField(p, "vertical", "padding", "\xED\xA0\x80"); },
                       R"("vertical": field "padding" is not UTF-8 text)"},
-        UnsavableCase{"BaseUrlWithAPath",
-                      [](Project& p) { p.site.baseUrl = "https://example.org/blog/"; },
-                      R"("site": "baseUrl" must name the site's scheme and host only)"},
+        UnsavableCase{"BaseUrlWithAQuery",
+                      [](Project& p) { p.site.baseUrl = "https://example.org/blog/?page=1"; },
+                      R"("site": "baseUrl" must be the address of the site's root folder)"},
         UnsavableCase{"UnknownTemplate", [](Project& p) { p.templateId = "diagonal"; },
                       R"(unknown template "diagonal")"}),
     [](const auto& info) { return info.param.name; });

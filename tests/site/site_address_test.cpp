@@ -86,7 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"OtherHost", "https://other.example/", "/", "https://example.org", kNone},
         AddressCase{"AbsoluteWithoutBaseUrl", "https://example.org/about.html", "/", "", kNone},
         AddressCase{"Mail", "mailto:me@example.org", "/", "https://example.org", kNone},
-        AddressCase{"Script", "javascript:void(0)", "/", "", kNone}),
+        AddressCase{"Script", "javascript:void(0)", "/", "", kNone},
+        AddressCase{"SubPathAbsolutePath", "/project/about.html", "/project/guide/",
+                    "https://user.example.io/project/", "/project/about.html"},
+        AddressCase{"SubPathRelative", "../about.html", "/project/guide/",
+                    "https://user.example.io/project/", "/project/about.html"},
+        AddressCase{"SubPathFullAddress", "https://user.example.io/project/guide/index.html",
+                    "/project/", "https://user.example.io/project", "/project/guide/"},
+        AddressCase{"SubPathOtherPathOfTheHost", "https://user.example.io/other/", "/project/",
+                    "https://user.example.io/project/", "/other/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BaseUrlCase {
@@ -115,12 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseUrlCase{"Https", "https://example.org", true},
                       BaseUrlCase{"FinalSlash", "http://example.org/", true},
                       BaseUrlCase{"Port", "http://localhost:8080", true},
-                      BaseUrlCase{"WithPath", "https://example.org/blog/", false},
+                      BaseUrlCase{"WithPath", "https://example.org/blog/", true},
+                      BaseUrlCase{"WithPathWithoutFinalSlash", "https://example.org/blog", true},
                       BaseUrlCase{"WithQuery", "https://example.org/?a", false},
+                      BaseUrlCase{"PathWithQuery", "https://example.org/blog/?a", false},
+                      BaseUrlCase{"WithFragment", "https://example.org/blog/#top", false},
                       BaseUrlCase{"NoScheme", "example.org", false},
                       BaseUrlCase{"Ftp", "ftp://example.org", false},
                       BaseUrlCase{"NoHost", "https:///", false},
                       BaseUrlCase{"BadPort", "https://example.org:x", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BasePathCase {
+    const char* name;
+    const char* baseUrl;
+    const char* basePath;
+};
+
+void PrintTo(const BasePathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BasePathTest : public ::testing::TestWithParam<BasePathCase> {};
+
+// The root of the site is a folder, however the address names it.
+TEST_P(BasePathTest, IsTheFolderTheSiteIsServedFrom) {
+    EXPECT_EQ(SiteOrigin(GetParam().baseUrl).basePath(), GetParam().basePath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BasePaths, BasePathTest,
+    ::testing::Values(BasePathCase{"None", "", "/"},
+                      BasePathCase{"HostOnly", "https://example.org", "/"},
+                      BasePathCase{"HostAndSlash", "https://example.org/", "/"},
+                      BasePathCase{"Folder", "https://example.org/docs/", "/docs/"},
+                      BasePathCase{"FolderWithoutSlash", "https://example.org/docs", "/docs/"},
+                      BasePathCase{"DeeperWithDots", "https://example.org/a/./b/../c", "/a/c/"},
+                      BasePathCase{"IndexFile", "https://example.org/docs/index.html", "/docs/"},
+                      BasePathCase{"Escapes", "https://example.org/%7Eme/caf\xC3\xA9/",
+                                   "/~me/caf%C3%A9/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 MenuItemList Menu() {
@@ -159,6 +200,34 @@ TEST(PageAddress, RefusesWhatNamesNoPageOfTheSite) {
     EXPECT_THROW(PageAddress("#top", SiteOrigin()), Error);
     EXPECT_EQ(PageAddress("https://example.org/a/index.htm", SiteOrigin("https://example.org")),
               "/a/");
+}
+
+// Pages of a site under a sub-path are addressed below it; links in every form name them.
+TEST(SubPathSite, PagePathsAreTakenBelowTheBasePath) {
+    const SiteOrigin origin("https://user.example.io/project/");
+    EXPECT_EQ(PageAddress("/", origin), "/project/");
+    EXPECT_EQ(PageAddress("/guide/index.html", origin), "/project/guide/");
+    EXPECT_EQ(PageAddress("guide/usage.html", origin), "/project/guide/usage.html");
+    EXPECT_EQ(PageAddress("https://user.example.io/project/about.html", origin),
+              "/project/about.html");
+    EXPECT_EQ(PathBelowBase("/project/guide/", origin), "/guide/");
+    EXPECT_EQ(PathBelowBase("/project", origin), "/");
+    EXPECT_EQ(PathBelowBase("/projects/", origin), std::nullopt);
+    EXPECT_EQ(PathBelowBase("/about.html", origin), std::nullopt);
+}
+
+TEST(SubPathSite, AbsoluteRelativeAndFullLinksAllMarkThePage) {
+    const SiteOrigin origin("https://user.example.io/project");
+    const std::string page = PageAddress("/guide/", origin);
+    for (const char* link :
+         {"/project/guide/", "guide/", "./guide/index.html",
+          "https://user.example.io/project/guide/", "//user.example.io/project/guide/"}) {
+        const MenuItemList items({{"Home", "/project/", 0}, {"Guide", link, 0}});
+        EXPECT_EQ(CurrentItemNumber(items, page, origin), 2) << link;
+    }
+    // The same path from the host's root is another page, outside the site.
+    const MenuItemList outside({{"Guide", "/guide/", 0}});
+    EXPECT_EQ(CurrentItemNumber(outside, page, origin), 0);
 }
 
 } // namespace

@@ -436,6 +436,26 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerFault{"UnknownPart", "<!-- larkspan:foot -->\n<!-- /larkspan:foot -->\n",
                     ":1: unknown marker \"larkspan:foot\" (markers are larkspan:head and "
                     "larkspan:body)"},
+        MarkerFault{"UnknownMenu",
+                    "<!-- larkspan:head -->\n<!-- /larkspan:head -->\n"
+                    "<!-- larkspan:body footer -->\n<!-- /larkspan:body footer -->\n",
+                    ":3: the larkspan:body markers name menu \"footer\", which the project does "
+                    "not have (its menus: main)"},
+        MarkerFault{"ClosedByAnotherMenusMarker",
+                    "<!-- larkspan:body -->\n<!-- /larkspan:body footer -->\n",
+                    ":2: <!-- /larkspan:body footer --> inside the larkspan:body markers opened "
+                    "on line 1"},
+        MarkerFault{"RepeatedNamedPair",
+                    "<!-- larkspan:body side -->\n<!-- /larkspan:body side -->\n"
+                    "<!-- larkspan:body side --><!-- /larkspan:body side -->\n",
+                    ":3: repeated <!-- larkspan:body side --> (the page already has one on line "
+                    "1)"},
+        MarkerFault{"MainByNameIsTheUnnamedPair",
+                    "<!-- larkspan:body --><!-- /larkspan:body -->\n"
+                    "<!-- larkspan:body main -->\n<!-- /larkspan:body main -->\n",
+                    ":2: repeated <!-- larkspan:body --> (the page already has one on line 1)"},
+        MarkerFault{"TwoMenuNames", "<!-- larkspan:body a b -->\n<!-- /larkspan:body a b -->\n",
+                    ":1: marker <!-- larkspan:body a --> is not closed by \"-->\""},
         MarkerFault{"UnfinishedComment", "<!-- larkspan:body --\n<!-- /larkspan:body -->\n",
                     ":1: marker <!-- larkspan:body --> is not closed by \"-->\""},
         MarkerFault{"NotUtf8", "<!-- larkspan:body -->\n<!-- /larkspan:body -->\n<p>caf\xE9</p>\n",
@@ -805,6 +825,263 @@ TEST_F(RelativeLinkSiteTest, CheckListsLinksThatLeadToNoFile) {
               "no file under the site root (/contact.html)\n");
     const CommandResult strict = inject({"--strict"});
     EXPECT_EQ(strict.exitCode, 3);
+}
+
+// A site published under a sub-path (https://user.example.io/project/): each page's address
+// is the base path and its path below the site root, and links written as absolute paths,
+// relative paths or whole addresses all name it.
+class SubPathSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-sub-path-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(kFixture / "sub-path", dir_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path site(const std::string& page) const { return dir_ / "site" / page; }
+    std::string project() const { return (dir_ / "menu.larkspan.json").string(); }
+    CommandResult inject(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"--project", project()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--inject");
+        for (const std::string& page : kSitePages) {
+            args.push_back(site(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+
+    const std::vector<std::string> kSitePages = {"index.html", "about.html", "guide/index.html",
+                                                 "guide/install.html", "guide/usage.html"};
+    fs::path dir_;
+};
+
+TEST_F(SubPathSiteTest, EachPageMarksItsOwnItemWhateverFormItsLinkHas) {
+    const CommandResult result = inject({});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::map<std::string, std::string> expected = {
+        {"index.html", "Home"},            // "/project/"
+        {"about.html", "About"},           // "about.html", the site root's
+        {"guide/index.html", "Guide"},     // the whole address
+        {"guide/install.html", "Install"}, // "/project/guide/install.html"
+        {"guide/usage.html", "Usage"},     // "guide/usage.html"
+    };
+    for (const auto& [page, caption] : expected) {
+        EXPECT_EQ(CurrentCaption(ReadFile(site(page))), caption) << page;
+    }
+    // Relative links still lead to the same files from every folder.
+    EXPECT_EQ(MenuLinks(ReadFile(site("guide/install.html")))[1], "../about.html");
+    EXPECT_EQ(MenuLinks(ReadFile(site("guide/install.html")))[4], "usage.html");
+}
+
+TEST_F(SubPathSiteTest, CurrentTakesAPathBelowTheSiteRootOrAWholeAddress) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/guide/install.html", "Install"},
+        {"/", "Home"},
+        {"https://user.example.io/project/about.html", "About"},
+        {"/project/about.html", ""}, // below the root: /project/project/about.html
+    };
+    for (const auto& [page, caption] : cases) {
+        const CommandResult result =
+            test::RunCommand(kGen, {"--project", project(), "--part", "body", "--current", page});
+        ASSERT_EQ(result.exitCode, 0) << page << ": " << result.err;
+        EXPECT_EQ(CurrentCaption(result.out), caption) << page;
+    }
+}
+
+// A path from the host's root misses the base path; a whole address elsewhere on the host is
+// another site, as one on another host is.
+TEST_F(SubPathSiteTest, CheckNamesPathsOutsideTheBasePath) {
+    const CommandResult result = inject({"--check"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "larkspan-gen: warning: item 6 \"Old site\": link \"/about.html\" leads outside "
+              "the site (/about.html is not under its base path /project/)\n");
+}
+
+// A site whose pages hold a header menu, a footer menu of their own items and, on one page, a
+// side menu showing the header's items: one run fills every pair from its own menu.
+class SeveralMenusSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "larkspan-menus-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy(kFixture / "several-menus", dir_, fs::copy_options::recursive);
+        for (const std::string& page : kSitePages) {
+            Age(site(page));
+        }
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path site(const std::string& page) const { return dir_ / "site" / page; }
+    std::string project() const { return (dir_ / "menu.larkspan.json").string(); }
+    CommandResult inject(const std::vector<std::string>& pages) const {
+        std::vector<std::string> args{"--project", project(), "--inject"};
+        for (const std::string& page : pages) {
+            args.push_back(site(page).string());
+        }
+        return test::RunCommand(kGen, args);
+    }
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> all;
+        for (const std::string& page : kSitePages) {
+            all[page] = ReadFile(site(page));
+        }
+        return all;
+    }
+    void setProject(const std::string& from, const std::string& to) const {
+        std::string text = ReadFile(project());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteFile(project(), text.replace(at, from.size(), to));
+    }
+
+    const std::vector<std::string> kSitePages = {"index.html", "guide.html", "contact.html",
+                                                 "imprint.html"};
+    fs::path dir_;
+};
+
+// The text between a pair of markers.
+std::string Between(const std::string& page, const std::string& open, const std::string& close) {
+    const auto begin = page.find(open);
+    const auto end = page.find(close);
+    if (begin == std::string::npos || end == std::string::npos) {
+        return {};
+    }
+    return page.substr(begin + open.size(), end - begin - open.size());
+}
+
+TEST_F(SeveralMenusSiteTest, EveryPairGetsItsOwnMenuMarkedForThePage) {
+    const CommandResult result = inject(kSitePages);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    struct Expected {
+        std::string header;
+        std::string footer;
+    };
+    const std::map<std::string, Expected> current = {{"index.html", {"Home", ""}},
+                                                     {"guide.html", {"Guide", ""}},
+                                                     {"contact.html", {"Contact", "Contact us"}},
+                                                     {"imprint.html", {"", "Imprint"}}};
+    for (const auto& [page, expected] : current) {
+        const std::string text = ReadFile(site(page));
+        const std::string header =
+            Between(text, "<!-- larkspan:body -->", "<!-- /larkspan:body -->");
+        const std::string footer =
+            Between(text, "<!-- larkspan:body footer -->", "<!-- /larkspan:body footer -->");
+        EXPECT_NE(header.find("<nav class=\"head\""), std::string::npos) << page << header;
+        EXPECT_NE(footer.find("<nav class=\"foot\""), std::string::npos) << page << footer;
+        EXPECT_NE(footer.find("aria-label=\"Legal\""), std::string::npos) << page;
+        EXPECT_EQ(footer.find("Home"), std::string::npos) << page;
+        EXPECT_EQ(CurrentCaption(header), expected.header) << page;
+        EXPECT_EQ(CurrentCaption(footer), expected.footer) << page;
+        // Each menu's style goes into its own head pair.
+        EXPECT_NE(Between(text, "<!-- larkspan:head -->", "<!-- /larkspan:head -->").find(".head"),
+                  std::string::npos)
+            << page;
+        EXPECT_NE(Between(text, "<!-- larkspan:head footer -->", "<!-- /larkspan:head footer -->")
+                      .find(".foot"),
+                  std::string::npos)
+            << page;
+        // The closing markers keep their indentation.
+        EXPECT_NE(text.find("\n  <!-- /larkspan:body footer -->\n"), std::string::npos) << page;
+    }
+    // The side menu shows the header's items with its own template and class.
+    const std::string side = Between(ReadFile(site("guide.html")), "<!-- larkspan:body side -->",
+                                     "<!-- /larkspan:body side -->");
+    EXPECT_NE(side.find("class=\"aside\""), std::string::npos) << side;
+    EXPECT_NE(side.find(">Contact</a>"), std::string::npos) << side;
+    EXPECT_EQ(CurrentCaption(side), "Guide");
+}
+
+TEST_F(SeveralMenusSiteTest, SecondRunWritesNothing) {
+    ASSERT_EQ(inject(kSitePages).exitCode, 0);
+    const auto after = contents();
+    for (const std::string& page : kSitePages) {
+        Age(site(page));
+    }
+    const CommandResult again = inject(kSitePages);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(contents(), after);
+    for (const std::string& page : kSitePages) {
+        EXPECT_TRUE(IsAged(site(page))) << page;
+    }
+}
+
+TEST_F(SeveralMenusSiteTest, AMarkerNamingNoMenuWritesNoPage) {
+    const auto before = contents();
+    std::string guide = before.at("guide.html");
+    guide.replace(guide.find("body side -->"), 13, "body sidebar -->");
+    guide.replace(guide.find("/larkspan:body side -->"), 23, "/larkspan:body sidebar -->");
+    WriteFile(site("guide.html"), guide);
+    Age(site("guide.html"));
+    const CommandResult result = inject(kSitePages);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, site("guide.html").string() +
+                              ":18: the larkspan:body markers name menu \"sidebar\", which the "
+                              "project does not have (its menus: main, footer, side)\n"
+                              "larkspan-gen: 1 problem in the pages; no page was written\n");
+    for (const std::string& page : kSitePages) {
+        EXPECT_TRUE(IsAged(site(page))) << page;
+    }
+    EXPECT_EQ(ReadFile(site("index.html")), before.at("index.html"));
+}
+
+TEST_F(SeveralMenusSiteTest, MenusWhoseClassNamesMeetAreRefused) {
+    setProject(R"("dropdown": {"className": "aside"})", R"("dropdown": {"className": "foot"})");
+    const auto before = contents();
+    const CommandResult result = inject(kSitePages);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "larkspan-gen: menus \"footer\" and \"side\" would write the same ids "
+                          "and class names into a page (class names \"foot\" and \"foot\"); give "
+                          "one of them another className\n");
+    EXPECT_EQ(contents(), before);
+    // A name that the other's derived names start with meets it too: "head-list" is the main
+    // menu's list.
+    setProject(R"("dropdown": {"className": "foot"})", R"("dropdown": {"className": "head-list"})");
+    EXPECT_EQ(inject(kSitePages).exitCode, 2);
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(SeveralMenusSiteTest, ABadFieldOfANamedMenuIsRefusedNamingIt) {
+    setProject(R"("className": "foot")", R"("className": "foot bar")");
+    const auto before = contents();
+    const CommandResult result = inject(kSitePages);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(project() + ": menu \"footer\": \"navbar\": field \"className\""),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(SeveralMenusSiteTest, MenuOptionWritesOneNamedMenu) {
+    const CommandResult footer =
+        test::RunCommand(kGen, {"--project", project(), "--menu", "footer", "--part", "body",
+                                "--current", "/imprint.html"});
+    ASSERT_EQ(footer.exitCode, 0) << footer.err;
+    EXPECT_TRUE(footer.out.starts_with("<nav class=\"foot\"")) << footer.out;
+    EXPECT_EQ(CurrentCaption(footer.out), "Imprint");
+    const CommandResult side = test::RunCommand(
+        kGen, {"--project", project(), "--menu", "side", "--part", "body", "--current", "/"});
+    ASSERT_EQ(side.exitCode, 0) << side.err;
+    EXPECT_NE(side.out.find("class=\"aside\""), std::string::npos);
+    EXPECT_EQ(CurrentCaption(side.out), "Home");
+    const CommandResult main =
+        test::RunCommand(kGen, {"--project", project(), "--menu", "main", "--part", "body"});
+    EXPECT_TRUE(main.out.starts_with("<nav class=\"head\"")) << main.out;
+    const CommandResult unknown =
+        test::RunCommand(kGen, {"--project", project(), "--menu", "header"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "larkspan-gen: no menu is named \"header\" (the project's menus are "
+                           "main, footer, side)\n");
+    const CommandResult listed = test::RunCommand(kGen, {"--project", project(), "--list-menus"});
+    EXPECT_EQ(listed.out, "main\nfooter\nside\n");
+    const CommandResult withInject = test::RunCommand(
+        kGen, {"--project", project(), "--menu", "footer", "--inject", site("index.html")});
+    EXPECT_EQ(withInject.exitCode, 2);
 }
 
 } // namespace

@@ -198,8 +198,8 @@ void ProjectFileTest::badFileChangesNothing_data() {
                                 << QStringLiteral("line 2, column");
     QTest::newRow("unknown key") << QByteArray("{\n\n\"colour\": \"red\"}")
                                  << QStringLiteral("line 3, column");
-    QTest::newRow("newer format") << QByteArray("{\"format\": 3, \"items\": []}")
-                                  << QStringLiteral("format 3 is newer");
+    QTest::newRow("newer format") << QByteArray("{\"format\": 4, \"items\": []}")
+                                  << QStringLiteral("format 4 is newer");
 }
 
 void ProjectFileTest::badFileChangesNothing() {
