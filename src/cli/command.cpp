@@ -46,7 +46,8 @@ constexpr const char* kFooter =
 Each --set FIELD=VALUE overrides a field of the chosen template after the project is read;
 it splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = none) takes
 an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
-no point or exponent.
+no point or exponent. --set theme=NAME (a name --list-themes gives) sets every colour field
+and cornerRadius of a newer template to the theme's look, as its settings page does.
 
 Texts may not hold a line break (CR or LF) or NUL. Templates that write texts verbatim
 write every text as typed; templates that escape them write captions, links and labels
@@ -148,6 +149,7 @@ int RunCommand(int argc, const char* const* argv) {
     std::string outputPath;
     bool listFields = false;
     bool listTemplates = false;
+    bool listThemes = false;
     bool check = false;
     bool strict = false;
     bool help = false;
@@ -188,10 +190,22 @@ int RunCommand(int argc, const char* const* argv) {
             ->excludes(output)
             ->excludes(checkFlag)
             ->excludes(strictFlag);
+    auto* listThemesFlag =
+        app.add_flag("--list-themes", listThemes,
+                     "print the name of each theme of the template (for --set theme=NAME), one a "
+                     "line, and nothing else")
+            ->excludes(project)
+            ->excludes(set)
+            ->excludes(part)
+            ->excludes(output)
+            ->excludes(checkFlag)
+            ->excludes(strictFlag)
+            ->excludes(listFieldsFlag);
     auto* listTemplatesFlag =
         app.add_flag("--list-templates", listTemplates,
                      "print the id of each template, one a line, and nothing else")
             ->excludes(templateOption)
+            ->excludes(listThemesFlag)
             ->excludes(project)
             ->excludes(set)
             ->excludes(part)
@@ -199,10 +213,11 @@ int RunCommand(int argc, const char* const* argv) {
             ->excludes(checkFlag)
             ->excludes(strictFlag);
     MenuExchangeOptions exchange;
-    exchange.AddTo(
-        app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag, listTemplatesFlag});
+    exchange.AddTo(app, {templateOption, set, part, checkFlag, strictFlag, listFieldsFlag,
+                         listThemesFlag, listTemplatesFlag});
     SiteOptions site;
-    AddSiteOptions(app, site, project, {listFieldsFlag, listTemplatesFlag}, {part, output});
+    AddSiteOptions(app, site, project, {listFieldsFlag, listThemesFlag, listTemplatesFlag},
+                   {part, output});
     // Importing or exporting menu data generates no menu, so no page is injected or marked.
     for (const char* siteOption : {"--current", "--inject", "--site-root", "--dry-run"}) {
         for (const char* exchangeOption : {"--import", "--export"}) {
@@ -213,7 +228,7 @@ int RunCommand(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
         if (!help && !version && !listTemplates && !exchange.requested() &&
-            templateOption->count() == 0 && (project->count() == 0 || listFields)) {
+            templateOption->count() == 0 && (project->count() == 0 || listFields || listThemes)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
@@ -254,6 +269,10 @@ int RunCommand(int argc, const char* const* argv) {
         const Part chosenPart = ParsePart(partName);
         if (listFields) {
             WriteStandardOutput(ListFields(ParseTemplate(templateName)));
+            return static_cast<int>(ExitStatus::kSuccess);
+        }
+        if (listThemes) {
+            WriteStandardOutput(ListThemes(ParseTemplate(templateName)));
             return static_cast<int>(ExitStatus::kSuccess);
         }
         // A project file's item texts stay in its text: a heap block per caption and link
