@@ -157,7 +157,7 @@ Lines JumpMenuHeadCode(const S& s) {
     PushRule(css, cls, {".@ select:focus-visible", ".@ button:focus-visible"},
              {"outline: 3px solid var(--menu-focus);", "outline-offset: 2px;"});
     css.push_back("@media (pointer: coarse) {");
-    PushRule(css, cls, {".@ select", ".@ button", ".@ a"},
+    PushRule(css, cls, {".@ select", ".@ button", ".@ a", ".@ .@-brand"},
              {"min-width: 44px;", "min-height: 44px;"}, "  ");
     css.push_back("}");
     css.push_back("@media (prefers-reduced-motion: reduce) {");

@@ -133,7 +133,8 @@ std::string ToggleButton(std::string_view cls, std::string_view classes, std::st
 
 void PushCoarsePointerRules(Lines& css, std::string_view cls, std::string_view button) {
     css.push_back("@media (pointer: coarse) {");
-    PushRule(css, cls, {".@ a", button}, {"min-width: 44px;", "min-height: 44px;"}, "  ");
+    PushRule(css, cls, {".@ a", button, ".@ .@-brand"}, {"min-width: 44px;", "min-height: 44px;"},
+             "  ");
     css.push_back("}");
 }
 
