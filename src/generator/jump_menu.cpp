@@ -132,7 +132,7 @@ Lines JumpMenuHeadCode(const S& s) {
              {"display: block;", "width: auto;", "height: 1.75em;", "max-width: 8em;"});
     PushRule(css, cls, {".@-form"},
              {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
-              "margin: 0;"});
+              "min-width: 0;", "max-width: 100%;", "margin: 0;"});
     // A long caption without blanks wraps instead of pushing the page sideways.
     PushRule(css, cls, {".@-form > *", ".@-links a"},
              {"min-width: 0;", "overflow-wrap: anywhere;"});

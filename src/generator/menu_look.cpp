@@ -78,9 +78,9 @@ void PushControlRules(Lines& css, std::string_view cls, std::string_view button)
     PushRule(css, cls, {".@ a[aria-current=\"page\"]"},
              {"background: var(--menu-current-background);", "color: var(--menu-current-text);",
               "border-bottom-color: var(--menu-accent);", "text-decoration: underline;"});
-    // The section of the current page: the accent bar under it, open or closed.
+    // The section of the current page: a bar under it in its text colour, open or closed.
     PushRule(css, cls, {".@ a[aria-current=\"true\"]"},
-             {"border-bottom-color: var(--menu-accent);", "font-weight: bold;"});
+             {"border-bottom-color: currentColor;", "font-weight: bold;"});
 }
 
 std::string FrameDeclaration(std::string_view maxWidth) {
