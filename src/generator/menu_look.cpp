@@ -151,7 +151,7 @@ void PushPhoneRules(Lines& css, std::string_view cls, std::string_view button) {
     const std::string listButton = ".@-list " + std::string(button);
     PushRule(css, cls, {".@-list a", listButton},
              {"min-height: 48px;", "padding-inline: 1rem;", "border-radius: 0;",
-              "border-bottom: 0;", "border-inline-start: 4px solid transparent;"},
+              "border-inline-start: 4px solid transparent;"},
              "  ");
     PushRule(css, cls, {".@-list ul a"}, {"padding-inline-start: 2rem;"}, "  ");
     PushRule(css, cls, {".@-list ul ul a"}, {"padding-inline-start: 3rem;"}, "  ");
