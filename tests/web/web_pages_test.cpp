@@ -1567,7 +1567,7 @@ void WebPagesTest::submenusOpenUnderTheirOwnEntry_data() {
         // levels span the whole menu instead.
         if (!pageOf(id, loadCase(QStringLiteral("two_levels")))
                  .contains("</a><button type=\"button\"") ||
-            larkspan::FindTemplate(id.toStdString())->capabilities().maxDepth > 1) {
+            pageOf(id, loadCase(QStringLiteral("two_levels"))).contains("-panel\"")) {
             continue;
         }
         for (const int width : {1280, 768}) {
