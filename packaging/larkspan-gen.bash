@@ -15,7 +15,7 @@ _larkspan_gen_options()
     options=$("$1" --help 2>/dev/null |
         sed -n -E 's/^[[:space:]]+(-[[:alnum:]],[[:space:]]*)?(--[[:alnum:]-]+).*/\2/p')
     [[ -n $options ]] ||
-        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --require-markers --menu --list-menus --list-fields --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
+        options='--help --version --project --set --part --output --check --strict --current --inject --site-root --dry-run --require-markers --menu --list-menus --list-fields --list-themes --list-templates --import --import-id --import-selector --import-base --import-format --export --csv-delimiter --csv-raw'
     printf '%s\n' "$options"
 }
 
@@ -83,9 +83,22 @@ _larkspan_gen()
                         ;;
                 esac
             done
-            [[ -n $template && $cur != *=* ]] || return
+            [[ -n $template ]] || return
+            # theme=NAME: the template's themes, whose names may hold blanks.
+            local themes
+            themes=$("$gen" "$template" --list-themes 2>/dev/null)
+            if [[ $cur == theme=* ]]; then
+                local name
+                while IFS= read -r name; do
+                    [[ -n $name && $name == "${cur#theme=}"* ]] &&
+                        COMPREPLY+=("theme=$(printf '%q' "$name")")
+                done <<<"$themes"
+                return
+            fi
+            [[ $cur != *=* ]] || return
             local fields
             fields=$("$gen" "$template" --list-fields 2>/dev/null | cut -d= -f1)
+            [[ -n $themes ]] && fields+=$'\n'theme
             COMPREPLY=($(compgen -W "$fields" -S = -- "$cur"))
             compopt -o nospace
             return

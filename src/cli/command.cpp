@@ -53,7 +53,8 @@ constexpr const char* kFooter =
 Each --set FIELD=VALUE overrides a field of the chosen template after the project is read;
 it splits at the first "=" and VALUE may be empty. selectedItem (1-based, 0 = none) takes
 an optional "-" and decimal digits only, in the signed 32-bit range: no blanks, no "+",
-no point or exponent.
+no point or exponent. --set theme=NAME (a name --list-themes gives) sets every colour field
+and cornerRadius of a newer template to the theme's look, as its settings page does.
 
 Texts may not hold a line break (CR or LF) or NUL. Templates that write texts verbatim
 write every text as typed; templates that escape them write captions, links and labels
@@ -152,6 +153,8 @@ struct CommandLine {
     std::string outputPath;
     bool listFields = false;
     bool listTemplates = false;
+    bool listThemes = false;
+    bool listThemes = false;
     bool check = false;
     bool strict = false;
     bool help = false;
@@ -170,6 +173,7 @@ struct CommandLine {
     CLI::Option* strictFlag = nullptr;
     CLI::Option* listFieldsFlag = nullptr;
     CLI::Option* listTemplatesFlag = nullptr;
+    CLI::Option* listThemesFlag = nullptr;
 };
 
 constexpr int Status(ExitStatus status) {
@@ -207,17 +211,23 @@ void AddGeneratingOptions(CLI::App& app, CommandLine& line) {
                                    "with 3");
 }
 
-// --list-fields and --list-templates: each prints a listing and goes with no option of
-// generating.
+// --list-fields, --list-themes and --list-templates: each prints a listing and goes with no
+// option of generating.
 void AddListingFlags(CLI::App& app, CommandLine& line) {
     line.listFieldsFlag =
         app.add_flag("--list-fields", line.listFields,
                      "print FIELD=DEFAULT for each field of the template, and nothing else");
+    line.listThemesFlag =
+        app.add_flag("--list-themes", line.listThemes,
+                     "print the name of each theme of the template (for --set theme=NAME), one a "
+                     "line, and nothing else")
+            ->excludes(line.listFieldsFlag);
     line.listTemplatesFlag =
         app.add_flag("--list-templates", line.listTemplates,
                      "print the id of each template, one a line, and nothing else")
-            ->excludes(line.templateOption);
-    for (CLI::Option* flag : {line.listFieldsFlag, line.listTemplatesFlag}) {
+            ->excludes(line.templateOption)
+            ->excludes(line.listThemesFlag);
+    for (CLI::Option* flag : {line.listFieldsFlag, line.listThemesFlag, line.listTemplatesFlag}) {
         for (CLI::Option* other :
              {line.project, line.set, line.part, line.output, line.checkFlag, line.strictFlag}) {
             flag->excludes(other);
@@ -228,7 +238,8 @@ void AddListingFlags(CLI::App& app, CommandLine& line) {
 // --import/--export and the site's options.
 void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
     line.exchange.AddTo(app, {line.templateOption, line.set, line.part, line.checkFlag,
-                              line.strictFlag, line.listFieldsFlag, line.listTemplatesFlag});
+                              line.strictFlag, line.listFieldsFlag, line.listThemesFlag,
+                              line.listTemplatesFlag});
     auto* menuOption =
         app.add_option("--menu", line.menuName,
                        "generate the project's menu of this name (from its \"menus\"; main is "
@@ -236,8 +247,10 @@ void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
             ->type_name("NAME")
             ->needs(line.project)
             ->excludes(line.listFieldsFlag)
+            ->excludes(line.listThemesFlag)
             ->excludes(line.listTemplatesFlag);
-    AddSiteOptions(app, line.site, line.project, {line.listFieldsFlag, line.listTemplatesFlag},
+    AddSiteOptions(app, line.site, line.project,
+                   {line.listFieldsFlag, line.listThemesFlag, line.listTemplatesFlag},
                    {line.part, line.output});
     // --inject fills every menu's markers; --menu picks one menu to write.
     app.get_option("--inject")->excludes(menuOption);
@@ -247,7 +260,8 @@ void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
                               ->needs(line.project)
                               ->excludes(menuOption);
     for (CLI::Option* other :
-         {line.set, line.part, line.output, line.listFieldsFlag, line.listTemplatesFlag}) {
+         {line.set, line.part, line.output, line.listFieldsFlag, line.listThemesFlag,
+          line.listTemplatesFlag}) {
         listMenusFlag->excludes(other);
     }
     app.get_option("--inject")->excludes(listMenusFlag);
@@ -266,7 +280,8 @@ std::optional<int> Parse(CLI::App& app, const CommandLine& line, int argc,
     try {
         app.parse(argc, argv);
         if (!line.help && !line.version && !line.listTemplates && !line.exchange.requested() &&
-            line.templateOption->count() == 0 && (line.project->count() == 0 || line.listFields)) {
+            line.templateOption->count() == 0 &&
+            (line.project->count() == 0 || line.listFields || line.listThemes)) {
             throw CLI::RequiredError("TEMPLATE");
         }
     } catch (const CLI::ParseError& error) {
@@ -343,6 +358,10 @@ int GenerateMenu(const CommandLine& line) {
     const Part chosenPart = ParsePart(line.partName);
     if (line.listFields) {
         WriteStandardOutput(ListFields(ParseTemplate(line.templateName)));
+        return Status(ExitStatus::kSuccess);
+    }
+    if (line.listThemes) {
+        WriteStandardOutput(ListThemes(ParseTemplate(line.templateName)));
         return Status(ExitStatus::kSuccess);
     }
     // A project file's item texts stay in its text: a heap block per caption and link

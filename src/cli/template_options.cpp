@@ -1,5 +1,6 @@
 #include "cli/template_options.h"
 
+#include "generator/menu_theme.h"
 #include "generator/template_registry.h"
 #include "model/error.h"
 #include "project/project_file.h"
@@ -58,6 +59,18 @@ void ApplySetting(Project& project, const MenuTemplate& menuTemplate, std::strin
     }
     const auto name = assignment.substr(0, equals);
     const auto value = assignment.substr(equals + 1);
+    // theme=NAME sets every look field to the theme's value, as choosing it in the window does.
+    if (name == "theme" && !menuTemplate.fieldIndex(name) &&
+        !menuTemplate.capabilities().themes.empty()) {
+        const MenuTheme* theme = FindTheme(menuTemplate, value);
+        if (theme == nullptr) {
+            BadInput(context + ": unknown theme " + Quoted(value) + ": choose " +
+                     ThemeChoices(menuTemplate));
+        }
+        project.settings[menuTemplate.id()] =
+            WithTheme(menuTemplate, SettingsFor(project, menuTemplate), *theme);
+        return;
+    }
     const Field& field = RequireField(menuTemplate, name, context);
     std::string text(value);
     if (field.kind == FieldKind::kSelectedItem) {
@@ -94,6 +107,15 @@ std::string ListFields(const MenuTemplate& menuTemplate) {
         listing += field.name;
         listing += '=';
         listing += field.defaultValue;
+        listing += '\n';
+    }
+    return listing;
+}
+
+std::string ListThemes(const MenuTemplate& menuTemplate) {
+    std::string listing;
+    for (const MenuTheme& theme : menuTemplate.capabilities().themes) {
+        listing += theme.name;
         listing += '\n';
     }
     return listing;

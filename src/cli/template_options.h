@@ -40,6 +40,9 @@ std::string ListFields(const MenuTemplate& menuTemplate);
 // One template id per line (LF ended), in registry order.
 std::string ListTemplates();
 
+// The name of each of the template's themes, one a line (none for a template without themes).
+std::string ListThemes(const MenuTemplate& menuTemplate);
+
 // The line list that --part names, generated from the project with the template.
 Lines GeneratePart(const Project& project, MenuItems items, const MenuTemplate& menuTemplate,
                    Part part);

@@ -153,4 +153,11 @@ std::string CheckBoxWidth(std::string_view value) {
                                "12em or 30%", true, true, false});
 }
 
+std::string CheckCornerRadius(std::string_view value) {
+    return CheckLength(value, {"a corner radius",
+                               "px, em, rem, ex, ch, cm, mm, Q, in, pt or pc; or 0 for square "
+                               "corners",
+                               "0.25rem, 6px or 999px"});
+}
+
 } // namespace larkspan

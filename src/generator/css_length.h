@@ -25,4 +25,8 @@ std::string CheckFontSize(std::string_view value);
 // units. A bare 0 is a number there, which such a function does not mix with lengths.
 std::string CheckBoxWidth(std::string_view value);
 
+// A border-radius: a length in absolute or font units, or 0. No percentage: a round end of a
+// wide entry would turn into an ellipse.
+std::string CheckCornerRadius(std::string_view value);
+
 } // namespace larkspan

@@ -34,6 +34,10 @@ Lines PageStyle(const PageColours& colours) {
     css.push_back_joined("  background: ", OpaqueBackground(colours.background, false), ";");
     css.push_back_joined("  color: ", colours.text, ";");
     css.push_back("}");
+    // The menu's bar spans the page from edge to edge.
+    css.push_back("body {");
+    css.push_back("  margin: 0;");
+    css.push_back("}");
     if (dark) {
         css.push_back("@media (prefers-color-scheme: dark) {");
         css.push_back("  :root {");

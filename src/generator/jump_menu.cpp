@@ -42,6 +42,7 @@ constexpr auto kFields = JoinFields(
         ColourField("hoverBackgroundColor", &S::hoverBackgroundColor),
         ColourField("hoverTextColor", &S::hoverTextColor),
         ColourField("focusColor", &S::focusColor),
+        ColourField("brandTextColor", &S::brandTextColor),
         ColourField("darkBackgroundColor", &S::darkBackgroundColor),
         ColourField("darkTextColor", &S::darkTextColor),
         ColourField("darkFieldBackgroundColor", &S::darkFieldBackgroundColor),
@@ -51,14 +52,15 @@ constexpr auto kFields = JoinFields(
         ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
         ColourField("darkHoverTextColor", &S::darkHoverTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
+        ColourField("darkBrandTextColor", &S::darkBrandTextColor),
     },
-    detail::SchemeFields<S>(), FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(), detail::FrameFields<S>(),
     std::array{
         CaptionField("label", &S::label),
         CaptionField("buttonCaption", &S::buttonCaption),
         CaptionField("navigationLabel", &S::navigationLabel),
     },
-    PageFields<S>());
+    detail::BrandFields<S>(), PageFields<S>());
 
 // Goes to the chosen option's value when the form is submitted, and at no other time. The link
 // is read from the DOM, never written into script text, so no quote or ampersand in it can
@@ -79,24 +81,28 @@ constexpr std::array<std::string_view, 11> kScript{
 };
 
 // The label and the select stand on the form, the button's text on the button.
-constexpr std::array<ColourPair, 10> kColourPairs{{
+constexpr std::array<ColourPair, 12> kColourPairs{{
     {"textColor", "backgroundColor", "normal"},
     {"textColor", "fieldBackgroundColor", "normal"},
     {"buttonTextColor", "buttonBackgroundColor", "normal"},
     {"hoverTextColor", "hoverBackgroundColor", "hover"},
     {"focusColor", "backgroundColor", "focus", true},
+    {"brandTextColor", "backgroundColor", "normal"},
     {"darkTextColor", "darkBackgroundColor", "normal", false, true},
     {"darkTextColor", "darkFieldBackgroundColor", "normal", false, true},
     {"darkButtonTextColor", "darkButtonBackgroundColor", "normal", false, true},
     {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
     {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+    {"darkBrandTextColor", "darkBackgroundColor", "normal", false, true},
 }};
 
 Lines JumpMenuHeadCode(const S& s) {
     const std::string_view cls = s.className;
     const std::string colourSchemeDeclaration = "color-scheme: " + s.colorScheme + ";";
+    const std::string radius = "--menu-radius: " + s.cornerRadius + ";";
+    const std::string frame = detail::FrameDeclaration(s.maxWidth);
     Lines css;
-    css.reserve(120, 3072);
+    css.reserve(160, 4096);
     css.push_back("<style>");
     detail::PushRootRules(
         css, cls, s.fontFamily, s.fontSize,
@@ -108,11 +114,25 @@ Lines JumpMenuHeadCode(const S& s) {
          {"button-text", s.buttonTextColor, s.darkButtonTextColor},
          {"hover-background", s.hoverBackgroundColor, s.darkHoverBackgroundColor},
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
-         {"focus", s.focusColor, s.darkFocusColor}},
-        {"padding: 0.25em;", colourSchemeDeclaration}, detail::FollowsDarkScheme(s.colorScheme));
+         {"focus", s.focusColor, s.darkFocusColor},
+         {"brand-text", s.brandTextColor, s.darkBrandTextColor}},
+        {radius, colourSchemeDeclaration, "display: flex;", "flex-wrap: wrap;",
+         "align-items: center;", "gap: 0.5em 1.5em;", "box-sizing: border-box;",
+         "padding-block: 0.5em;", frame, "border-bottom: 1px solid var(--menu-border);",
+         "box-shadow: 0 1px 3px rgb(0 0 0 / 0.08);", "hyphens: auto;"},
+        detail::FollowsDarkScheme(s.colorScheme));
+    PushRule(css, cls, {".@ .@-brand"},
+             {"display: flex;", "align-items: center;", "gap: 0.5em;", "min-height: 24px;",
+              "margin-inline-end: auto;", "color: var(--menu-brand-text);", "font-size: 1.25em;",
+              "font-weight: bold;", "line-height: 1.2;", "text-decoration: none;"});
+    PushRule(css, cls, {".@ a.@-brand:hover"}, {"text-decoration: underline;"});
+    PushRule(css, cls, {".@ a.@-brand:focus-visible"},
+             {"outline: 3px solid var(--menu-focus);", "outline-offset: 2px;"});
+    PushRule(css, cls, {".@-brand img"},
+             {"display: block;", "width: auto;", "height: 1.75em;", "max-width: 8em;"});
     PushRule(css, cls, {".@-form"},
              {"display: flex;", "flex-wrap: wrap;", "align-items: center;", "gap: 0.5em;",
-              "margin: 0;"});
+              "min-width: 0;", "max-width: 100%;", "margin: 0;"});
     // A long caption without blanks wraps instead of pushing the page sideways.
     PushRule(css, cls, {".@-form > *", ".@-links a"},
              {"min-width: 0;", "overflow-wrap: anywhere;"});
@@ -123,7 +143,8 @@ Lines JumpMenuHeadCode(const S& s) {
     PushRule(css, cls, {".@ select", ".@ button"},
              {"box-sizing: border-box;", "min-width: 24px;", "min-height: 24px;",
               "max-width: 100%;", "margin: 0;", "padding: 0.375em 0.75em;",
-              "border: 1px solid var(--menu-border);", "border-radius: 0.25em;", "font: inherit;"});
+              "border: 1px solid var(--menu-border);", "border-radius: var(--menu-radius);",
+              "font: inherit;"});
     PushRule(css, cls, {".@ select"},
              {"background: var(--menu-field-background);", "color: var(--menu-text);"});
     PushRule(css, cls, {".@ button"},
@@ -135,6 +156,10 @@ Lines JumpMenuHeadCode(const S& s) {
               "text-decoration: underline;"});
     PushRule(css, cls, {".@ select:focus-visible", ".@ button:focus-visible"},
              {"outline: 3px solid var(--menu-focus);", "outline-offset: 2px;"});
+    css.push_back("@media (pointer: coarse) {");
+    PushRule(css, cls, {".@ select", ".@ button", ".@ a", ".@ .@-brand"},
+             {"min-width: 44px;", "min-height: 44px;"}, "  ");
+    css.push_back("}");
     css.push_back("@media (prefers-reduced-motion: reduce) {");
     PushRule(css, cls, {".@ button"}, {"transition: none;"}, "  ");
     css.push_back("}");
@@ -151,9 +176,11 @@ BodySize JumpMenuBodySize(MenuItems items, const S& s) {
     // An item's lines add <option value=""></option> and <li><a href=""></a></li> with its
     // link and caption once more; a group adds its start with the parent's caption, its end and
     // its nested list.
-    BodySize size = detail::EstimateBody(items, 56, 144,
-                                         4096 + 8 * s.className.size() + s.label.size() +
-                                             s.buttonCaption.size() + s.navigationLabel.size());
+    BodySize size =
+        detail::EstimateBody(items, 56, 144,
+                             4608 + 8 * s.className.size() + s.label.size() +
+                                 s.buttonCaption.size() + s.navigationLabel.size() +
+                                 s.brandCaption.size() + s.brandLink.size() + s.brandImage.size());
     for (const MenuItemView item : items) {
         size.lineCount += 1;
         size.byteCount += item.caption.size() + item.link.size();
@@ -173,6 +200,7 @@ void AppendJumpMenuBody(Lines& body, MenuItems items, const S& s) {
     body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
                           detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
                           EscapeHtml(s.navigationLabel), "\">");
+    detail::PushBrand(body, cls, s.brandCaption, s.brandLink, s.brandImage);
     body.push_back_joined("<form class=\"", cls, "-form\">");
     body.push_back_joined("<label for=\"", id, "\">", EscapeHtml(s.label), "</label>");
     body.push_back_joined("<select id=\"", id, "\" name=\"go\">");
@@ -222,10 +250,10 @@ GeneratedCode GenerateJumpMenu(MenuItems items, const JumpMenuSettings& settings
 }
 
 MenuTemplate JumpMenuTemplate() {
-    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu,
-                            detail::Html5Capabilities(kScript, kColourPairs,
-                                                      "a jump menu: a labelled list of the pages "
-                                                      "and a Go button"));
+    TemplateCapabilities capabilities = detail::Html5Capabilities(
+        kScript, kColourPairs, "a jump menu: a labelled list of the pages and a Go button");
+    capabilities.themes = detail::kJumpThemes;
+    return MakeMenuTemplate("jumpmenu", "Jump Menu", kFields, &GenerateJumpMenu, capabilities);
 }
 
 } // namespace larkspan

@@ -20,6 +20,8 @@ struct JumpMenuSettings {
     std::string hoverBackgroundColor = "#172554";
     std::string hoverTextColor = "#ffffff";
     std::string focusColor = "#1d4ed8";
+    // The site name's text.
+    std::string brandTextColor = "#0f172a";
     std::string darkBackgroundColor = "#0f172a";
     std::string darkTextColor = "#e2e8f0";
     std::string darkFieldBackgroundColor = "#1e293b";
@@ -29,15 +31,25 @@ struct JumpMenuSettings {
     std::string darkHoverBackgroundColor = "#93c5fd";
     std::string darkHoverTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    std::string darkBrandTextColor = "#ffffff";
     // "light dark" follows the reader's preference with the dark colours; "light" writes the
     // light colours only.
     std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
+    // The widest the bar's content gets, centred in the full-width bar.
+    std::string maxWidth = "72rem";
+    // The rounding of entries, buttons and panels; 0 for square corners.
+    std::string cornerRadius = "0.375rem";
     std::string label = "Go to";
     std::string buttonCaption = "Go";
     // The name screen readers give the menu's navigation landmark.
     std::string navigationLabel = "Pages";
+    // The site name at the bar's start; none while empty. It links to brandLink (plain text
+    // without one) and shows the picture at brandImage before it, when given.
+    std::string brandCaption = "";
+    std::string brandLink = "/";
+    std::string brandImage = "";
     std::string language = "en";
     // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
     std::string direction = "auto";

@@ -41,6 +41,9 @@ constexpr auto kFields = JoinFields(
         ColourField("currentTextColor", &S::currentTextColor),
         ColourField("focusColor", &S::focusColor),
         ColourField("borderColor", &S::borderColor),
+        ColourField("accentColor", &S::accentColor),
+        ColourField("brandTextColor", &S::brandTextColor),
+        ColourField("panelBackgroundColor", &S::panelBackgroundColor),
         ColourField("darkBackgroundColor", &S::darkBackgroundColor),
         ColourField("darkTextColor", &S::darkTextColor),
         ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
@@ -49,8 +52,11 @@ constexpr auto kFields = JoinFields(
         ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
         ColourField("darkBorderColor", &S::darkBorderColor),
+        ColourField("darkAccentColor", &S::darkAccentColor),
+        ColourField("darkBrandTextColor", &S::darkBrandTextColor),
+        ColourField("darkPanelBackgroundColor", &S::darkPanelBackgroundColor),
     },
-    detail::SchemeFields<S>(), FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(), detail::FrameFields<S>(),
     std::array{
         CheckedTextField("columnWidth", FieldKind::kLength, &S::columnWidth, CheckBoxWidth),
         CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckMediaWidth),
@@ -61,7 +67,7 @@ constexpr auto kFields = JoinFields(
         CaptionField("toggleCaption", &S::toggleCaption),
         CaptionField("submenuCaption", &S::submenuCaption),
     },
-    PageFields<S>());
+    detail::BrandFields<S>(), PageFields<S>());
 
 // Turns the nested lists into panels once it runs. Enter and Space reach the buttons as clicks.
 // It finds its menu as the element before it and reads whether hovering opens panels from the
@@ -184,9 +190,11 @@ Lines MegaMenuHeadCode(const S& s) {
     const std::string_view cls = s.className;
     const std::string collapsed = "@media (max-width: " + s.collapseWidth + ") {";
     const std::string columns =
-        "grid-template-columns: repeat(auto-fill, minmax(min(" + s.columnWidth + ", 100%), 1fr));";
+        "grid-template-columns: repeat(auto-fit, minmax(min(" + s.columnWidth + ", 100%), 1fr));";
+    const std::string radius = "--menu-radius: " + s.cornerRadius + ";";
+    const std::string frame = detail::FrameDeclaration(s.maxWidth);
     Lines css;
-    css.reserve(220, 6144);
+    css.reserve(300, 9216);
     css.push_back("<style>");
     detail::PushRootRules(
         css, cls, s.fontFamily, s.fontSize,
@@ -197,16 +205,32 @@ Lines MegaMenuHeadCode(const S& s) {
          {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
          {"focus", s.focusColor, s.darkFocusColor},
-         {"border", s.borderColor, s.darkBorderColor}},
+         {"border", s.borderColor, s.darkBorderColor},
+         {"accent", s.accentColor, s.darkAccentColor},
+         {"brand-text", s.brandTextColor, s.darkBrandTextColor},
+         {"panel-background", s.panelBackgroundColor, s.darkPanelBackgroundColor}},
         // Panels span the whole menu, under its bar.
-        {"position: relative;"}, detail::FollowsDarkScheme(s.colorScheme));
+        {radius, "position: relative;", "display: flex;", "flex-wrap: wrap;",
+         "align-items: center;", "column-gap: 1em;", "box-sizing: border-box;", frame,
+         "border-bottom: 1px solid var(--menu-border);", "box-shadow: 0 1px 3px rgb(0 0 0 / 0.08);",
+         "hyphens: auto;"},
+        detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-button");
+    detail::PushFrameRules(css, cls);
     PushRule(css, cls, {".@-list"},
-             {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
+             {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em 0;"});
     PushRule(css, cls, {".@-list > li"}, {"display: flex;", "flex-wrap: wrap;", "min-width: 0;"});
     PushRule(css, cls, {".@-list > li > a"}, {"flex: 1 1 auto;"});
     PushRule(css, cls, {".@-button"}, {"display: none;", "padding: 0.5em;", "cursor: pointer;"});
     detail::PushChevronRules(css, cls, ".@-button");
+    // An entry's link and its chevron button make one target: one hover, one shape.
+    PushRule(css, cls, {".@-list > li:hover > a", ".@-list > li:hover > .@-button"},
+             {"background: var(--menu-hover-background);", "color: var(--menu-hover-text);"});
+    PushRule(css, cls, {".@-list > li > a:not(:last-child)"},
+             {"border-start-end-radius: 0;", "border-end-end-radius: 0;"});
+    PushRule(css, cls, {".@-list > li > a + .@-button"},
+             {"border-start-start-radius: 0;", "border-end-start-radius: 0;",
+              "padding-inline: 0.25em 0.75em;"});
     PushRule(css, cls, {".@-hidden"},
              {"position: absolute;", "width: 1px;", "height: 1px;", "margin: -1px;", "padding: 0;",
               "overflow: hidden;", "clip: rect(0 0 0 0);", "clip-path: inset(50%);",
@@ -218,29 +242,32 @@ Lines MegaMenuHeadCode(const S& s) {
     PushRule(css, cls, {".@-panel > li > a", ".@-heading"}, {"font-weight: bold;"});
     PushRule(css, cls, {".@ .@-panel"}, {"flex-basis: 100%;", "padding-inline-start: 1em;"});
     PushRule(css, cls, {".@-panel ul"}, {"padding-inline-start: 1em;"});
-    PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: block;"});
-    PushRule(css, cls, {".@-toggle"},
-             {"margin: 0.25em;", "border: 1px solid currentColor;", "border-radius: 0.25em;"});
-    PushRule(css, cls, {".@-toggle::after"}, {"margin-inline-start: 0.5em;"});
+    PushRule(css, cls, {".@[data-enhanced] .@-button"}, {"display: flex;"});
+    detail::PushToggleRules(css, cls);
     PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: none;"});
     PushRule(css, cls, {".@[data-enhanced] .@-panel"},
              {"display: none;", "position: absolute;", "top: 100%;", "inset-inline: 0;",
-              "z-index: 10;", columns, "align-items: start;", "gap: 0.5em 1em;",
-              "box-sizing: border-box;", "padding: 0.5em;", "border: 1px solid var(--menu-border);",
-              "background: var(--menu-background);"});
+              "z-index: 10;", columns, "align-items: start;", "gap: 1em 2em;",
+              "box-sizing: border-box;", "padding-block: 1em 1.5em;", frame,
+              "border-bottom: 1px solid var(--menu-border);",
+              "background: var(--menu-panel-background);",
+              "box-shadow: 0 0.75em 1.5em rgb(0 0 0 / 0.18);"});
     PushRule(css, cls, {".@[data-enhanced] .@-panel ul"}, {"padding-inline-start: 0;"});
     PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-panel"},
              {"display: grid;"});
+    detail::PushCoarsePointerRules(css, cls, ".@-button");
     css.push_back(collapsed);
-    PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
-    PushRule(
-        css, cls, {".@[data-enhanced] .@-panel"},
-        {"position: static;", "gap: 0;", "padding: 0;", "padding-inline-start: 1em;", "border: 0;"},
-        "  ");
-    PushRule(css, cls, {".@[data-enhanced] .@-panel ul"}, {"padding-inline-start: 1em;"}, "  ");
+    detail::PushPhoneRules(css, cls, ".@-button");
+    PushRule(css, cls, {".@ .@-panel", ".@-panel ul"}, {"padding: 0;"}, "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-panel"},
+             {"position: static;", "gap: 0;", "padding: 0;", "border: 0;", "box-shadow: none;"},
+             "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-panel ul"}, {"padding-inline-start: 0;"}, "  ");
+    PushRule(css, cls, {".@-heading"}, {"padding-inline: 2rem 1rem;"}, "  ");
+    PushRule(css, cls, {".@-list > li > a + .@-button"}, {"padding-inline: 1rem;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-button[aria-expanded=\"true\"] + .@-panel"},
              {"display: block;"}, "  ");
-    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: flex;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle[aria-expanded=\"false\"] + .@-list"},
              {"display: none;"}, "  ");
     css.push_back("}");
@@ -255,7 +282,9 @@ BodySize MegaMenuBodySize(MenuItems items, const S& s) {
     // list's lines.
     const std::size_t cls = s.className.size();
     return detail::EstimateBody(items, 26, 256 + 6 * cls + s.submenuCaption.size(),
-                                8192 + 8 * cls + s.label.size());
+                                10240 + 16 * cls + s.label.size() + s.toggleCaption.size() +
+                                    s.brandCaption.size() + s.brandLink.size() +
+                                    s.brandImage.size());
 }
 
 void AppendMegaMenuBody(Lines& body, MenuItems items, const S& s) {
@@ -287,11 +316,11 @@ void AppendMegaMenuBody(Lines& body, MenuItems items, const S& s) {
                           detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
                           EscapeHtml(s.label),
                           s.openOn == "hover" ? "\" data-open-on=\"hover\">" : "\">");
+    detail::PushBrand(body, cls, s.brandCaption, s.brandLink, s.brandImage);
     const GroupedItems tree = GroupItems(items);
     if (!tree.entries.empty()) {
-        body.push_back_joined("<button type=\"button\" class=\"", cls, "-button ", cls,
-                              "-toggle\" aria-expanded=\"false\" aria-controls=\"", cls, "-list\">",
-                              EscapeHtml(s.toggleCaption), "</button>");
+        body.push_back(detail::ToggleButton(
+            cls, std::string(cls) + "-button " + std::string(cls) + "-toggle", s.toggleCaption));
         body.push_back_joined("<ul class=\"", cls, "-list\" id=\"", cls, "-list\">");
         const std::string submenuCaption = EscapeHtml(s.submenuCaption);
         for (const GroupedEntry& entry : tree.entries) {
@@ -340,9 +369,10 @@ GeneratedCode GenerateMegaMenu(MenuItems items, const MegaMenuSettings& settings
 
 MenuTemplate MegaMenuTemplate() {
     TemplateCapabilities capabilities = detail::Html5Capabilities(
-        kScript, detail::kBarColourPairs,
+        kScript, detail::kPanelBarColourPairs,
         "a navigation bar whose entries open wide panels of grouped links from buttons");
     capabilities.maxDepth = 2;
+    capabilities.themes = detail::kBarThemes;
     return MakeMenuTemplate("megamenu", "Mega Menu", kFields, &GenerateMegaMenu, capabilities);
 }
 

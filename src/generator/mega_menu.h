@@ -19,6 +19,11 @@ struct MegaMenuSettings {
     std::string currentTextColor = "#ffffff";
     std::string focusColor = "#1d4ed8";
     std::string borderColor = "#94a3b8";
+    // The bar under the current page's entry, the site name's text, and the open panel's
+    // background.
+    std::string accentColor = "#1d4ed8";
+    std::string brandTextColor = "#0f172a";
+    std::string panelBackgroundColor = "#ffffff";
     std::string darkBackgroundColor = "#0f172a";
     std::string darkTextColor = "#e2e8f0";
     std::string darkHoverBackgroundColor = "#334155";
@@ -27,11 +32,18 @@ struct MegaMenuSettings {
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
     std::string darkBorderColor = "#64748b";
+    std::string darkAccentColor = "#93c5fd";
+    std::string darkBrandTextColor = "#ffffff";
+    std::string darkPanelBackgroundColor = "#1e293b";
     // "light dark" follows the reader's preference with the dark colours; "light" writes the
     // light colours only.
     std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
+    // The widest the bar's content gets, centred in the full-width bar.
+    std::string maxWidth = "72rem";
+    // The rounding of entries, buttons and panels; 0 for square corners.
+    std::string cornerRadius = "0.375rem";
     // The narrowest a panel's column of groups gets before the columns wrap.
     std::string columnWidth = "12em";
     // Below this viewport width the whole list folds behind the toggle button and panels open
@@ -44,6 +56,11 @@ struct MegaMenuSettings {
     std::string toggleCaption = "Menu";
     // Follows the parent's caption in the hidden name of its panel button.
     std::string submenuCaption = "submenu";
+    // The site name at the bar's start; none while empty. It links to brandLink (plain text
+    // without one) and shows the picture at brandImage before it, when given.
+    std::string brandCaption = "";
+    std::string brandLink = "/";
+    std::string brandImage = "";
     std::string language = "en";
     // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
     std::string direction = "auto";

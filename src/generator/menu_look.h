@@ -38,6 +38,28 @@ void PushRootRules(Lines& css, std::string_view cls, std::string_view fontFamily
 // page marked by an underline and a bottom border besides its colours.
 void PushControlRules(Lines& css, std::string_view cls, std::string_view button);
 
+// The root's declaration that keeps its content within maxWidth, centred in the full width.
+std::string FrameDeclaration(std::string_view maxWidth);
+
+// The site name at the bar's start (class cls-brand) and its picture.
+void PushFrameRules(Lines& css, std::string_view cls);
+
+// The menu toggle (class cls-toggle): bold, at the bar's far end, with a menu icon that turns
+// into a close icon while the menu is open, instead of a chevron.
+void PushToggleRules(Lines& css, std::string_view cls);
+
+// The toggle's markup: a button of the given classes controlling cls-list, its icon hidden from
+// screen readers and painted in the text's colour (so forced colours repaint it), then caption.
+std::string ToggleButton(std::string_view cls, std::string_view classes, std::string_view caption);
+
+// Targets of 44 by 44 px at least where the pointer is coarse (a finger).
+void PushCoarsePointerRules(Lines& css, std::string_view cls, std::string_view button);
+
+// The folded (phone) layout's rules, for inside its media query: the list the full width of the
+// screen, rows of 48 px at least with dividers, nested rows indented, the current page marked
+// by an accent bar at the row's start.
+void PushPhoneRules(Lines& css, std::string_view cls, std::string_view button);
+
 // A chevron after the button's text that points down, and up while the button is expanded.
 void PushChevronRules(Lines& css, std::string_view cls, std::string_view button);
 

@@ -72,6 +72,19 @@ struct ColourPair {
     bool dark = false;
 };
 
+// One field's value in a theme.
+struct ThemeValue {
+    std::string_view field;
+    std::string_view value;
+};
+
+// A named look of a template: a preset of its look fields (its colours and cornerRadius). A look
+// field the theme leaves out takes its default; the other fields keep their values.
+struct MenuTheme {
+    std::string_view name;
+    std::span<const ThemeValue> values;
+};
+
 // What a template is, for the checks, the help texts and the tests that pick templates by it.
 struct TemplateCapabilities {
     TextHandling texts = TextHandling::kVerbatim;
@@ -88,6 +101,8 @@ struct TemplateCapabilities {
     bool linksInScript = false;
     // Every text/background pair the page shows.
     std::span<const ColourPair> colourPairs = {};
+    // The template's named looks, the first its defaults; empty when it has none.
+    std::span<const MenuTheme> themes = {};
     // One line for help texts and package metadata: what the menu is, e.g. "a horizontal bar of
     // links styled with CSS".
     std::string_view summary;

@@ -58,6 +58,46 @@ std::string_view ResolvedDirection(std::string_view language, std::string_view d
     return "ltr";
 }
 
+std::string CheckOptionalText(std::string_view value) {
+    return value.empty() ? std::string() : CheckVisibleText(value);
+}
+
+std::string CheckBrandAddress(std::string_view value) {
+    if (HasScriptingScheme(value)) {
+        return "must not be a javascript:, data: or vbscript: address, which would run script";
+    }
+    if (value.find_first_of(" \t<>\"'`") != std::string_view::npos) {
+        return "must be an address without blanks, quotes or angle brackets (write them as %20, "
+               "%22, %3C…)";
+    }
+    return {};
+}
+
+void PushBrand(Lines& body, std::string_view cls, std::string_view caption, std::string_view link,
+               std::string_view image) {
+    if (caption.empty()) {
+        return;
+    }
+    std::string line = link.empty() ? "<span class=\"" : "<a class=\"";
+    line += cls;
+    line += "-brand\"";
+    if (!link.empty()) {
+        line += " href=\"";
+        AppendSafeHref(line, link);
+        line += '"';
+    }
+    line += '>';
+    // The caption names the link; the picture beside it says nothing more.
+    if (!image.empty()) {
+        line += "<img src=\"";
+        AppendSafeHref(line, image);
+        line += "\" alt=\"\">";
+    }
+    AppendEscapedHtml(line, caption);
+    line += link.empty() ? "</span>" : "</a>";
+    body.push_back(line);
+}
+
 BodySize EstimateBody(MenuItems items, std::size_t perItemBytes, std::size_t perNestedBytes,
                       std::size_t fixedBytes) {
     BodySize size{64, fixedBytes};

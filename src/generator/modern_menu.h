@@ -59,17 +59,287 @@ inline bool FollowsDarkScheme(std::string_view colorScheme) {
     return colorScheme != "light";
 }
 
-// The text/background pairs of a bar of links and buttons, light and dark.
-inline constexpr std::array<ColourPair, 8> kBarColourPairs{{
+// The text/background pairs of a bar of links and buttons, light and dark: the bar's own first,
+// then the site name's and the current page's accent bar (a mark, 3:1 like a focus indicator).
+inline constexpr std::array<ColourPair, 12> kBarColourPairs{{
     {"textColor", "backgroundColor", "normal"},
     {"hoverTextColor", "hoverBackgroundColor", "hover"},
     {"currentTextColor", "currentBackgroundColor", "current"},
     {"focusColor", "backgroundColor", "focus", true},
+    {"brandTextColor", "backgroundColor", "normal"},
+    {"accentColor", "backgroundColor", "current", true},
     {"darkTextColor", "darkBackgroundColor", "normal", false, true},
     {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
     {"darkCurrentTextColor", "darkCurrentBackgroundColor", "current", false, true},
     {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+    {"darkBrandTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkAccentColor", "darkBackgroundColor", "current", true, true},
 }};
+
+// The same with the pairs of a drop-down panel, which has a background of its own.
+inline constexpr std::array<ColourPair, 16> kPanelBarColourPairs{{
+    {"textColor", "backgroundColor", "normal"},
+    {"hoverTextColor", "hoverBackgroundColor", "hover"},
+    {"currentTextColor", "currentBackgroundColor", "current"},
+    {"focusColor", "backgroundColor", "focus", true},
+    {"brandTextColor", "backgroundColor", "normal"},
+    {"accentColor", "backgroundColor", "current", true},
+    {"textColor", "panelBackgroundColor", "normal"},
+    {"focusColor", "panelBackgroundColor", "focus", true},
+    {"darkTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkHoverTextColor", "darkHoverBackgroundColor", "hover", false, true},
+    {"darkCurrentTextColor", "darkCurrentBackgroundColor", "current", false, true},
+    {"darkFocusColor", "darkBackgroundColor", "focus", true, true},
+    {"darkBrandTextColor", "darkBackgroundColor", "normal", false, true},
+    {"darkAccentColor", "darkBackgroundColor", "current", true, true},
+    {"darkTextColor", "darkPanelBackgroundColor", "normal", false, true},
+    {"darkFocusColor", "darkPanelBackgroundColor", "focus", true, true},
+}};
+
+// The bar templates' looks. Each names the values it changes; its other look fields take
+// their defaults, which are the "Plain" look.
+inline constexpr std::array<ThemeValue, 23> kBarUnderlineTheme{{
+    {"backgroundColor", "#ffffff"},
+    {"textColor", "#334155"},
+    {"hoverBackgroundColor", "#f1f5f9"},
+    {"hoverTextColor", "#0f172a"},
+    {"currentBackgroundColor", "#ffffff"},
+    {"currentTextColor", "#1d4ed8"},
+    {"focusColor", "#1d4ed8"},
+    {"borderColor", "#e2e8f0"},
+    {"accentColor", "#1d4ed8"},
+    {"brandTextColor", "#0f172a"},
+    {"panelBackgroundColor", "#ffffff"},
+    {"cornerRadius", "0"},
+    {"darkBackgroundColor", "#111827"},
+    {"darkTextColor", "#d1d5db"},
+    {"darkHoverBackgroundColor", "#1f2937"},
+    {"darkHoverTextColor", "#ffffff"},
+    {"darkCurrentBackgroundColor", "#111827"},
+    {"darkCurrentTextColor", "#93c5fd"},
+    {"darkFocusColor", "#93c5fd"},
+    {"darkBorderColor", "#374151"},
+    {"darkAccentColor", "#93c5fd"},
+    {"darkBrandTextColor", "#ffffff"},
+    {"darkPanelBackgroundColor", "#1f2937"},
+}};
+
+inline constexpr std::array<ThemeValue, 23> kBarPillsTheme{{
+    {"backgroundColor", "#f8fafc"},
+    {"textColor", "#1e293b"},
+    {"hoverBackgroundColor", "#e0e7ff"},
+    {"hoverTextColor", "#1e1b4b"},
+    {"currentBackgroundColor", "#4338ca"},
+    {"currentTextColor", "#ffffff"},
+    {"focusColor", "#4338ca"},
+    {"borderColor", "#e2e8f0"},
+    {"accentColor", "#4338ca"},
+    {"brandTextColor", "#312e81"},
+    {"panelBackgroundColor", "#ffffff"},
+    {"cornerRadius", "999px"},
+    {"darkBackgroundColor", "#0f172a"},
+    {"darkTextColor", "#e2e8f0"},
+    {"darkHoverBackgroundColor", "#312e81"},
+    {"darkHoverTextColor", "#ffffff"},
+    {"darkCurrentBackgroundColor", "#c7d2fe"},
+    {"darkCurrentTextColor", "#1e1b4b"},
+    {"darkFocusColor", "#a5b4fc"},
+    {"darkBorderColor", "#334155"},
+    {"darkAccentColor", "#c7d2fe"},
+    {"darkBrandTextColor", "#e0e7ff"},
+    {"darkPanelBackgroundColor", "#1e293b"},
+}};
+
+inline constexpr std::array<ThemeValue, 22> kBarDarkbarTheme{{
+    {"backgroundColor", "#1e293b"},
+    {"textColor", "#f1f5f9"},
+    {"hoverBackgroundColor", "#334155"},
+    {"hoverTextColor", "#ffffff"},
+    {"currentBackgroundColor", "#f8fafc"},
+    {"currentTextColor", "#0f172a"},
+    {"focusColor", "#fbbf24"},
+    {"borderColor", "#0f172a"},
+    {"accentColor", "#fbbf24"},
+    {"brandTextColor", "#ffffff"},
+    {"panelBackgroundColor", "#0f172a"},
+    {"darkBackgroundColor", "#020617"},
+    {"darkTextColor", "#e2e8f0"},
+    {"darkHoverBackgroundColor", "#1e293b"},
+    {"darkHoverTextColor", "#ffffff"},
+    {"darkCurrentBackgroundColor", "#e2e8f0"},
+    {"darkCurrentTextColor", "#020617"},
+    {"darkFocusColor", "#fbbf24"},
+    {"darkBorderColor", "#1e293b"},
+    {"darkAccentColor", "#fbbf24"},
+    {"darkBrandTextColor", "#ffffff"},
+    {"darkPanelBackgroundColor", "#0f172a"},
+}};
+
+inline constexpr std::array<ThemeValue, 23> kBarContrastTheme{{
+    {"backgroundColor", "#ffffff"},
+    {"textColor", "#000000"},
+    {"hoverBackgroundColor", "#000000"},
+    {"hoverTextColor", "#ffffff"},
+    {"currentBackgroundColor", "#000000"},
+    {"currentTextColor", "#ffff00"},
+    {"focusColor", "#000000"},
+    {"borderColor", "#000000"},
+    {"accentColor", "#000000"},
+    {"brandTextColor", "#000000"},
+    {"panelBackgroundColor", "#ffffff"},
+    {"cornerRadius", "0"},
+    {"darkBackgroundColor", "#000000"},
+    {"darkTextColor", "#ffffff"},
+    {"darkHoverBackgroundColor", "#ffffff"},
+    {"darkHoverTextColor", "#000000"},
+    {"darkCurrentBackgroundColor", "#ffff00"},
+    {"darkCurrentTextColor", "#000000"},
+    {"darkFocusColor", "#ffff00"},
+    {"darkBorderColor", "#ffffff"},
+    {"darkAccentColor", "#ffff00"},
+    {"darkBrandTextColor", "#ffffff"},
+    {"darkPanelBackgroundColor", "#000000"},
+}};
+
+inline constexpr std::array<MenuTheme, 5> kBarThemes{{
+    {"Plain", {}},
+    {"Underline", kBarUnderlineTheme},
+    {"Pills", kBarPillsTheme},
+    {"Dark bar", kBarDarkbarTheme},
+    {"Contrast", kBarContrastTheme},
+}};
+
+// The jump menu's looks, as the bar templates' ("Outline" for their "Underline").
+inline constexpr std::array<ThemeValue, 21> kJumpOutlineTheme{{
+    {"backgroundColor", "#ffffff"},
+    {"textColor", "#334155"},
+    {"fieldBackgroundColor", "#ffffff"},
+    {"borderColor", "#64748b"},
+    {"buttonBackgroundColor", "#ffffff"},
+    {"buttonTextColor", "#1e40af"},
+    {"hoverBackgroundColor", "#eff6ff"},
+    {"hoverTextColor", "#1e3a8a"},
+    {"focusColor", "#1d4ed8"},
+    {"brandTextColor", "#0f172a"},
+    {"cornerRadius", "0"},
+    {"darkBackgroundColor", "#111827"},
+    {"darkTextColor", "#d1d5db"},
+    {"darkFieldBackgroundColor", "#1f2937"},
+    {"darkBorderColor", "#9ca3af"},
+    {"darkButtonBackgroundColor", "#111827"},
+    {"darkButtonTextColor", "#93c5fd"},
+    {"darkHoverBackgroundColor", "#1e3a8a"},
+    {"darkHoverTextColor", "#ffffff"},
+    {"darkFocusColor", "#93c5fd"},
+    {"darkBrandTextColor", "#ffffff"},
+}};
+
+inline constexpr std::array<ThemeValue, 21> kJumpPillsTheme{{
+    {"backgroundColor", "#f8fafc"},
+    {"textColor", "#1e293b"},
+    {"fieldBackgroundColor", "#ffffff"},
+    {"borderColor", "#6366f1"},
+    {"buttonBackgroundColor", "#4338ca"},
+    {"buttonTextColor", "#ffffff"},
+    {"hoverBackgroundColor", "#312e81"},
+    {"hoverTextColor", "#ffffff"},
+    {"focusColor", "#4338ca"},
+    {"brandTextColor", "#312e81"},
+    {"cornerRadius", "999px"},
+    {"darkBackgroundColor", "#0f172a"},
+    {"darkTextColor", "#e2e8f0"},
+    {"darkFieldBackgroundColor", "#1e293b"},
+    {"darkBorderColor", "#818cf8"},
+    {"darkButtonBackgroundColor", "#c7d2fe"},
+    {"darkButtonTextColor", "#1e1b4b"},
+    {"darkHoverBackgroundColor", "#a5b4fc"},
+    {"darkHoverTextColor", "#1e1b4b"},
+    {"darkFocusColor", "#a5b4fc"},
+    {"darkBrandTextColor", "#e0e7ff"},
+}};
+
+inline constexpr std::array<ThemeValue, 20> kJumpDarkbarTheme{{
+    {"backgroundColor", "#1e293b"},
+    {"textColor", "#f1f5f9"},
+    {"fieldBackgroundColor", "#0f172a"},
+    {"borderColor", "#94a3b8"},
+    {"buttonBackgroundColor", "#fbbf24"},
+    {"buttonTextColor", "#0f172a"},
+    {"hoverBackgroundColor", "#fcd34d"},
+    {"hoverTextColor", "#0f172a"},
+    {"focusColor", "#fbbf24"},
+    {"brandTextColor", "#ffffff"},
+    {"darkBackgroundColor", "#020617"},
+    {"darkTextColor", "#e2e8f0"},
+    {"darkFieldBackgroundColor", "#0f172a"},
+    {"darkBorderColor", "#64748b"},
+    {"darkButtonBackgroundColor", "#fbbf24"},
+    {"darkButtonTextColor", "#020617"},
+    {"darkHoverBackgroundColor", "#fcd34d"},
+    {"darkHoverTextColor", "#020617"},
+    {"darkFocusColor", "#fbbf24"},
+    {"darkBrandTextColor", "#ffffff"},
+}};
+
+inline constexpr std::array<ThemeValue, 21> kJumpContrastTheme{{
+    {"backgroundColor", "#ffffff"},
+    {"textColor", "#000000"},
+    {"fieldBackgroundColor", "#ffffff"},
+    {"borderColor", "#000000"},
+    {"buttonBackgroundColor", "#000000"},
+    {"buttonTextColor", "#ffffff"},
+    {"hoverBackgroundColor", "#ffff00"},
+    {"hoverTextColor", "#000000"},
+    {"focusColor", "#000000"},
+    {"brandTextColor", "#000000"},
+    {"cornerRadius", "0"},
+    {"darkBackgroundColor", "#000000"},
+    {"darkTextColor", "#ffffff"},
+    {"darkFieldBackgroundColor", "#000000"},
+    {"darkBorderColor", "#ffffff"},
+    {"darkButtonBackgroundColor", "#ffffff"},
+    {"darkButtonTextColor", "#000000"},
+    {"darkHoverBackgroundColor", "#ffff00"},
+    {"darkHoverTextColor", "#000000"},
+    {"darkFocusColor", "#ffff00"},
+    {"darkBrandTextColor", "#ffffff"},
+}};
+
+inline constexpr std::array<MenuTheme, 5> kJumpThemes{{
+    {"Plain", {}},
+    {"Outline", kJumpOutlineTheme},
+    {"Pills", kJumpPillsTheme},
+    {"Dark bar", kJumpDarkbarTheme},
+    {"Contrast", kJumpContrastTheme},
+}};
+
+// "" or a text with something besides blanks.
+std::string CheckOptionalText(std::string_view value);
+
+// An address of the site name's link or picture: anything but a link that runs script.
+std::string CheckBrandAddress(std::string_view value);
+
+// maxWidth: the widest the bar's content gets, centred in the full-width bar; cornerRadius: the
+// rounding of entries, buttons and panels.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 2> FrameFields() {
+    return {CheckedTextField("maxWidth", FieldKind::kLength, &Settings::maxWidth, CheckBoxWidth),
+            CheckedTextField("cornerRadius", FieldKind::kLength, &Settings::cornerRadius,
+                             CheckCornerRadius)};
+}
+
+// The site name at the bar's start: its caption (none without one), link and picture.
+template <class Settings> constexpr std::array<FieldBinding<Settings>, 3> BrandFields() {
+    return {
+        CheckedTextField("brandCaption", FieldKind::kText, &Settings::brandCaption,
+                         CheckOptionalText),
+        CheckedTextField("brandLink", FieldKind::kText, &Settings::brandLink, CheckBrandAddress),
+        CheckedTextField("brandImage", FieldKind::kText, &Settings::brandImage, CheckBrandAddress)};
+}
+
+// The site name's markup, or nothing when brandCaption is empty: a link (a span without one)
+// of class cls-brand holding the picture, as decoration, and the caption.
+void PushBrand(Lines& body, std::string_view cls, std::string_view caption, std::string_view link,
+               std::string_view image);
 
 // What the newer templates share: escaped texts in an HTML5 page, level-1 items nested, the
 // selected item marked.

@@ -38,6 +38,9 @@ constexpr auto kFields = JoinFields(
         ColourField("currentBackgroundColor", &S::currentBackgroundColor),
         ColourField("currentTextColor", &S::currentTextColor),
         ColourField("focusColor", &S::focusColor),
+        ColourField("borderColor", &S::borderColor),
+        ColourField("accentColor", &S::accentColor),
+        ColourField("brandTextColor", &S::brandTextColor),
         ColourField("darkBackgroundColor", &S::darkBackgroundColor),
         ColourField("darkTextColor", &S::darkTextColor),
         ColourField("darkHoverBackgroundColor", &S::darkHoverBackgroundColor),
@@ -45,14 +48,17 @@ constexpr auto kFields = JoinFields(
         ColourField("darkCurrentBackgroundColor", &S::darkCurrentBackgroundColor),
         ColourField("darkCurrentTextColor", &S::darkCurrentTextColor),
         ColourField("darkFocusColor", &S::darkFocusColor),
+        ColourField("darkBorderColor", &S::darkBorderColor),
+        ColourField("darkAccentColor", &S::darkAccentColor),
+        ColourField("darkBrandTextColor", &S::darkBrandTextColor),
     },
-    detail::SchemeFields<S>(), FontFields<S>(),
+    detail::SchemeFields<S>(), FontFields<S>(), detail::FrameFields<S>(),
     std::array{
         CheckedTextField("collapseWidth", FieldKind::kLength, &S::collapseWidth, CheckMediaWidth),
         CaptionField("label", &S::label),
         CaptionField("toggleCaption", &S::toggleCaption),
     },
-    PageFields<S>());
+    detail::BrandFields<S>(), PageFields<S>());
 
 // Collapses the list behind the toggle once it runs, so without it the whole list shows. It
 // finds its menu as the element before it and takes nothing from the settings: its text is the
@@ -83,8 +89,10 @@ constexpr std::array<std::string_view, 21> kScript{
 
 Lines NavbarHeadCode(const S& s) {
     const std::string_view cls = s.className;
+    const std::string radius = "--menu-radius: " + s.cornerRadius + ";";
+    const std::string frame = detail::FrameDeclaration(s.maxWidth);
     Lines css;
-    css.reserve(160, 4096);
+    css.reserve(220, 6144);
     css.push_back("<style>");
     detail::PushRootRules(
         css, cls, s.fontFamily, s.fontSize,
@@ -94,21 +102,32 @@ Lines NavbarHeadCode(const S& s) {
          {"hover-text", s.hoverTextColor, s.darkHoverTextColor},
          {"current-background", s.currentBackgroundColor, s.darkCurrentBackgroundColor},
          {"current-text", s.currentTextColor, s.darkCurrentTextColor},
-         {"focus", s.focusColor, s.darkFocusColor}},
-        {}, detail::FollowsDarkScheme(s.colorScheme));
+         {"focus", s.focusColor, s.darkFocusColor},
+         {"border", s.borderColor, s.darkBorderColor},
+         {"accent", s.accentColor, s.darkAccentColor},
+         {"brand-text", s.brandTextColor, s.darkBrandTextColor}},
+        // Parents' lists of pages make entries of different heights: all start at the top.
+        {radius, "display: flex;", "flex-wrap: wrap;", "align-items: flex-start;",
+         "column-gap: 1em;", "box-sizing: border-box;", frame,
+         "border-bottom: 1px solid var(--menu-border);", "box-shadow: 0 1px 3px rgb(0 0 0 / 0.08);",
+         "hyphens: auto;"},
+        detail::FollowsDarkScheme(s.colorScheme));
     detail::PushControlRules(css, cls, ".@-toggle");
+    detail::PushFrameRules(css, cls);
     PushRule(css, cls, {".@-list"},
-             {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em;"});
+             {"display: flex;", "flex-wrap: wrap;", "gap: 0.25em;", "padding: 0.25em 0;"});
     PushRule(css, cls, {".@-list > li"}, {"min-width: 0;"});
-    PushRule(css, cls, {".@-list ul"}, {"padding-inline-start: 1em;"});
-    PushRule(css, cls, {".@-toggle"},
-             {"display: none;", "margin: 0.25em;", "border: 1px solid currentColor;",
-              "border-radius: 0.25em;", "cursor: pointer;"});
+    // A parent's pages stand under it, smaller, as a short list.
+    PushRule(css, cls, {".@-list ul"}, {"padding-inline-start: 0.75em;", "font-size: 0.875em;"});
+    PushRule(css, cls, {".@-list ul a"}, {"padding-block: 0.25em;"});
+    PushRule(css, cls, {".@-toggle"}, {"display: none;"});
     detail::PushChevronRules(css, cls, ".@-toggle");
-    PushRule(css, cls, {".@-toggle::after"}, {"margin-inline-start: 0.5em;"});
+    detail::PushToggleRules(css, cls);
+    detail::PushCoarsePointerRules(css, cls, ".@-toggle");
     css.push_back_joined("@media (max-width: ", s.collapseWidth, ") {");
-    PushRule(css, cls, {".@-list"}, {"flex-direction: column;"}, "  ");
-    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: block;"}, "  ");
+    detail::PushPhoneRules(css, cls, ".@-toggle");
+    PushRule(css, cls, {".@-list ul"}, {"padding-inline-start: 0;", "font-size: 1em;"}, "  ");
+    PushRule(css, cls, {".@[data-enhanced] .@-toggle"}, {"display: flex;"}, "  ");
     PushRule(css, cls, {".@[data-enhanced] .@-toggle[aria-expanded=\"false\"] + .@-list"},
              {"display: none;"}, "  ");
     css.push_back("}");
@@ -120,8 +139,10 @@ Lines NavbarHeadCode(const S& s) {
 BodySize NavbarBodySize(MenuItems items, const S& s) {
     // An item's line adds <li><a href=""></a></li> and its line break; a submenu adds <ul>,
     // </ul> and </li> lines.
-    return detail::EstimateBody(
-        items, 26, 24, 4096 + 8 * s.className.size() + s.label.size() + s.toggleCaption.size());
+    return detail::EstimateBody(items, 26, 24,
+                                4608 + 16 * s.className.size() + s.label.size() +
+                                    s.toggleCaption.size() + s.brandCaption.size() +
+                                    s.brandLink.size() + s.brandImage.size());
 }
 
 void AppendNavbarBody(Lines& body, MenuItems items, const S& s) {
@@ -139,11 +160,10 @@ void AppendNavbarBody(Lines& body, MenuItems items, const S& s) {
     body.push_back_joined("<nav class=\"", cls, "\" dir=\"",
                           detail::ResolvedDirection(s.language, s.direction), "\" aria-label=\"",
                           EscapeHtml(s.label), "\">");
+    detail::PushBrand(body, cls, s.brandCaption, s.brandLink, s.brandImage);
     const std::vector<TopEntry> tree = NestItems(items);
     if (!tree.empty()) {
-        body.push_back_joined("<button type=\"button\" class=\"", cls,
-                              "-toggle\" aria-expanded=\"false\" aria-controls=\"", cls, "-list\">",
-                              EscapeHtml(s.toggleCaption), "</button>");
+        body.push_back(detail::ToggleButton(cls, std::string(cls) + "-toggle", s.toggleCaption));
         body.push_back_joined("<ul class=\"", cls, "-list\" id=\"", cls, "-list\">");
         for (const TopEntry& entry : tree) {
             if (entry.childCount == 0) {
@@ -172,10 +192,11 @@ GeneratedCode GenerateNavbar(MenuItems items, const NavbarSettings& settings) {
 }
 
 MenuTemplate NavbarTemplate() {
-    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar,
-                            detail::Html5Capabilities(kScript, detail::kBarColourPairs,
-                                                      "a navigation bar whose list folds behind a "
-                                                      "Menu button on narrow screens"));
+    TemplateCapabilities capabilities = detail::Html5Capabilities(
+        kScript, detail::kBarColourPairs,
+        "a navigation bar whose list folds behind a Menu button on narrow screens");
+    capabilities.themes = detail::kBarThemes;
+    return MakeMenuTemplate("navbar", "Navigation Bar", kFields, &GenerateNavbar, capabilities);
 }
 
 } // namespace larkspan

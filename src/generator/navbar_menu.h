@@ -18,6 +18,10 @@ struct NavbarSettings {
     std::string currentBackgroundColor = "#1e3a8a";
     std::string currentTextColor = "#ffffff";
     std::string focusColor = "#1d4ed8";
+    std::string borderColor = "#cbd5e1";
+    // The bar under the current page's entry, and the site name's text.
+    std::string accentColor = "#1d4ed8";
+    std::string brandTextColor = "#0f172a";
     std::string darkBackgroundColor = "#0f172a";
     std::string darkTextColor = "#e2e8f0";
     std::string darkHoverBackgroundColor = "#334155";
@@ -25,15 +29,27 @@ struct NavbarSettings {
     std::string darkCurrentBackgroundColor = "#bfdbfe";
     std::string darkCurrentTextColor = "#0f172a";
     std::string darkFocusColor = "#93c5fd";
+    std::string darkBorderColor = "#334155";
+    std::string darkAccentColor = "#93c5fd";
+    std::string darkBrandTextColor = "#ffffff";
     // "light dark" follows the reader's preference with the dark colours; "light" writes the
     // light colours only.
     std::string colorScheme = "light dark";
     std::string fontFamily = "system-ui, sans-serif";
     std::string fontSize = "1rem";
+    // The widest the bar's content gets, centred in the full-width bar.
+    std::string maxWidth = "72rem";
+    // The rounding of entries, buttons and panels; 0 for square corners.
+    std::string cornerRadius = "0.375rem";
     // Below this viewport width the list stacks and hides behind the toggle button.
     std::string collapseWidth = "40em";
     std::string label = "Main";
     std::string toggleCaption = "Menu";
+    // The site name at the bar's start; none while empty. It links to brandLink (plain text
+    // without one) and shows the picture at brandImage before it, when given.
+    std::string brandCaption = "";
+    std::string brandLink = "/";
+    std::string brandImage = "";
     std::string language = "en";
     // "auto" (from the language), "ltr" or "rtl": written on the page and on the menu.
     std::string direction = "auto";

@@ -352,7 +352,8 @@ std::vector<PairContrast> MeasureContrasts(const MenuTemplate& menuTemplate,
         const RgbaColour barOnPage = bar ? Over(*bar, page) : page;
         const RgbaColour under = pair.background == barField ? barOnPage : Over(*bg, barOnPage);
         double ratio = ContrastRatio(*fg, under, under);
-        if (pair.focusIndicator) {
+        // A ring on the bar reaches past its edge onto the page; one in a panel stays inside.
+        if (pair.focusIndicator && pair.background == barField) {
             ratio = std::min(ratio, ContrastRatio(*fg, page, page));
         }
         contrasts.push_back({&pair, ratio});

@@ -1,6 +1,7 @@
 #include "ui/template_page.h"
 
 #include "generator/css_colour.h"
+#include "generator/menu_theme.h"
 #include "generator/page_checks.h"
 #include "ui/accessible_names.h"
 #include "ui/choice_field.h"
@@ -311,6 +312,33 @@ void TemplatePage::buildForm() {
     column->addWidget(group, 1);
 
     std::vector<QWidget*> order;
+    // A theme fills the look fields at once: one edit, undone as one step.
+    const auto& themes = menuTemplate_.capabilities().themes;
+    if (!themes.empty()) {
+        auto* chooser = named(new QComboBox(form), id + QStringLiteral("_theme"));
+        WheelGuard::install(chooser);
+        chooser->setPlaceholderText(QStringLiteral("Choose a look"));
+        for (const MenuTheme& theme : themes) {
+            chooser->addItem(
+                QString::fromUtf8(theme.name.data(), static_cast<qsizetype>(theme.name.size())));
+        }
+        chooser->setCurrentIndex(-1);
+        connect(chooser, &QComboBox::activated, this, [this](int index) {
+            const auto& all = menuTemplate_.capabilities().themes;
+            if (index < 0 || static_cast<std::size_t>(index) >= all.size()) {
+                return;
+            }
+            setValues(WithTheme(menuTemplate_, values(), all[static_cast<std::size_t>(index)]));
+            emit rebuildRequested();
+        });
+        chooser->setAccessibleName(QStringLiteral("Theme"));
+        chooser->setToolTip(QStringLiteral("Sets every colour and the corner radius to a look"));
+        auto* label =
+            named(new QLabel(QStringLiteral("Theme:"), form), id + QStringLiteral("_themeLabel"));
+        label->setBuddy(chooser);
+        rows->addRow(label, chooser);
+        order.push_back(chooser);
+    }
     const std::vector<Field>& fields = menuTemplate_.fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];

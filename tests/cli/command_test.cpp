@@ -1,8 +1,12 @@
 // Runs the built larkspan-gen as a separate process and checks what it writes and returns.
 
+#include "generator/dropdown_menu.h"
 #include "generator/generated_code.h"
+#include "generator/jump_menu.h"
+#include "generator/mega_menu.h"
 #include "generator/menu_generators.h"
 #include "generator/menu_settings.h"
+#include "generator/navbar_menu.h"
 #include "generator/template_registry.h"
 #include "model/menu_item_list.h"
 #include "project/project_file.h"
@@ -745,6 +749,101 @@ TEST_F(CommandTest, ErrorLinesEscapeCharactersThatReorderOrBreakTheLine) {
         kGen, {"horizontal", "--check", "--set", "className=\xE2\x80\xAEx y\xE2\x80\xA9"});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
     EXPECT_NE(checked.err.find(R"(("\u202Ex y\u2029"))"), std::string::npos) << checked.err;
+}
+
+} // namespace
+} // namespace larkspan
+
+namespace larkspan {
+namespace {
+
+MenuItemList HomeOnly() {
+    return MenuItemList(std::vector<MenuItem>{{"Home", "/", 0}});
+}
+
+// Each theme's preset, written out from its table: the values the theme changes; every other
+// look field keeps its default, the "Plain" look.
+TEST(ThemeCommandTest, SetThemeGivesThePresetsValuesAndLaterSetsWin) {
+    const CommandResult pills =
+        test::RunCommand(kGen, {"navbar", "--set", "textColor=#333333", "--set",
+                                "brandCaption=Acme", "--set", "theme=pills", "--part", "page"});
+    ASSERT_EQ(pills.exitCode, 0) << pills.err;
+    NavbarSettings expected;
+    expected.brandCaption = "Acme"; // not a look field: kept
+    expected.textColor = "#1e293b"; // a look field the theme leaves at its default
+    expected.hoverBackgroundColor = "#e0e7ff";
+    expected.hoverTextColor = "#1e1b4b";
+    expected.currentBackgroundColor = "#4338ca";
+    expected.currentTextColor = "#ffffff";
+    expected.focusColor = "#4338ca";
+    expected.borderColor = "#e2e8f0";
+    expected.accentColor = "#4338ca";
+    expected.brandTextColor = "#312e81";
+    expected.cornerRadius = "999px";
+    expected.darkBackgroundColor = "#0f172a";
+    expected.darkTextColor = "#e2e8f0";
+    expected.darkHoverBackgroundColor = "#312e81";
+    expected.darkHoverTextColor = "#ffffff";
+    expected.darkCurrentBackgroundColor = "#c7d2fe";
+    expected.darkCurrentTextColor = "#1e1b4b";
+    expected.darkFocusColor = "#a5b4fc";
+    expected.darkBorderColor = "#334155";
+    expected.darkAccentColor = "#c7d2fe";
+    expected.darkBrandTextColor = "#e0e7ff";
+    EXPECT_EQ(pills.out, LinesToText(GenerateNavbar(HomeOnly(), expected).page));
+
+    const CommandResult contrast = test::RunCommand(
+        kGen, {"jumpmenu", "--set", "theme=Contrast", "--set", "buttonTextColor=#eeeeee"});
+    ASSERT_EQ(contrast.exitCode, 0) << contrast.err;
+    JumpMenuSettings jump;
+    jump.backgroundColor = "#ffffff";
+    jump.textColor = "#000000";
+    jump.fieldBackgroundColor = "#ffffff";
+    jump.borderColor = "#000000";
+    jump.buttonBackgroundColor = "#000000";
+    jump.buttonTextColor = "#eeeeee"; // the later --set wins
+    jump.hoverBackgroundColor = "#ffff00";
+    jump.hoverTextColor = "#000000";
+    jump.focusColor = "#000000";
+    jump.brandTextColor = "#000000";
+    jump.cornerRadius = "0";
+    jump.darkBackgroundColor = "#000000";
+    jump.darkTextColor = "#ffffff";
+    jump.darkFieldBackgroundColor = "#000000";
+    jump.darkBorderColor = "#ffffff";
+    jump.darkButtonBackgroundColor = "#ffffff";
+    jump.darkButtonTextColor = "#000000";
+    jump.darkHoverBackgroundColor = "#ffff00";
+    jump.darkHoverTextColor = "#000000";
+    jump.darkFocusColor = "#ffff00";
+    jump.darkBrandTextColor = "#ffffff";
+    EXPECT_EQ(contrast.out, LinesToText(GenerateJumpMenu(HomeOnly(), jump).page));
+
+    // Plain is every default, whatever was set before it.
+    const CommandResult plain =
+        test::RunCommand(kGen, {"megamenu", "--set", "accentColor=red", "--set", "cornerRadius=0",
+                                "--set", "theme=Plain"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, LinesToText(GenerateMegaMenu(HomeOnly(), {}).page));
+}
+
+TEST(ThemeCommandTest, ListThemesNamesEachThemeAndAnUnknownOneIsRefusedWithTheChoices) {
+    const CommandResult listed = test::RunCommand(kGen, {"dropdown", "--list-themes"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "Plain\nUnderline\nPills\nDark bar\nContrast\n");
+    EXPECT_EQ(test::RunCommand(kGen, {"jumpmenu", "--list-themes"}).out,
+              "Plain\nOutline\nPills\nDark bar\nContrast\n");
+    // The original templates have no themes, and no field called theme.
+    EXPECT_EQ(test::RunCommand(kGen, {"horizontal", "--list-themes"}).out, "");
+    EXPECT_EQ(test::RunCommand(kGen, {"horizontal", "--set", "theme=Plain"}).exitCode, 2);
+
+    const CommandResult unknown = test::RunCommand(kGen, {"navbar", "--set", "theme=Neon"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown theme \"Neon\": choose \"Plain\", \"Underline\", "
+                               "\"Pills\", \"Dark bar\" or \"Contrast\""),
+              std::string::npos)
+        << unknown.err;
+    EXPECT_EQ(unknown.out, "");
 }
 
 } // namespace

@@ -117,25 +117,27 @@ TEST_P(ModernMenuTest, PageRootFollowsTheSchemeInOpaqueColours) {
         std::vector<std::string> style;
     };
     const Row rows[] = {
+        // The bar spans the page from edge to edge: the body has no margin.
         // Half black over white is 127.5, written 128; a fifth of white over black is 51.
         {{{"backgroundColor", "rgba(0, 0, 0, 0.5)"},
           {"textColor", "#111111"},
           {"darkBackgroundColor", "rgb(255 255 255 / 0.2)"},
           {"darkTextColor", "rgba(238, 238, 238, 0.9)"}},
          {"<style>", ":root {", "  color-scheme: light dark;", "  background: #808080;",
-          "  color: #111111;", "}", "@media (prefers-color-scheme: dark) {", "  :root {",
-          "    background: #333333;", "    color: rgba(238, 238, 238, 0.9);", "  }", "}",
-          "</style>"}},
+          "  color: #111111;", "}", "body {", "  margin: 0;", "}",
+          "@media (prefers-color-scheme: dark) {", "  :root {", "    background: #333333;",
+          "    color: rgba(238, 238, 238, 0.9);", "  }", "}", "</style>"}},
         {{{"backgroundColor", "hsl(0 100% 50%)"},
           {"darkBackgroundColor", "navy"},
           {"darkTextColor", "white"}},
          {"<style>", ":root {", "  color-scheme: light dark;", "  background: #ff0000;",
-          "  color: #1e293b;", "}", "@media (prefers-color-scheme: dark) {", "  :root {",
-          "    background: #000080;", "    color: white;", "  }", "}", "</style>"}},
+          "  color: #1e293b;", "}", "body {", "  margin: 0;", "}",
+          "@media (prefers-color-scheme: dark) {", "  :root {", "    background: #000080;",
+          "    color: white;", "  }", "}", "</style>"}},
         // The light colours only: the root keeps them in a dark browser too.
         {{{"colorScheme", "light"}, {"backgroundColor", "transparent"}},
          {"<style>", ":root {", "  color-scheme: light;", "  background: #ffffff;",
-          "  color: #1e293b;", "}", "</style>"}},
+          "  color: #1e293b;", "}", "body {", "  margin: 0;", "}", "</style>"}},
     };
     for (const Row& row : rows) {
         FieldValues values = Template().defaults();
@@ -330,23 +332,28 @@ TEST(LogicalPropertiesTest, NoStyleSheetNamesALeftOrRightSideForLayout) {
 
 TEST(NavbarTest, LevelOneItemsAreANestedListInTheirParentsEntry) {
     const Lines body = GenerateNavbar(kTwoLevels, NavbarSettings{}).bodyCode;
-    EXPECT_TRUE(HoldsRun(body,
-                         {
-                             "<button type=\"button\" class=\"navbar-toggle\" "
-                             "aria-expanded=\"false\" aria-controls=\"navbar-list\">Menu"
-                             "</button>",
-                             "<ul class=\"navbar-list\" id=\"navbar-list\">",
-                             "<li><a href=\"/\">Home</a></li>",
-                             "<li><a href=\"/products/\">Products</a>",
-                             "<ul>",
-                             "<li><a href=\"/products/laptops/\">Laptops</a></li>",
-                             "<li><a href=\"/products/phones/\">Phones</a></li>",
-                             "</ul>",
-                             "</li>",
-                             "<li><a href=\"/support/\">Support</a></li>",
-                             "</ul>",
-                             "</nav>",
-                         }))
+    EXPECT_TRUE(
+        HoldsRun(body,
+                 {
+                     "<button type=\"button\" class=\"navbar-toggle\" "
+                     "aria-expanded=\"false\" aria-controls=\"navbar-list\">"
+                     "<svg class=\"navbar-icon\" viewBox=\"0 0 20 20\" aria-hidden=\"true\"><path "
+                     "class=\"navbar-open\" d=\"M3 5h14M3 10h14M3 15h14\"/><path "
+                     "class=\"navbar-close\" d=\"M5 5l10 10M15 5L5 15\"/></svg>"
+                     "Menu"
+                     "</button>",
+                     "<ul class=\"navbar-list\" id=\"navbar-list\">",
+                     "<li><a href=\"/\">Home</a></li>",
+                     "<li><a href=\"/products/\">Products</a>",
+                     "<ul>",
+                     "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                     "<li><a href=\"/products/phones/\">Phones</a></li>",
+                     "</ul>",
+                     "</li>",
+                     "<li><a href=\"/support/\">Support</a></li>",
+                     "</ul>",
+                     "</nav>",
+                 }))
         << body;
 }
 
@@ -374,11 +381,13 @@ TEST(NavbarTest, CollapseWidthIsTheMediaQueryThatHidesTheListBehindTheToggle) {
     s.collapseWidth = "30rem";
     const Lines head = GenerateNavbar(kTwoLevels, s).headCode;
     EXPECT_TRUE(HoldsRun(
-        head, {"@media (max-width: 30rem) {", "  .navbar-list {", "    flex-direction: column;",
-               "  }", "  .navbar[data-enhanced] .navbar-toggle {", "    display: block;", "  }",
-               "  .navbar[data-enhanced] .navbar-toggle[aria-expanded=\"false\"]"
-               " + .navbar-list {",
-               "    display: none;", "  }", "}"}))
+        head, {"@media (max-width: 30rem) {", "  .navbar {", "    padding-inline: 0;", "  }"}))
+        << head;
+    EXPECT_TRUE(
+        HoldsRun(head, {"  .navbar[data-enhanced] .navbar-toggle {", "    display: flex;", "  }",
+                        "  .navbar[data-enhanced] .navbar-toggle[aria-expanded=\"false\"]"
+                        " + .navbar-list {",
+                        "    display: none;", "  }", "}"}))
         << head;
 }
 
@@ -386,26 +395,31 @@ TEST(DropdownTest, ParentsWithChildrenGetAButtonControllingTheirSubmenu) {
     DropdownSettings s;
     s.submenuCaption = "pages";
     const Lines body = GenerateDropdown(kTwoLevels, s).bodyCode;
-    EXPECT_TRUE(HoldsRun(body,
-                         {
-                             "<button type=\"button\" class=\"dropdown-button dropdown-toggle\" "
-                             "aria-expanded=\"false\" aria-controls=\"dropdown-list\">Menu"
-                             "</button>",
-                             "<ul class=\"dropdown-list\" id=\"dropdown-list\">",
-                             "<li><a href=\"/\">Home</a></li>",
-                             "<li><a href=\"/products/\">Products</a><button type=\"button\" "
-                             "class=\"dropdown-button\" aria-expanded=\"false\" "
-                             "aria-controls=\"dropdown-sub-2\"><span "
-                             "class=\"dropdown-hidden\">Products pages</span></button>",
-                             "<ul class=\"dropdown-sub\" id=\"dropdown-sub-2\">",
-                             "<li><a href=\"/products/laptops/\">Laptops</a></li>",
-                             "<li><a href=\"/products/phones/\">Phones</a></li>",
-                             "</ul>",
-                             "</li>",
-                             "<li><a href=\"/support/\">Support</a></li>",
-                             "</ul>",
-                             "</nav>",
-                         }))
+    EXPECT_TRUE(
+        HoldsRun(body,
+                 {
+                     "<button type=\"button\" class=\"dropdown-button dropdown-toggle\" "
+                     "aria-expanded=\"false\" aria-controls=\"dropdown-list\">"
+                     "<svg class=\"dropdown-icon\" viewBox=\"0 0 20 20\" "
+                     "aria-hidden=\"true\"><path class=\"dropdown-open\" d=\"M3 5h14M3 10h14M3 "
+                     "15h14\"/><path class=\"dropdown-close\" d=\"M5 5l10 10M15 5L5 15\"/></svg>"
+                     "Menu"
+                     "</button>",
+                     "<ul class=\"dropdown-list\" id=\"dropdown-list\">",
+                     "<li><a href=\"/\">Home</a></li>",
+                     "<li><a href=\"/products/\">Products</a><button type=\"button\" "
+                     "class=\"dropdown-button\" aria-expanded=\"false\" "
+                     "aria-controls=\"dropdown-sub-2\"><span "
+                     "class=\"dropdown-hidden\">Products pages</span></button>",
+                     "<ul class=\"dropdown-sub\" id=\"dropdown-sub-2\">",
+                     "<li><a href=\"/products/laptops/\">Laptops</a></li>",
+                     "<li><a href=\"/products/phones/\">Phones</a></li>",
+                     "</ul>",
+                     "</li>",
+                     "<li><a href=\"/support/\">Support</a></li>",
+                     "</ul>",
+                     "</nav>",
+                 }))
         << body;
     EXPECT_EQ(Text(body).find("role="), std::string::npos); // a disclosure, not an ARIA menu
 }
@@ -435,38 +449,43 @@ TEST(MegaMenuTest, EachLevelOneItemHeadsAGroupOfItsLevelTwoItemsInItsEntrysPanel
     MegaMenuSettings s;
     s.submenuCaption = "pages";
     const Lines body = GenerateMegaMenu(kThreeLevels, s).bodyCode;
-    EXPECT_TRUE(HoldsRun(body,
-                         {
-                             "<nav class=\"megamenu\" dir=\"ltr\" aria-label=\"Main\">",
-                             "<button type=\"button\" class=\"megamenu-button megamenu-toggle\" "
-                             "aria-expanded=\"false\" aria-controls=\"megamenu-list\">Menu"
-                             "</button>",
-                             "<ul class=\"megamenu-list\" id=\"megamenu-list\">",
-                             "<li><a href=\"/\">Home</a></li>",
-                             "<li><a href=\"/products/\">Products</a><button type=\"button\" "
-                             "class=\"megamenu-button\" aria-expanded=\"false\" "
-                             "aria-controls=\"megamenu-panel-2\"><span "
-                             "class=\"megamenu-hidden\">Products pages</span></button>",
-                             "<ul class=\"megamenu-panel\" id=\"megamenu-panel-2\">",
-                             "<li><a href=\"/products/laptops/\">Laptops</a>",
-                             "<ul>",
-                             "<li><a href=\"/products/laptops/light/\">Light</a></li>",
-                             "<li><a href=\"/products/laptops/heavy/\">Heavy</a></li>",
-                             "</ul>",
-                             "</li>",
-                             // A group without a link is headed by its caption.
-                             "<li><span class=\"megamenu-heading\">Offers</span>",
-                             "<ul>",
-                             "<li><a href=\"/sale/\">Sale</a></li>",
-                             "</ul>",
-                             "</li>",
-                             "<li><a href=\"/products/phones/\">Phones</a></li>",
-                             "</ul>",
-                             "</li>",
-                             "<li><a href=\"/support/\">Support</a></li>",
-                             "</ul>",
-                             "</nav>",
-                         }))
+    EXPECT_TRUE(
+        HoldsRun(body,
+                 {
+                     "<nav class=\"megamenu\" dir=\"ltr\" aria-label=\"Main\">",
+                     "<button type=\"button\" class=\"megamenu-button megamenu-toggle\" "
+                     "aria-expanded=\"false\" aria-controls=\"megamenu-list\">"
+                     "<svg class=\"megamenu-icon\" viewBox=\"0 0 20 20\" "
+                     "aria-hidden=\"true\"><path class=\"megamenu-open\" d=\"M3 5h14M3 10h14M3 "
+                     "15h14\"/><path class=\"megamenu-close\" d=\"M5 5l10 10M15 5L5 15\"/></svg>"
+                     "Menu"
+                     "</button>",
+                     "<ul class=\"megamenu-list\" id=\"megamenu-list\">",
+                     "<li><a href=\"/\">Home</a></li>",
+                     "<li><a href=\"/products/\">Products</a><button type=\"button\" "
+                     "class=\"megamenu-button\" aria-expanded=\"false\" "
+                     "aria-controls=\"megamenu-panel-2\"><span "
+                     "class=\"megamenu-hidden\">Products pages</span></button>",
+                     "<ul class=\"megamenu-panel\" id=\"megamenu-panel-2\">",
+                     "<li><a href=\"/products/laptops/\">Laptops</a>",
+                     "<ul>",
+                     "<li><a href=\"/products/laptops/light/\">Light</a></li>",
+                     "<li><a href=\"/products/laptops/heavy/\">Heavy</a></li>",
+                     "</ul>",
+                     "</li>",
+                     // A group without a link is headed by its caption.
+                     "<li><span class=\"megamenu-heading\">Offers</span>",
+                     "<ul>",
+                     "<li><a href=\"/sale/\">Sale</a></li>",
+                     "</ul>",
+                     "</li>",
+                     "<li><a href=\"/products/phones/\">Phones</a></li>",
+                     "</ul>",
+                     "</li>",
+                     "<li><a href=\"/support/\">Support</a></li>",
+                     "</ul>",
+                     "</nav>",
+                 }))
         << Text(body);
     EXPECT_EQ(Text(body).find("role="), std::string::npos); // a disclosure, not an ARIA menu
 }

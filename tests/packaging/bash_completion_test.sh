@@ -66,7 +66,7 @@ fields_of() {
     larkspan-gen "$1" --list-fields | cut -d= -f1 | sed 's/$/=/' | sort | paste -sd ' ' -
 }
 
-options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-menus --list-templates --menu --output --part --project --require-markers --set --site-root --strict --version'
+options='--check --csv-delimiter --csv-raw --current --dry-run --export --help --import --import-base --import-format --import-id --import-selector --inject --list-fields --list-menus --list-templates --list-themes --menu --output --part --project --require-markers --set --site-root --strict --version'
 
 templates=$(larkspan-gen --list-templates | sort | paste -sd ' ' -)
 expect TemplatesFirst 'larkspan-gen ' "$templates"
@@ -82,6 +82,11 @@ expect FieldsOfTheTemplate 'larkspan-gen horizontal --set ' "$(fields_of horizon
 expect FieldsOfAnotherTemplate 'larkspan-gen combobox --set ' "$(fields_of combobox)"
 expect FieldPrefix 'larkspan-gen vertical --set wid' 'width='
 expect FieldValueIsLeftToTheUser 'larkspan-gen vertical --set width=' ''
+expect ThemeAmongTheFieldsOfATemplateWithThemes 'larkspan-gen navbar --set th' 'theme='
+expect NoThemeForATemplateWithout 'larkspan-gen vertical --set th' ''
+expect ThemeNames 'larkspan-gen dropdown --set theme=' 'theme=Contrast theme=Dark\ bar theme=Pills theme=Plain theme=Underline'
+expect ThemePrefix 'larkspan-gen jumpmenu --set theme=P' 'theme=Pills theme=Plain'
+expect ThemeNameWithABlank 'larkspan-gen megamenu --set theme=Da' 'theme=Dark\ bar'
 expect NoFieldsWithoutATemplate 'larkspan-gen --set ' ''
 expect ProjectFiles 'larkspan-gen horizontal --project m' 'menu.json'
 expect OutputFiles 'larkspan-gen horizontal --output n' 'notes.txt'

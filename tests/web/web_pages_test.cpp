@@ -8,6 +8,7 @@
 // same checks run against the dark colours; with LARKSPAN_FORCED_COLOURS=1 and
 // QTWEBENGINE_CHROMIUM_FLAGS=--force-high-contrast, under forced colours (ctest does all three).
 
+#include "generator/menu_theme.h"
 #include "generator/page_checks.h"
 #include "generator/safe_markup.h"
 #include "generator/template_registry.h"
@@ -495,6 +496,12 @@ private slots:
     void rightToLeftPagesAreMirrored();
     void verbatimHostileLinksRunScript_data();
     void verbatimHostileLinksRunScript();
+    void everyThemePassesAxeTargetsAndReflow_data();
+    void everyThemePassesAxeTargetsAndReflow();
+    void targetsAreAtLeast44PixelsWithACoarsePointer_data();
+    void targetsAreAtLeast44PixelsWithACoarsePointer();
+    void siteNameIsEscapedAndShowsAtTheBarsStart_data();
+    void siteNameIsEscapedAndShowsAtTheBarsStart();
     void scriptRunsUnderAPolicyThatAllowsItsHash_data();
     void scriptRunsUnderAPolicyThatAllowsItsHash();
 
@@ -1560,7 +1567,7 @@ void WebPagesTest::submenusOpenUnderTheirOwnEntry_data() {
         // levels span the whole menu instead.
         if (!pageOf(id, loadCase(QStringLiteral("two_levels")))
                  .contains("</a><button type=\"button\"") ||
-            larkspan::FindTemplate(id.toStdString())->capabilities().maxDepth > 1) {
+            pageOf(id, loadCase(QStringLiteral("two_levels"))).contains("-panel\"")) {
             continue;
         }
         for (const int width : {1280, 768}) {
@@ -1904,6 +1911,151 @@ void WebPagesTest::scriptRunsUnderAPolicyThatAllowsItsHash() {
         browser->js(QStringLiteral("document.querySelector('nav').hasAttribute('data-enhanced')"))
             .toBool(),
         rightHash);
+}
+
+// The two-level case with a site name, its current page in a submenu, in the template's theme.
+QByteArray themedPage(const QString& templateId, const QString& themeName) {
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    values = larkspan::WithTheme(menuTemplate, values,
+                                 *larkspan::FindTheme(menuTemplate, themeName.toStdString()));
+    values[*menuTemplate.fieldIndex("brandCaption")] = "Example Site";
+    values[*menuTemplate.fieldIndex("selectedItem")] = "4";
+    project.settings[menuTemplate.id()] = values;
+    return pageOf(templateId, project);
+}
+
+void WebPagesTest::everyThemePassesAxeTargetsAndReflow_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        const auto& themes = larkspan::FindTemplate(id.toStdString())->capabilities().themes;
+        QVERIFY(themes.size() >= 4);
+        for (const larkspan::MenuTheme& theme : themes) {
+            const QString name = QString::fromUtf8(theme.name.data(), theme.name.size());
+            for (const int width : {375, 768, 1024, 1280}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(id, name).arg(width)))
+                    << id << name << width;
+            }
+        }
+    }
+}
+
+// One load per theme and width, the first disclosure open (the toggle on a phone, a submenu on
+// a desktop): axe finds nothing, every target is 24 px at least, nothing scrolls sideways and
+// the site name keeps its contrast.
+void WebPagesTest::everyThemePassesAxeTargetsAndReflow() {
+    QFETCH(QString, templateId);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    QVERIFY(browser->show(themedPage(templateId, theme), width));
+    QVERIFY(browser
+                ->js(QStringLiteral("(function (s) { s.textContent = '* { transition: none "
+                                    "!important; }'; document.head.appendChild(s); return "
+                                    "true; })(document.createElement('style'))"))
+                .toBool());
+    expand(templateId); // where a disclosure shows: the navbar's bar has none on a desktop
+    const QStringList violations = browser->axeViolations();
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(QLatin1Char('\n'))));
+    QCOMPARE(browser->json(QStringLiteral("larkspanTest.smallTargets()")).toArray(), QJsonArray{});
+    const QJsonArray widths = browser
+                                  ->json(QStringLiteral("[document.documentElement.scrollWidth, "
+                                                        "document.documentElement.clientWidth]"))
+                                  .toArray();
+    QVERIFY2(widths.at(0).toInt() <= widths.at(1).toInt(),
+             qPrintable(QStringLiteral("scrollWidth %1 > clientWidth %2")
+                            .arg(widths.at(0).toInt())
+                            .arg(widths.at(1).toInt())));
+    const QString brand = QStringLiteral("document.querySelector('[class$=\"-brand\"]')");
+    QVERIFY(browser->js(QStringLiteral("larkspanTest.visible(%1)").arg(brand)).toBool());
+    if (!forcedColoursRun()) {
+        const double ratio =
+            browser->js(QStringLiteral("larkspanTest.textContrast(%1)").arg(brand)).toDouble();
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("site name %1:1").arg(ratio)));
+    }
+}
+
+void WebPagesTest::targetsAreAtLeast44PixelsWithACoarsePointer_data() {
+    QTest::addColumn<QString>("templateId");
+    QTest::addColumn<int>("width");
+    for (const QString& id : kTemplates) {
+        for (const int width : {375, 1280}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
+        }
+    }
+}
+
+// Where the pointer is a finger, every link, button and select is 44 by 44 px at least.
+void WebPagesTest::targetsAreAtLeast44PixelsWithACoarsePointer() {
+    QFETCH(QString, templateId);
+    QFETCH(int, width);
+    QVERIFY(browser->show(themedPage(templateId, QStringLiteral("Plain")), width));
+    if (!browser->js(QStringLiteral("matchMedia('(pointer: coarse)').matches")).toBool()) {
+        QSKIP("the pointer is not coarse in this run");
+    }
+    expand(templateId);
+    const QJsonArray small =
+        browser
+            ->json(QStringLiteral(
+                "Array.prototype.slice.call(document.querySelectorAll('a, button, select'))"
+                ".filter(larkspanTest.visible).filter(function (el) {"
+                " var r = el.getBoundingClientRect(); return r.width < 44 || r.height < 44; })"
+                ".map(function (el) { var r = el.getBoundingClientRect();"
+                " return el.outerHTML.slice(0, 60) + ' ' + r.width + 'x' + r.height; })"))
+            .toArray();
+    QVERIFY2(small.isEmpty(),
+             qPrintable(QString::fromUtf8(QJsonDocument(small).toJson(QJsonDocument::Compact))));
+    QVERIFY(browser->js(QStringLiteral("document.querySelectorAll('a, button, select').length"))
+                .toInt() > 0);
+}
+
+void WebPagesTest::siteNameIsEscapedAndShowsAtTheBarsStart_data() {
+    QTest::addColumn<QString>("templateId");
+    for (const QString& id : kTemplates) {
+        QTest::newRow(qPrintable(id)) << id;
+    }
+}
+
+// The site name's caption is text, however it looks; a link or picture that would run script
+// is refused (the check says why) and the page links home instead; the name stands first in
+// the bar, before every entry.
+void WebPagesTest::siteNameIsEscapedAndShowsAtTheBarsStart() {
+    QFETCH(QString, templateId);
+    const larkspan::MenuTemplate& menuTemplate = *larkspan::FindTemplate(templateId.toStdString());
+    larkspan::Project project = loadCase(QStringLiteral("two_levels"));
+    larkspan::FieldValues values = larkspan::SettingsFor(project, menuTemplate);
+    const std::string caption = "<img src=x onerror=\"window.hit=1\">A & B \"Co\"";
+    values[*menuTemplate.fieldIndex("brandCaption")] = caption;
+    values[*menuTemplate.fieldIndex("brandLink")] = "javascript:window.hit=2";
+    values[*menuTemplate.fieldIndex("brandImage")] = "logo.svg";
+    QVERIFY(
+        !larkspan::ValidateFieldValue(menuTemplate.fields()[*menuTemplate.fieldIndex("brandLink")],
+                                      "javascript:window.hit=2")
+             .empty());
+    project.settings[menuTemplate.id()] = values;
+    QVERIFY(browser->show(pageOf(templateId, project), 1280));
+    const QString brand = QStringLiteral("document.querySelector('nav > [class$=\"-brand\"]')");
+    QCOMPARE(browser->js(brand + QStringLiteral(".textContent")).toString(),
+             QString::fromStdString(caption));
+    QCOMPARE(browser->js(brand + QStringLiteral(".getAttribute('href')")).toString(),
+             QStringLiteral("/"));
+    QCOMPARE(
+        browser->js(brand + QStringLiteral(".querySelector('img').getAttribute('alt')")).toString(),
+        QString());
+    QVERIFY(browser->js(QStringLiteral("window.hit === undefined")).toBool());
+    QVERIFY(browser->js(brand + QStringLiteral(" === document.querySelector('nav a, nav select')"))
+                .toBool());
+    // It starts the bar's row: nothing in the menu stands before or left of it.
+    QVERIFY(browser
+                ->js(QStringLiteral("(function (b) { var r = b.getBoundingClientRect();"
+                                    " return Array.prototype.every.call(document.querySelectorAll("
+                                    "'nav a, nav select, nav button'), function (e) {"
+                                    " return e === b || !larkspanTest.visible(e) ||"
+                                    " e.getBoundingClientRect().left >= r.right; }); })(%1)")
+                         .arg(brand))
+                .toBool());
 }
 
 int main(int argc, char** argv) {
