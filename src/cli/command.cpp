@@ -154,7 +154,6 @@ struct CommandLine {
     bool listFields = false;
     bool listTemplates = false;
     bool listThemes = false;
-    bool listThemes = false;
     bool check = false;
     bool strict = false;
     bool help = false;
@@ -237,9 +236,9 @@ void AddListingFlags(CLI::App& app, CommandLine& line) {
 
 // --import/--export and the site's options.
 void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
-    line.exchange.AddTo(app, {line.templateOption, line.set, line.part, line.checkFlag,
-                              line.strictFlag, line.listFieldsFlag, line.listThemesFlag,
-                              line.listTemplatesFlag});
+    line.exchange.AddTo(app,
+                        {line.templateOption, line.set, line.part, line.checkFlag, line.strictFlag,
+                         line.listFieldsFlag, line.listThemesFlag, line.listTemplatesFlag});
     auto* menuOption =
         app.add_option("--menu", line.menuName,
                        "generate the project's menu of this name (from its \"menus\"; main is "
@@ -259,9 +258,8 @@ void AddExchangeAndSiteOptions(CLI::App& app, CommandLine& line) {
                                        "first, one a line, and nothing else")
                               ->needs(line.project)
                               ->excludes(menuOption);
-    for (CLI::Option* other :
-         {line.set, line.part, line.output, line.listFieldsFlag, line.listThemesFlag,
-          line.listTemplatesFlag}) {
+    for (CLI::Option* other : {line.set, line.part, line.output, line.listFieldsFlag,
+                               line.listThemesFlag, line.listTemplatesFlag}) {
         listMenusFlag->excludes(other);
     }
     app.get_option("--inject")->excludes(listMenusFlag);

@@ -193,7 +193,6 @@ void openHelp(QMainWindow* window) {
         }
     });
 }
-}
 
 } // namespace
 

@@ -223,13 +223,24 @@ TEST(ProjectDocumentTest, SavedProjectReadsBackEqual) {
     document.setValues(Second().id(), With(Second(), TextField(Second()), "12px"));
     document.chooseTemplate(Second().id());
     document.setSite({"site", "https://example.org"});
+    // A named menu the window does not edit is kept and saved back.
+    Project withMenus = document.project();
+    withMenus.menus.push_back({"footer", Second().id(), "main", {}, {}});
+    document.replace(withMenus);
     document.save(path);
     ProjectDocument opened;
     opened.replace(LoadProject(path));
     Project expected = document.project();
     expected.items.setCurrentIndex(-1); // the current item is not saved
-    EXPECT_EQ(opened.project(), expected);
+    // A named menu's file section holds its template's values in full; its fields are below.
+    expected.menus.clear();
+    Project read = opened.project();
+    read.menus.clear();
+    EXPECT_EQ(read, expected);
     EXPECT_EQ(opened.toJson(), document.toJson());
+    ASSERT_EQ(opened.project().menus.size(), 1U);
+    EXPECT_EQ(opened.project().menus[0].name, "footer");
+    EXPECT_EQ(opened.project().menus[0].itemsFrom, "main");
     fs::remove_all(folder);
 }
 
