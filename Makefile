@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 
 # Debian 12 packages the project builds, tests and runs with.
 PACKAGES := cmake make g++ pkg-config \
-	qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev \
+	qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev \
 	fonts-wine fonts-dejavu-core xvfb xauth openbox x11-utils nodejs \
 	help2man dpkg-dev file lintian desktop-file-utils appstream bash-completion \

@@ -2,18 +2,22 @@
 // edit, made and taken back, announces exactly the rows it changes, and leaves the list
 // written here by hand.
 
-#include "ui/item_edit.h"
+#include "document/item_edit.h"
+#include "generator/template_registry.h"
+#include "ui/document_adaptor.h"
 #include "ui/item_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <QUndoStack>
 #include <memory>
 
+using larkspan::ItemEdit;
 using larkspan::MenuItem;
 using larkspan::MenuItemList;
-using larkspan::ui::ItemEdit;
+using larkspan::ui::DocumentAdaptor;
 using larkspan::ui::ItemListModel;
 
 Q_DECLARE_METATYPE(ItemEdit)
@@ -111,18 +115,21 @@ void ItemListModelTest::editsAndUndoPassTheModelChecks() {
     QFETCH(QString, before);
     QFETCH(ItemEdit, edit);
     QFETCH(QString, after);
-    ItemListModel model;
+    // The list as the window holds it: in the document, each edit an undo step.
+    DocumentAdaptor document;
+    ItemListModel model(&document);
     const QAbstractItemModelTester tester(&model,
                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setItems(ListOf(before));
+    larkspan::Project project = larkspan::DefaultProject();
+    project.items = ListOf(before);
+    document.open(project);
     QCOMPARE(WordsOf(model), before);
 
-    model.apply(edit, false);
+    document.editItems(edit);
     QCOMPARE(WordsOf(model), after);
-    model.apply(edit, true);
+    document.stack()->undo();
     QCOMPARE(WordsOf(model), before);
-    // Made again, as redo makes it.
-    model.apply(edit, false);
+    document.stack()->redo();
     QCOMPARE(WordsOf(model), after);
 }
 
