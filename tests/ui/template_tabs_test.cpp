@@ -183,6 +183,10 @@ void TemplateTabsTest::everyFieldReachesTheGeneratedCode() {
         QVERIFY(code.page !=
                 menuTemplate.generate(window->form->itemsPage()->items(), menuTemplate.defaults())
                     .page);
+    } else if (described.name == "brandLink" || described.name == "brandImage") {
+        // The site name's link and picture are drawn only with a site name (brandCaption),
+        // which is still empty here: the page has no site name at all.
+        QVERIFY2(!window->pageView->text().contains(value), qPrintable(value));
     } else {
         QVERIFY2(window->pageView->text().contains(value), qPrintable(value));
     }

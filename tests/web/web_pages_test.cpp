@@ -1620,6 +1620,11 @@ void WebPagesTest::panelsOpenUnderTheBar_data() {
     for (const QString& id : templatesWhere([](const larkspan::TemplateCapabilities& c) {
              return c.page == larkspan::PageKind::kHtml5 && c.maxDepth > 1;
          })) {
+        // Only the templates that open a panel under the whole bar; a drop-down's lists hang
+        // from their own entry.
+        if (!pageOf(id, loadCase(QStringLiteral("two_levels"))).contains("-panel\"")) {
+            continue;
+        }
         for (const int width : {1280, 768}) {
             QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(id).arg(width))) << id << width;
         }
