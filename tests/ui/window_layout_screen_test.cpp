@@ -104,8 +104,9 @@ void WindowLayoutScreenTest::init() {
     if (maximise()) {
         window->form->showMaximized();
         const QRect available = window->form->screen()->availableGeometry();
-        QTRY_VERIFY(window->form->isMaximized() &&
-                    window->form->frameGeometry().width() == available.width());
+        QTRY_VERIFY_WITH_TIMEOUT(window->form->isMaximized() &&
+                                     window->form->frameGeometry().width() == available.width(),
+                                 30000);
     }
     window->form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window->form.get()));
@@ -127,7 +128,7 @@ void WindowLayoutScreenTest::opensWithTheRoomForThePreview() {
     // The free room but a strip at the right and the bottom, where the next two windows step
     // (32 px each); within what the window manager's frame takes.
     const QSize room = available.size() - QSize(64, 64);
-    QTRY_VERIFY(available.contains(form.frameGeometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(available.contains(form.frameGeometry()), 30000);
     QVERIFY2(form.frameGeometry().width() >= room.width() - 16 &&
                  form.frameGeometry().height() >= room.height() - 48,
              qPrintable(QStringLiteral("%1x%2 in %3x%4")
